@@ -1,0 +1,34 @@
+// Path routines. They take a path style so that the drive-and-backslash rules hold (and
+// are tested) on every system; the native style comes from the platform layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvex {
+
+struct PathStyle {
+  char Separator;
+  bool Drives;  // "C:" prefixes and the C:\ root
+};
+
+inline constexpr PathStyle kPosixStyle{'/', false};
+inline constexpr PathStyle kDosStyle{'\\', true};
+
+const PathStyle& NativePathStyle();
+
+// Appends the separator unless the path is empty or already ends with one.
+std::string AddBackslash(std::string_view path, const PathStyle& style = NativePathStyle());
+
+// The directory part of a path: "C:\TV\x" -> "C:\TV", "C:\x" -> "C:\", "C:x" -> "C:",
+// "\x" -> "\", "x" -> "".
+std::string ExtractPath(std::string_view path, const PathStyle& style = NativePathStyle());
+
+// True when a file or directory of that name exists.
+bool FileExists(const std::string& name);
+
+// Creates a directory and every missing one above it. Failures are ignored: they show
+// when the caller then cannot create its file. Always true.
+bool ForceDirectories(std::string_view path, const PathStyle& style = NativePathStyle());
+
+}  // namespace orvex
