@@ -1,0 +1,42 @@
+#include "path.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+TEST(ExtractPath, DosStyle) {
+  struct Case {
+    const char* path;
+    const char* dir;
+  } cases[] = {
+      {"C:\\TV\\x", "C:\\TV"}, {"C:\\x", "C:\\"},   {"C:x", "C:"},       {"\\x", "\\"},
+      {"x", ""},               {"", ""},            {"C:\\TV\\01\\", "C:\\TV\\01"},
+      {"a\\b\\c.ctl", "a\\b"}, {"C:", "C:"},        {"\\\\srv\\share\\f", "\\\\srv\\share"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExtractPath(c.path, kDosStyle), c.dir) << c.path;
+}
+
+TEST(ExtractPath, PosixStyle) {
+  struct Case {
+    const char* path;
+    const char* dir;
+  } cases[] = {
+      {"/usr/bin/orvex", "/usr/bin"}, {"/orvex", "/"}, {"orvex", ""},
+      {"a/b", "a"},                   {"C:x", ""},     {"/tv/01/", "/tv/01"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExtractPath(c.path, kPosixStyle), c.dir) << c.path;
+}
+
+TEST(AddBackslash, BothStyles) {
+  EXPECT_EQ(AddBackslash("C:\\TV", kDosStyle), "C:\\TV\\");
+  EXPECT_EQ(AddBackslash("C:\\TV\\", kDosStyle), "C:\\TV\\");
+  EXPECT_EQ(AddBackslash("", kDosStyle), "");
+  EXPECT_EQ(AddBackslash("/tv", kPosixStyle), "/tv/");
+  EXPECT_EQ(AddBackslash("/tv/", kPosixStyle), "/tv/");
+  EXPECT_EQ(AddBackslash(ExtractPath("orvex.ctl", kPosixStyle), kPosixStyle) + "orvex.ctl",
+            "orvex.ctl");
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,92 @@
+#include "platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "path.h"
+
+namespace orvex {
+namespace {
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return AddBackslash(dir) + name;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = Join(platform::FullPath("."), "platform_test_" + std::to_string(platform::ProcessId()));
+    platform::CreateDir(root_);
+  }
+  void TearDown() override {
+    for (const auto& f : platform::ListFiles(Join(root_, "a")))
+      platform::RemoveFile(Join(Join(root_, "a"), f.Name));
+    for (const auto& f : platform::ListFiles(root_)) platform::RemoveFile(Join(root_, f.Name));
+    std::remove(Join(Join(root_, "a"), "b").c_str());
+    std::remove(Join(root_, "a").c_str());
+    std::remove(root_.c_str());
+  }
+  std::string root_;
+};
+
+TEST_F(PlatformTest, ForceDirectoriesCreatesEveryLevelAndExistsSeesDirectories) {
+  const std::string deep = Join(Join(root_, "a"), "b");
+  EXPECT_FALSE(FileExists(deep));
+  EXPECT_TRUE(ForceDirectories(AddBackslash(deep)));
+  EXPECT_TRUE(FileExists(deep));
+  EXPECT_TRUE(FileExists(Join(root_, "a")));
+  EXPECT_TRUE(ForceDirectories(deep));  // again: nothing to do, still true
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(PlatformTest, CreateNewFileNeverReplaces) {
+  const std::string path = Join(root_, "f.txt");
+  EXPECT_EQ(platform::CreateNewFile(path, "one\r\n"), platform::CreateResult::Created);
+  EXPECT_EQ(platform::CreateNewFile(path, "two"), platform::CreateResult::Exists);
+  EXPECT_EQ(ReadAll(path), "one\r\n");
+  EXPECT_EQ(platform::CreateNewFile(Join(Join(root_, "none"), "f"), "x"),
+            platform::CreateResult::Failed);
+}
+
+TEST_F(PlatformTest, PublishFileNeverReplaces) {
+  const std::string tmp1 = Join(root_, "t1"), tmp2 = Join(root_, "t2"), final = Join(root_, "05.ort");
+  ASSERT_EQ(platform::CreateNewFile(tmp1, "first"), platform::CreateResult::Created);
+  ASSERT_EQ(platform::CreateNewFile(tmp2, "second"), platform::CreateResult::Created);
+  EXPECT_EQ(platform::PublishFile(tmp1, final), platform::PublishResult::Published);
+  EXPECT_FALSE(FileExists(tmp1));
+  EXPECT_EQ(platform::PublishFile(tmp2, final), platform::PublishResult::Exists);
+  EXPECT_TRUE(FileExists(tmp2));
+  EXPECT_EQ(ReadAll(final), "first");
+  EXPECT_EQ(platform::PublishFile(Join(root_, "missing"), Join(root_, "x")),
+            platform::PublishResult::Failed);
+}
+
+TEST_F(PlatformTest, ListFilesGivesPlainFilesWithAges) {
+  platform::CreateDir(Join(root_, "a"));
+  ASSERT_EQ(platform::CreateNewFile(Join(root_, "f"), ""), platform::CreateResult::Created);
+  const auto files = platform::ListFiles(root_);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].Name, "f");
+  EXPECT_GE(files[0].AgeSeconds, 0);
+  EXPECT_LT(files[0].AgeSeconds, 3600);
+}
+
+TEST(Platform, ExecutablePathIsFullAndExists) {
+  const std::string exe = platform::ExecutablePath();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_TRUE(FileExists(exe));
+  EXPECT_EQ(platform::FullPath(exe), exe);
+  EXPECT_FALSE(ExtractPath(exe).empty());
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,145 @@
+#include "control_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "console.h"
+#include "path.h"
+#include "platform.h"
+#include "text.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+constexpr char kQuote = '"';
+
+// The reader of one file: the line being read and where errors are reported.
+class ControlReader {
+ public:
+  ControlReader(std::string path, TConfig& config) : path_(std::move(path)), config_(config) {}
+
+  void ReadLine(const std::string& raw, int number) {
+    lineNumber_ = number;
+    std::string line = TrimCopy(raw);
+    if (line.empty() || line[0] == ';') return;
+    const std::string keyword = UpperCase(ExtractWord(1, line, " "));
+    argText_ = TrimCopy(WordsAfter(line, 1));
+    if (keyword == "BASE") {
+      config_.BaseId = ReadToken();
+    } else if (keyword == "TARGET") {
+      config_.TargetDir = ReadToken();
+    } else if (keyword == "CHANNEL") {
+      ParseChannelLine();
+    } else if (keyword == "MULTIPLE") {
+      ParseMaskLine(config_.MultipleMasks);
+    } else if (keyword == "VALID") {
+      ParseMaskLine(config_.ValidMasks);
+    } else if (keyword == "DIVIDER") {
+      // the viewer's business
+    } else {
+      ReportLineError("unrecognized keyword " + std::string(1, kQuote) + keyword + kQuote);
+    }
+  }
+
+ private:
+  void ReportLineError(const std::string& message) {
+    WriteOut(path_ + "(" + IntToStr(lineNumber_) + "): " + message + std::string(kCrLf));
+  }
+
+  std::string ReadToken() {
+    enum class State { Inside, AfterQuote };
+    Trim(argText_);
+    if (argText_.empty()) ReportLineError("string token expected");
+    if (argText_.empty() || argText_[0] != kQuote) ReportLineError("\" expected");
+    if (!argText_.empty()) argText_.erase(0, 1);
+
+    std::string value;
+    State state = State::Inside;
+    std::size_t stop = std::string::npos;
+    for (std::size_t i = 0; i < argText_.size() && stop == std::string::npos; ++i) {
+      const char c = argText_[i];
+      if (c == kQuote) {
+        if (state == State::AfterQuote) value += kQuote;
+        state = state == State::Inside ? State::AfterQuote : State::Inside;
+      } else if (state == State::Inside) {
+        value += c;
+      } else if (c == ' ') {
+        stop = i;
+      } else {
+        ReportLineError("space or second \" expected");
+      }
+    }
+    if (state != State::AfterQuote) ReportLineError("unclosed string value (\" expected)");
+    argText_ = stop == std::string::npos ? std::string() : TrimCopy(argText_.substr(stop + 1));
+    return Cut(value);
+  }
+
+  void ParseChannelLine() {
+    const bool signed_ = !argText_.empty() && (argText_[0] == '+' || argText_[0] == '-');
+    if (!signed_) ReportLineError("+/- expected");
+    TChannelDef channel;
+    channel.Enabled = !argText_.empty() && argText_[0] == '+';
+    if (!argText_.empty()) argText_.erase(0, 1);
+    Trim(argText_);
+    channel.Id = ReadToken();
+    std::string title = ReadToken();
+    if (channel.Id.empty() || title.empty()) ReportLineError("syntax error");
+    const std::string upperId = UpperCase(channel.Id);
+    for (const auto& known : config_.Channels) {
+      if (UpperCase(known.Id) == upperId) {
+        ReportLineError("duplicate id");
+        break;
+      }
+    }
+    channel.Name = TrimCopy(title);
+    config_.Channels.push_back(std::move(channel));
+  }
+
+  void ParseMaskLine(std::vector<std::string>& masks) {
+    std::string mask = ReadToken();
+    if (!mask.empty()) masks.push_back(std::move(mask));
+  }
+
+  std::string path_;
+  TConfig& config_;
+  int lineNumber_ = 0;
+  std::string argText_;
+};
+
+}  // namespace
+
+std::string ControlFilePath() {
+  return AddBackslash(ExtractPath(platform::ExecutablePath())) + "orvex.ctl";
+}
+
+std::vector<std::string> SplitControlLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  const std::size_t end = std::min(bytes.find(kCtrlZ), bytes.size());
+  std::size_t pos = 0;
+  while (pos < end) {
+    std::size_t cr = bytes.find('\r', pos);
+    if (cr == std::string::npos || cr > end) cr = end;
+    lines.push_back(Cut(bytes.substr(pos, cr - pos)));
+    pos = cr + 1;
+    if (pos < end && bytes[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+bool LoadControlFile(const std::string& path, TConfig& config) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    WriteOut("unable to open " + path + std::string(kCrLf));
+    return false;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  file.close();
+  ControlReader reader(path, config);
+  int number = 0;
+  for (const auto& line : SplitControlLines(bytes)) reader.ReadLine(line, ++number);
+  return true;
+}
+
+}  // namespace orvex

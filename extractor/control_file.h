@@ -1,0 +1,35 @@
+// orvex.ctl as the extractor reads it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+struct TChannelDef {
+  bool Enabled = false;
+  std::string Id;
+  std::string Name;
+};
+
+// What the control file configures; filled once, read-only afterwards.
+struct TConfig {
+  std::string BaseId;
+  std::string TargetDir;
+  std::vector<TChannelDef> Channels;
+  std::vector<std::string> MultipleMasks;
+  std::vector<std::string> ValidMasks;
+};
+
+// orvex.ctl beside the running executable (the bare name when its place is unknown).
+std::string ControlFilePath();
+
+// Reads the control file at `path` into `config`, reporting bad lines on the console.
+// False (after "unable to open ..." on the console) when the file cannot be opened.
+bool LoadControlFile(const std::string& path, TConfig& config);
+
+// The lines of a control file's bytes: CR ends a line (an LF after it belongs to it),
+// Ctrl-Z ends the file, each line is cut to 255 bytes.
+std::vector<std::string> SplitControlLines(const std::string& bytes);
+
+}  // namespace orvex

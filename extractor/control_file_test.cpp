@@ -1,0 +1,136 @@
+#include "control_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "console.h"
+
+namespace orvex {
+namespace {
+
+class ControlFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetConsoleSink([this](std::string_view text) { output_ += text; });
+  }
+  void TearDown() override {
+    SetConsoleSink(nullptr);
+    std::remove(path_.c_str());
+  }
+  // Loads the bytes as a control file; the console output is in output_.
+  TConfig Load(const std::string& bytes) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+    TConfig config;
+    EXPECT_TRUE(LoadControlFile(path_, config));
+    return config;
+  }
+  std::string Errors(std::initializer_list<std::pair<int, std::string>> lines) {
+    std::string text;
+    for (const auto& [line, message] : lines)
+      text += path_ + "(" + std::to_string(line) + "): " + message + "\r\n";
+    return text;
+  }
+  std::string path_ = "control_file_test.ctl";
+  std::string output_;
+};
+
+TEST_F(ControlFileTest, ReadsEveryKeyword) {
+  const TConfig c = Load(
+      "; comment\r\n"
+      "\r\n"
+      "base \"jam:/fido/tv\"\r\n"
+      "  TARGET \"C:\\TV\" ignored\r\n"
+      "CHANNEL + \"ort\" \"  ПЕРВЫЙ КАНАЛ  \" \"Первый\" +\r\n"
+      "CHANNEL -\"ntv\" \"НТВ\"\r\n"
+      "MULTIPLE \"Prog*\"\r\n"
+      "VALID \"a\"\"b\" \"second\"\r\n"
+      "VALID \"\"\r\n"
+      "DIVIDER \"ort\"\r\n"
+      "BASE \"msg:/other\"\r\n");
+  EXPECT_EQ(output_, "");
+  EXPECT_EQ(c.BaseId, "msg:/other");
+  EXPECT_EQ(c.TargetDir, "C:\\TV");
+  ASSERT_EQ(c.Channels.size(), 2u);
+  EXPECT_TRUE(c.Channels[0].Enabled);
+  EXPECT_EQ(c.Channels[0].Id, "ort");
+  EXPECT_EQ(c.Channels[0].Name, "ПЕРВЫЙ КАНАЛ");
+  EXPECT_FALSE(c.Channels[1].Enabled);
+  EXPECT_EQ(c.Channels[1].Id, "ntv");
+  EXPECT_EQ(c.MultipleMasks, std::vector<std::string>{"Prog*"});
+  EXPECT_EQ(c.ValidMasks, std::vector<std::string>{"a\"b"});
+}
+
+TEST_F(ControlFileTest, MessagesInOrderWithLineNumbers) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"BASE", {"string token expected", "\" expected", "unclosed string value (\" expected)"}},
+      {"TARGET C:\\TV", {"\" expected", "unclosed string value (\" expected)"}},
+      {"BASE \"abc\"de", {"space or second \" expected", "space or second \" expected"}},
+      {"CHANNEL * \"x\" \"y\"", {"+/- expected"}},
+      {"CHANNEL \"x\" \"y\"", {"+/- expected", "\" expected", "syntax error"}},
+      {"CHANNEL + \"x\"",
+       {"string token expected", "\" expected", "unclosed string value (\" expected)",
+        "syntax error"}},
+      {"BASE\t\"x\" y", {"unrecognized keyword \"BASE\t\"X\"\""}},
+      {"frobnicate now", {"unrecognized keyword \"FROBNICATE\""}},
+      {"VALID \"open", {"unclosed string value (\" expected)"}},
+  };
+  for (const auto& c : cases) {
+    output_.clear();
+    Load("; first line\r\n" + c.line + "\r\n");
+    std::string expected;
+    for (const auto& m : c.messages) expected += path_ + "(2): " + m + "\r\n";
+    EXPECT_EQ(output_, expected) << c.line;
+  }
+}
+
+TEST_F(ControlFileTest, ValuesAfterErrors) {
+  TConfig c = Load("BASE\r\nTARGET C:\\TV\r\n");
+  EXPECT_EQ(c.BaseId, "");
+  EXPECT_EQ(c.TargetDir, ":\\TV");
+  output_.clear();
+  c = Load("BASE \"abc\"de\r\nCHANNEL + \"ort\"\r\nCHANNEL + \"ORT\" \"Other\"\r\n");
+  EXPECT_EQ(c.BaseId, "abc");
+  ASSERT_EQ(c.Channels.size(), 2u);
+  EXPECT_EQ(c.Channels[0].Name, "");
+  EXPECT_EQ(c.Channels[1].Id, "ORT");
+  EXPECT_NE(output_.find(path_ + "(3): duplicate id\r\n"), std::string::npos);
+}
+
+TEST_F(ControlFileTest, ChannelSpacesKeptInIdNotInTitle) {
+  const TConfig c = Load("CHANNEL + \" id \" \" title \"\r\n");
+  ASSERT_EQ(c.Channels.size(), 1u);
+  EXPECT_EQ(c.Channels[0].Id, " id ");
+  EXPECT_EQ(c.Channels[0].Name, "title");
+}
+
+TEST_F(ControlFileTest, CannotOpen) {
+  TConfig config;
+  EXPECT_FALSE(LoadControlFile("no/such/orvex.ctl", config));
+  EXPECT_EQ(output_, "unable to open no/such/orvex.ctl\r\n");
+}
+
+TEST(SplitControlLines, LineRules) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\nb\nc", {"a\nb\nc"}},
+      {"a\r\n\x1A" "b\r\n", {"a"}},
+      {"a\x1A" "b", {"a"}},
+      {"", {}},
+      {"\r\n\r\n", {"", ""}},
+      {std::string(300, 'x') + "\r\ny", {std::string(255, 'x'), "y"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitControlLines(c.bytes), c.lines);
+}
+
+}  // namespace
+}  // namespace orvex

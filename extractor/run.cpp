@@ -1,0 +1,25 @@
+#include "run.h"
+
+#include <string>
+
+#include "console.h"
+#include "control_file.h"
+#include "platform.h"
+
+namespace orvex {
+
+namespace {
+constexpr int kExitOk = 0;
+constexpr int kExitNoControlFile = 255;
+constexpr const char* kBanner = "Orvex v2.03 - TV programme guide extractor";
+}  // namespace
+
+int RunExtractor() {
+  platform::IgnoreConsoleBreaks();
+  WriteOut(std::string(kBanner) + "\r\n\r\n");
+  TConfig config;
+  if (!LoadControlFile(ControlFilePath(), config)) return kExitNoControlFile;
+  return kExitOk;
+}
+
+}  // namespace orvex

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs orvex on one case folder and compares what it did with what the case expects.
+#
+#   run_case.sh --exe ORVEX [--lib LIBRARY] [--launcher CMD] [--fixtures DIR] CASE
+#
+# The case folder may hold:
+#   orvex.ctl       control file, bytes as they are; @WORK@ stands for the run folder
+#   orvex.ctl.txt   the same written in UTF-8 with LF: converted to code page 866 and CR LF
+#   area            "KIND NAME MESSAGES": an area made with tools/fixtures/make_area.sh
+#                   from the case's MESSAGES file, as WORK/NAME
+#   setup.sh        sourced in the run folder before the first run (WORK is set)
+#   expected.out    standard output, byte for byte; @WORK@ and @CTL@ are replaced by
+#                   the run folder and the control file path as the program sees them
+#   expected.N.out  standard output of run N (2, 3, ...): the case runs that many times
+#   exit            expected exit code (0 when missing)
+#   store/          the expected programme store: compared with WORK/store after the runs
+# With a launcher whose name is wine, paths are given in Windows form (Z:\...).
+set -euo pipefail
+
+exe="" lib="" launcher="" fixtures=""
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --exe) exe=$2; shift 2 ;;
+    --lib) lib=$2; shift 2 ;;
+    --launcher) launcher=$2; shift 2 ;;
+    --fixtures) fixtures=$2; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+case_dir=$(cd "$1" && pwd)
+[ -n "$exe" ] || { echo "no --exe" >&2; exit 2; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvex-case.XXXXXX")
+trap 'chmod -R u+rwX "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+export WORK
+
+wine_mode=false
+[ "$(basename "${launcher:-none}")" = wine ] && wine_mode=true
+native() {
+  if $wine_mode; then winepath -w "$1" 2>/dev/null; else printf '%s' "$1"; fi
+}
+
+cp "$exe" "$WORK/"
+[ -z "$lib" ] || cp "$lib" "$WORK/"
+exe_name=$(basename "$exe")
+
+work_native=$(native "$WORK")
+ctl_native=$(native "$WORK/orvex.ctl")
+
+# Replacement text for sed: escape what sed would read as special.
+sed_escape() { printf '%s' "$1" | sed -e 's/[\/&|\\]/\\&/g'; }
+substitute() {
+  LC_ALL=C sed -e "s|@WORK@|$(sed_escape "$work_native")|g" \
+    -e "s|@CTL@|$(sed_escape "$ctl_native")|g" "$1"
+}
+
+if [ -f "$case_dir/orvex.ctl" ]; then
+  substitute "$case_dir/orvex.ctl" > "$WORK/orvex.ctl"
+elif [ -f "$case_dir/orvex.ctl.txt" ]; then
+  substitute "$case_dir/orvex.ctl.txt" | iconv -f UTF-8 -t CP866 | sed -e 's/$/\r/' > "$WORK/orvex.ctl"
+fi
+
+if [ -f "$case_dir/area" ]; then
+  read -r kind name messages < "$case_dir/area"
+  [ -n "$fixtures" ] || { echo "area needs --fixtures" >&2; exit 2; }
+  bash "$fixtures/make_area.sh" "$kind" "$WORK/$name" "$case_dir/$messages" > "$WORK/make_area.log" 2>&1 ||
+    { cat "$WORK/make_area.log" >&2; exit 1; }
+fi
+
+[ ! -f "$case_dir/setup.sh" ] || (cd "$WORK" && . "$case_dir/setup.sh")
+
+status=0
+expected_exit=$(cat "$case_dir/exit" 2>/dev/null || echo 0)
+run=1
+while :; do
+  if [ $run -eq 1 ]; then expected="$case_dir/expected.out"; else expected="$case_dir/expected.$run.out"; fi
+  [ -f "$expected" ] || break
+  code=0
+  (cd "$WORK" && ${launcher:+$launcher} "./$exe_name" > "$WORK/stdout.$run" 2> "$WORK/stderr.$run" < /dev/null) || code=$?
+  substitute "$expected" > "$WORK/expected.$run"
+  if ! cmp -s "$WORK/expected.$run" "$WORK/stdout.$run"; then
+    echo "run $run: standard output differs (expected, then actual):" >&2
+    od -c "$WORK/expected.$run" | head -40 >&2
+    echo "---" >&2
+    od -c "$WORK/stdout.$run" | head -40 >&2
+    status=1
+  fi
+  if [ "$code" != "$expected_exit" ]; then
+    echo "run $run: exit code $code, expected $expected_exit" >&2
+    status=1
+  fi
+  if [ -s "$WORK/stderr.$run" ]; then
+    echo "run $run: standard error is not empty:" >&2
+    cat "$WORK/stderr.$run" >&2
+    status=1
+  fi
+  run=$((run + 1))
+done
+
+if [ -d "$case_dir/store" ]; then
+  if ! diff -r "$case_dir/store" "$WORK/store" >&2; then
+    echo "programme store differs" >&2
+    status=1
+  fi
+fi
+exit $status
