@@ -29,9 +29,11 @@ bool Exists(const std::string& path);
 // Ctrl-C (and Ctrl-Break where there is one) neither end the process nor print anything.
 void IgnoreConsoleBreaks();
 
-// Creates `path` only when nothing of that name exists, writes `content` and closes it.
-// On any failure nothing of that name is left behind (unless it was there before).
-enum class CreateResult { Created, Exists, Failed };
+// Creates `path` only when nothing of that name exists, writes `content`, makes it
+// durable and closes it. Failed: it could not be created; WriteFailed: writing, flushing
+// or closing failed. On any failure nothing of that name is left behind (unless it was
+// there before).
+enum class CreateResult { Created, Exists, Failed, WriteFailed };
 CreateResult CreateNewFile(const std::string& path, std::string_view content);
 
 // Gives the finished file `from` the name `to`, never replacing an existing `to`.

@@ -68,7 +68,7 @@ CreateResult CreateNewFile(const std::string& path, std::string_view content) {
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(path.c_str());
-    return CreateResult::Failed;
+    return CreateResult::WriteFailed;
   }
   return CreateResult::Created;
 }
