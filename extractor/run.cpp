@@ -4,7 +4,9 @@
 
 #include "console.h"
 #include "control_file.h"
+#include "kelbo.h"
 #include "platform.h"
+#include "scan.h"
 
 namespace orvex {
 
@@ -16,9 +18,11 @@ constexpr const char* kBanner = "Orvex v2.03 - TV programme guide extractor";
 
 int RunExtractor() {
   platform::IgnoreConsoleBreaks();
+  kelboapiInit();
   WriteOut(std::string(kBanner) + "\r\n\r\n");
   TConfig config;
   if (!LoadControlFile(ControlFilePath(), config)) return kExitNoControlFile;
+  ScanBase(config);
   return kExitOk;
 }
 

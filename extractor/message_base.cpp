@@ -1,0 +1,80 @@
+#include "message_base.h"
+
+namespace orvex {
+
+namespace {
+
+// Passed through to the library, which bounds its waits for a held area by it.
+constexpr std::int32_t kOpenAttempts = 200;
+
+std::int32_t& OpenStatus() {
+  static std::int32_t status = 0;
+  return status;
+}
+
+std::unique_ptr<TMessageBase> MakeBase(unsigned char kind, kelboHandle handle) {
+  switch (kind) {
+    case KELBO_KIND_JAM:
+      return std::make_unique<TJamMessageBase>(handle);
+    case KELBO_KIND_MSG:
+      return std::make_unique<TFidoMessageBase>(handle);
+    case KELBO_KIND_SQUISH:
+      return std::make_unique<TSquishMessageBase>(handle);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void TMessageBase::Destroy() {
+  if (Destroyed_) return;
+  kelboapiDestroyMessageBase(Handle_);
+  Destroyed_ = true;
+}
+
+std::string TMessageBase::Text(std::int32_t (*get)(kelboHandle, char*)) {
+  char buffer[KELBO_TEXT_SIZE] = {};
+  std::int32_t length = get(Handle_, buffer);
+  if (length < 0) length = 0;
+  if (length > KELBO_TEXT_MAX) length = KELBO_TEXT_MAX;
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+TDateTime TMessageBase::DateTime(void (*get)(kelboHandle, kelboDateTime*)) {
+  kelboDateTime when{};
+  get(Handle_, &when);
+  return {when.Hour, when.Minute, when.Second, when.Hundredths, when.Day, when.Month, when.Year};
+}
+
+std::int32_t LastOpenStatus() { return OpenStatus(); }
+
+std::unique_ptr<TMessageBase> OpenBase(const std::string& id, OpenMode mode) {
+  kelboHandle handle = 0;
+  const std::int32_t create = mode == OpenMode::OrCreate ? 1 : 0;
+  const bool opened = kelboapiOpenMessageBaseEx(&handle, id.c_str(), create, kOpenAttempts) != 0;
+  std::unique_ptr<TMessageBase> base;
+  if (opened) {
+    unsigned char kind = KELBO_KIND_NONE;
+    char path[KELBO_TEXT_SIZE] = {};
+    kelboapiSplitID(id.c_str(), &kind, path);
+    base = MakeBase(kind, handle);
+    if (!base) {
+      kelboapiDestroyMessageBase(handle);
+      OpenStatus() = KELBO_OPEN_BADID;
+      return nullptr;
+    }
+  }
+  OpenStatus() = kelboapiGetOpenStatus();
+  return base;
+}
+
+bool CloseBase(std::unique_ptr<TMessageBase>& base) {
+  if (!base) return false;
+  base->Close();
+  base->Destroy();
+  base.reset();
+  return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,83 @@
+// The program's object layer over the message-base library: one object per open area,
+// one class per area kind.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kelbo.h"
+#include "text.h"
+
+namespace orvex {
+
+class TMessageBase {
+ public:
+  explicit TMessageBase(kelboHandle handle) : Handle_(handle) {}
+  virtual ~TMessageBase() = default;  // frees the object only
+  TMessageBase(const TMessageBase&) = delete;
+  TMessageBase& operator=(const TMessageBase&) = delete;
+
+  // Frees the library's handle; the object is freed by its owner right after.
+  void Destroy();
+
+  kelboHandle Handle() const { return Handle_; }
+
+  bool Close() { return kelboapiClose(Handle_) != 0; }
+  std::int32_t GetStatus() { return kelboapiGetStatus(Handle_); }
+  std::int32_t GetCount() { return kelboapiGetCount(Handle_); }
+  std::int32_t GetLowest() { return kelboapiGetLowest(Handle_); }
+  std::int32_t GetHighest() { return kelboapiGetHighest(Handle_); }
+  void Seek(std::int32_t number) { kelboapiSeek(Handle_, number); }
+  void SeekNext() { kelboapiSeekNext(Handle_); }
+  void SeekPrev() { kelboapiSeekPrev(Handle_); }
+  bool SeekFound() { return kelboapiSeekFound(Handle_) != 0; }
+  std::int32_t Current() { return kelboapiCurrent(Handle_); }
+  bool OpenMessage() { return kelboapiOpenMessage(Handle_) != 0; }
+  bool CloseMessage() { return kelboapiCloseMessage(Handle_) != 0; }
+  std::string GetFrom() { return Text(kelboapiGetFrom); }
+  std::string GetTo() { return Text(kelboapiGetTo); }
+  std::string GetSubject() { return Text(kelboapiGetSubject); }
+  TDateTime GetWrittenDateTime() { return DateTime(kelboapiGetWrittenDateTime); }
+  TDateTime GetArrivedDateTime() { return DateTime(kelboapiGetArrivedDateTime); }
+  void SetTextPos(std::int32_t position) { kelboapiSetTextPos(Handle_, position); }
+  std::int32_t GetTextPos() { return kelboapiGetTextPos(Handle_); }
+  bool EndOfMessage() { return kelboapiEndOfMessage(Handle_) != 0; }
+  std::string GetString() { return Text(kelboapiGetString); }
+
+ private:
+  std::string Text(std::int32_t (*get)(kelboHandle, char*));
+  TDateTime DateTime(void (*get)(kelboHandle, kelboDateTime*));
+
+  kelboHandle Handle_;
+  bool Destroyed_ = false;
+};
+
+// The library has no functions of its own for a kind that this program calls; the
+// classes keep the kinds apart for those that will.
+class TJamMessageBase : public TMessageBase {
+ public:
+  using TMessageBase::TMessageBase;
+};
+class TFidoMessageBase : public TMessageBase {
+ public:
+  using TMessageBase::TMessageBase;
+};
+class TSquishMessageBase : public TMessageBase {
+ public:
+  using TMessageBase::TMessageBase;
+};
+
+// Status of the last OpenBase.
+std::int32_t LastOpenStatus();
+
+enum class OpenMode { Plain, OrCreate };
+
+// Opens the area named by `id`; null when it cannot be opened (the reason in
+// LastOpenStatus).
+std::unique_ptr<TMessageBase> OpenBase(const std::string& id, OpenMode mode = OpenMode::Plain);
+
+// Closes and destroys the area, if there is one; tells whether there was.
+bool CloseBase(std::unique_ptr<TMessageBase>& base);
+
+}  // namespace orvex

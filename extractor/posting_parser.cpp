@@ -1,0 +1,176 @@
+#include "posting_parser.h"
+
+#include <array>
+
+#include "console.h"
+#include "cp866.h"
+#include "text.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kBlockEnd = "=====";
+constexpr const char* kDashes = "----";
+constexpr char kNoBreakSpace = '\xFF';  // code page 866
+constexpr char kCyrillicEn = '\x8D';    // Н
+constexpr char kCyrillicEr = '\x90';    // Р
+
+template <std::size_t N>
+std::array<std::string, N> NormalizedTable(const std::array<const char*, N>& words) {
+  std::array<std::string, N> table;
+  for (std::size_t i = 0; i < N; ++i) table[i] = NormalizeHeaderWord(Cp866(words[i]));
+  return table;
+}
+
+const std::array<std::string, 7>& WeekdayNames() {
+  static const auto table = NormalizedTable<7>({"ВОСКРЕСЕНЬЕ", "ПОНЕДЕЛЬНИК", "ВТОРНИК", "СРЕДА",
+                                                "ЧЕТВЕРГ", "ПЯТНИЦА", "СУББОТА"});
+  return table;
+}
+
+const std::array<std::string, 12>& MonthNames() {
+  static const auto table = NormalizedTable<12>({"ЯНВАРЯ", "ФЕВРАЛЯ", "МАРТА", "АПРЕЛЯ", "МАЯ",
+                                                 "ИЮНЯ", "ИЮЛЯ", "АВГУСТА", "СЕНТЯБРЯ",
+                                                 "ОКТЯБРЯ", "НОЯБРЯ", "ДЕКАБРЯ"});
+  return table;
+}
+
+bool StartsWith(const std::string& line, std::string_view prefix) {
+  return line.size() >= prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsTimeLine(const std::string& line) {
+  return line.size() >= 3 && line[0] >= '0' && line[0] <= '9' && (line[2] == '.' || line[2] == ':');
+}
+
+// The line state machine of one posting.
+class PostingParser {
+ public:
+  PostingParser(const TPosting& posting, const TConfig& config, TTopicStore& store)
+      : Posting_(posting), Config_(config), Store_(store) {}
+
+  void ProcessLine(const std::string& line) {
+    if (line == kBlockEnd) {
+      CloseTopic();
+      return;
+    }
+    switch (State_) {
+      case LineState::GatheringHeader:
+        if (StartsWith(line, kDashes)) {
+          ProcessHeader(TrimCopy(HeaderText_));
+        } else if (ExtractWord(1, HeaderText_, " ") != ExtractWord(1, line, " ")) {
+          HeaderText_ = Cut(HeaderText_ + " " + line);
+        }
+        break;
+      case LineState::Skipping:
+        break;
+      case LineState::Writing:
+        if (StartsWith(line, kDashes)) break;
+        if (IsTimeLine(line)) {
+          if (line == LastTimeLine_) break;
+          Store_.WriteEntry(line);
+          LastTimeLine_ = line;
+        } else {
+          Store_.WriteContinuation(line);
+        }
+        break;
+    }
+  }
+
+ private:
+  enum class LineState {
+    GatheringHeader,  // between blocks: lines up to a dash line make the next header
+    Skipping,         // in a block that gets no file
+    Writing,          // in a block whose topic is being written
+  };
+
+  void CloseTopic() {
+    if (State_ == LineState::Writing) Store_.CloseTopic();
+    State_ = LineState::GatheringHeader;
+    HeaderText_.clear();
+  }
+
+  void ProcessHeader(std::string header) {
+    ReplaceChar(header, kNoBreakSpace, ' ');
+    const std::string weekday = NormalizeHeaderWord(ExtractWord(1, header, " "));
+    std::int32_t day = 0;
+    if (!StrToInt(ExtractWord(2, header, " "), day)) day = 0;
+    const int month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header, " ")));
+    const std::string title = TrimCopy(WordsAfter(header, 3));
+    // Each block starts afresh: a repeated time line is dropped only within its block.
+    LastTimeLine_.clear();
+    State_ = LineState::Skipping;
+
+    if (!IsWeekdayWord(weekday) || month == 0) {
+      Report("unrecognized header", header);
+      return;
+    }
+    const TChannelDef* channel = nullptr;
+    for (const auto& candidate : Config_.Channels) {
+      if (candidate.Name == title) {
+        channel = &candidate;
+        break;
+      }
+    }
+    if (!channel) {
+      Report("unknown channel", title);
+      return;
+    }
+    if (Store_.OpenTopic(*channel, month, day, header, Posting_.FirstMessage)) {
+      State_ = LineState::Writing;
+    }
+  }
+
+  void Report(const char* what, const std::string& text) {
+    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + text + "\"\r\n");
+  }
+
+  const TPosting& Posting_;
+  const TConfig& Config_;
+  TTopicStore& Store_;
+  LineState State_ = LineState::GatheringHeader;
+  std::string HeaderText_;
+  std::string LastTimeLine_;
+};
+
+}  // namespace
+
+std::string NormalizeHeaderWord(std::string word) {
+  UpperCaseInPlace(word);
+  while (!word.empty() && word.back() == '.') word.pop_back();
+  ReplaceChar(word, kCyrillicEn, 'H');
+  ReplaceChar(word, 'P', kCyrillicEr);
+  return word;
+}
+
+int MonthOfWord(const std::string& word) {
+  const auto& months = MonthNames();
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    if (months[i] == word) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+bool IsWeekdayWord(const std::string& word) {
+  for (const auto& name : WeekdayNames()) {
+    if (name == word) return true;
+  }
+  return false;
+}
+
+void ProcessPosting(const TPosting& posting, const TConfig& config, TTopicStore& store) {
+  for (std::int32_t i = 1; i <= posting.SectionCount; ++i) {
+    if (!posting.FindSection(i)) {
+      WriteOut("section " + IntToStr(i) + "/" + IntToStr(posting.SectionCount) + " is absent\r\n");
+      return;
+    }
+  }
+  PostingParser parser(posting, config, store);
+  for (std::int32_t i = 1; i <= posting.SectionCount; ++i) {
+    for (const auto& line : posting.FindSection(i)->Lines) parser.ProcessLine(line);
+  }
+  parser.ProcessLine(kBlockEnd);
+}
+
+}  // namespace orvex

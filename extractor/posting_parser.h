@@ -1,0 +1,24 @@
+// Cuts a collected posting into day blocks and hands each block of a known channel to
+// the programme store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "control_file.h"
+#include "posting.h"
+#include "topic_store.h"
+
+namespace orvex {
+
+// The weekday and month words of block headers, upper-cased, with Latin H for Н and
+// Cyrillic Р for Latin P, as a header's words are compared.
+std::string NormalizeHeaderWord(std::string word);
+
+// Month number 1-12 of a header's month word, 0 when it is none.
+int MonthOfWord(const std::string& word);
+bool IsWeekdayWord(const std::string& word);
+
+void ProcessPosting(const TPosting& posting, const TConfig& config, TTopicStore& store);
+
+}  // namespace orvex

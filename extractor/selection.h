@@ -1,0 +1,33 @@
+// Which messages and which of their lines belong to the schedule.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvex {
+
+// The sender whose messages carry the schedule.
+inline constexpr const char* kRobotName = "ZeveDav";
+// Lines that begin with the list's contact mailbox (its local part and "@") are dropped.
+inline constexpr const char* kContactMailboxPrefix = "tvp@";
+
+struct TSubjectKey {
+  std::int32_t Section = 1;
+  std::int32_t Count = 1;
+  std::string Key;
+};
+
+// "[x/y] key" gives section x of y; a subject without "[" is section 1 of 1.
+TSubjectKey CutSubject(const std::string& subject);
+
+// Decides line by line which lines of one message's text are schedule text.
+class TLineFilter {
+ public:
+  // True when the trimmed line is kept.
+  bool Keep(const std::string& line);
+
+ private:
+  bool InAdvert_ = false;
+};
+
+}  // namespace orvex

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The whole test suite, as CI runs it: installs what the tests need (Debian 12), builds
+# and tests once plainly and once with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzzers, the Win32 build under Wine and the viewer's smoke run under Xvfb.
+#
+#   tools/run-tests.sh            everything
+#   tools/run-tests.sh --native   only the two native builds and their tests
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev clang
+  libclang-rt-14-dev crashmail faketime qt6-base-dev xvfb xauth xdotool x11-utils icewm
+  imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+native_build() {  # dir, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S "$top" -B "$dir" -G Ninja -DORVEX_VIEWER_UI=ON "$@"
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+}
+
+echo "== plain build"
+native_build "$top/build-ci"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/lsan.supp}
+native_build "$top/build-ci-asan" -DORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+
+[ "${1:-}" = --native ] && exit 0
+
+for step in fuzz win32 viewer-smoke; do
+  if [ -x "$top/.ci/$step" ]; then
+    echo "== $step"
+    case $step in
+      viewer-smoke) "$top/.ci/$step" "$top/build-ci/smoke" "$top/build-ci" ;;
+      *) "$top/.ci/$step" ;;
+    esac
+  fi
+done
+echo "== all tests passed"
