@@ -29,6 +29,7 @@ while [ $# -gt 1 ]; do
 done
 case_dir=$(cd "$1" && pwd)
 [ -n "$exe" ] || { echo "no --exe" >&2; exit 2; }
+[ -f "$case_dir/expected.out" ] || { echo "$case_dir has no expected.out" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvex-case.XXXXXX")
 trap 'chmod -R u+rwX "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
