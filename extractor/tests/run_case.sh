@@ -13,6 +13,10 @@
 #                   the run folder and the control file path as the program sees them
 #   expected.N.out  standard output of run N (2, 3, ...): the case runs that many times
 #   exit            expected exit code (0 when missing)
+#   fsize_limit     runs under this file-size limit (KiB), SIGXFSZ ignored: writes past
+#                   it fail instead of ending the process
+#   unprivileged    when the tests run as root, orvex runs as nobody, so that folders
+#                   made read-only by setup.sh are read-only for it too
 #   store/          the expected programme store: compared with WORK/store after the runs
 # With a launcher whose name is wine, paths are given in Windows form (Z:\...).
 set -euo pipefail
@@ -77,7 +81,19 @@ while :; do
   if [ $run -eq 1 ]; then expected="$case_dir/expected.out"; else expected="$case_dir/expected.$run.out"; fi
   [ -f "$expected" ] || break
   code=0
-  (cd "$WORK" && ${launcher:+$launcher} "./$exe_name" > "$WORK/stdout.$run" 2> "$WORK/stderr.$run" < /dev/null) || code=$?
+  (
+    cd "$WORK"
+    runner=()
+    if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" -eq 0 ]; then
+      chmod o+rx "$WORK"
+      runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    if [ -f "$case_dir/fsize_limit" ]; then
+      trap '' XFSZ
+      ulimit -f "$(cat "$case_dir/fsize_limit")"
+    fi
+    exec ${runner[@]+"${runner[@]}"} ${launcher:+$launcher} "./$exe_name" > "$WORK/stdout.$run" 2> "$WORK/stderr.$run" < /dev/null
+  ) || code=$?
   substitute "$expected" > "$WORK/expected.$run"
   if ! cmp -s "$WORK/expected.$run" "$WORK/stdout.$run"; then
     echo "run $run: standard output differs (expected, then actual):" >&2

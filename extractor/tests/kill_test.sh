@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# orvex killed part way: at the n-th call of each file-system step of writing the store.
+# Afterwards every file under a final name must be complete (byte for byte the file of an
+# undisturbed run), and the next run must complete the store.
+#
+#   kill_test.sh --exe ORVEX --lib LIBRARY --fixtures DIR POSTINGS
+set -euo pipefail
+exe="" lib="" fixtures=""
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --exe) exe=$2; shift 2 ;;
+    --lib) lib=$2; shift 2 ;;
+    --fixtures) fixtures=$2; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+postings=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+command -v strace > /dev/null || { echo "strace is needed" >&2; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvex-kill.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cp "$exe" "$lib" "$WORK/"
+bash "$fixtures/make_area.sh" jam "$WORK/area" "$postings" > "$WORK/make_area.log" 2>&1 ||
+  { cat "$WORK/make_area.log" >&2; exit 1; }
+{
+  printf 'BASE "jam:%s/area"\r\n' "$WORK"
+  printf 'TARGET "%s/store"\r\n' "$WORK"
+  printf 'VALID "*"\r\n'
+  iconv -f UTF-8 -t CP866 <<'CTL' | sed -e 's/$/\r/'
+CHANNEL + "ort" "ПЕРВЫЙ КАНАЛ"
+CHANNEL + "ntv" "НТВ"
+CTL
+} > "$WORK/orvex.ctl"
+
+run() { (cd "$WORK" && "$@" > /dev/null 2>&1 < /dev/null) || true; }
+final_files() { (cd "$WORK/store" 2>/dev/null && find . -type f ! -name '.orvex-*' | sort); }
+
+run "./$(basename "$exe")"
+mv "$WORK/store" "$WORK/reference"
+expected=$(cd "$WORK/reference" && find . -type f | sort)
+[ -n "$expected" ] || { echo "the undisturbed run wrote nothing" >&2; exit 1; }
+
+failures=0 kills=0
+for syscall in openat write fsync link unlink; do
+  for when in 1 2 3 5 8; do
+    rm -rf "$WORK/store"
+    out=$(cd "$WORK" && strace -f -o /dev/null -e trace=$syscall \
+      -e inject=$syscall:signal=KILL:when=$when "./$(basename "$exe")" 2>&1 < /dev/null; echo "rc=$?")
+    case "$out" in *rc=137*) kills=$((kills + 1)) ;; esac
+    for f in $(final_files); do
+      if ! cmp -s "$WORK/store/$f" "$WORK/reference/$f"; then
+        echo "killed at $syscall #$when: $f is not complete" >&2
+        failures=$((failures + 1))
+      fi
+    done
+    run "./$(basename "$exe")"
+    if [ "$(final_files)" != "$expected" ]; then
+      echo "killed at $syscall #$when: the next run did not complete the store" >&2
+      failures=$((failures + 1))
+    fi
+    for f in $expected; do
+      cmp -s "$WORK/store/$f" "$WORK/reference/$f" ||
+        { echo "killed at $syscall #$when: $f differs after the next run" >&2; failures=$((failures + 1)); }
+    done
+  done
+done
+echo "$kills runs killed part way, $failures faults"
+[ "$kills" -gt 10 ] || { echo "too few runs were actually killed" >&2; exit 1; }
+[ "$failures" -eq 0 ]
