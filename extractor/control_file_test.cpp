@@ -134,3 +134,34 @@ TEST(SplitControlLines, LineRules) {
 
 }  // namespace
 }  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// Arbitrary bytes around the keywords: the reader must neither crash nor loop, and every
+// report names a line of the file.
+TEST_F(ControlFileTest, ArbitraryBytesAreReadSafely) {
+  const std::string pieces[] = {"BASE ", "TARGET ", "CHANNEL ", "VALID ", "MULTIPLE ", "\"", "\"\"",
+                                " ", "+", "-", "x", "\r", "\r\n", "\n", "\t", ";", "\x1A",
+                                std::string(300, 'y')};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(next() % 40);
+    for (int i = 0; i < count; ++i) bytes += pieces[next() % std::size(pieces)];
+    output_.clear();
+    const TConfig c = Load(bytes);
+    const auto lines = SplitControlLines(bytes).size();
+    EXPECT_LE(c.BaseId.size(), 255u);
+    for (std::size_t at = output_.find(path_ + "("); at != std::string::npos;
+         at = output_.find(path_ + "(", at + 1)) {
+      const auto number = std::stoul(output_.substr(at + path_.size() + 1));
+      EXPECT_GE(number, 1u);
+      EXPECT_LE(number, lines);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvex
