@@ -1,0 +1,114 @@
+#include "informer_panel.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace orvex::viewer {
+
+class InformerPanelTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Dark pixels inside and outside the text area of a rendered panel.
+  static std::pair<int, int> Ink(TInformerPanel& panel) {
+    const QImage image = panel.grab().toImage();
+    const QRect area = panel.TextArea();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) > 128) continue;
+        (area.contains(x, y) ? inside : outside)++;
+      }
+    }
+    return {inside, outside};
+  }
+
+  static void Prepare(TInformerPanel& panel) {
+    panel.resize(190, 21);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    panel.setPalette(palette);
+    panel.setAutoFillBackground(true);
+    panel.Lines() = QStringList{QStringLiteral("Первый канал: 21:00 - Время")};
+  }
+
+ private slots:
+  void StepsEvery31MsOnAPreciseTimer() {
+    TInformerPanel panel;
+    QCOMPARE(panel.StepTimer().interval(), 31);
+    QCOMPARE(panel.StepTimer().timerType(), Qt::PreciseTimer);
+    Prepare(panel);
+    QVERIFY(!panel.StepTimer().isActive());
+    panel.SetActive(true);
+    QVERIFY(panel.StepTimer().isActive());
+  }
+
+  void OnePassMovesOnePixelAStepAndEndsByItself() {
+    TInformerPanel panel;
+    Prepare(panel);
+    QSignalSpy finished(&panel, &TInformerPanel::PassFinished);
+    const QRect area = panel.TextArea();
+    QCOMPARE(area, QRect(3, 3, 184, 15));
+    panel.SetActive(true);
+    QCOMPARE(panel.LineX(), area.left() + area.width());
+    const int pass = panel.LineWidth() + area.width();
+    QVERIFY(panel.LineWidth() > 50);
+    for (int step = 1; step < pass; ++step) {
+      panel.Step();
+      QCOMPARE(panel.LineX(), area.left() + area.width() - step);
+      QVERIFY(panel.Active());
+    }
+    QCOMPARE(finished.count(), 0);
+    panel.Step();  // the line's end passes the left edge
+    QVERIFY(!panel.Active());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!panel.StepTimer().isActive());
+    panel.Step();
+    QCOMPARE(finished.count(), 1);
+  }
+
+  void DrawsOnlyInsideTheTextAreaAndNothingWhenIdle() {
+    TInformerPanel panel;
+    Prepare(panel);
+    QCOMPARE(Ink(panel).first, 0);
+    panel.SetActive(true);
+    QCOMPARE(Ink(panel).first, 0);  // still beyond the right edge
+    for (int i = 0; i < 100; ++i) panel.Step();
+    const auto [inside, outside] = Ink(panel);
+    QVERIFY(inside > 0);
+    QCOMPARE(outside, 0);
+    panel.SetActive(false);
+    QCOMPARE(Ink(panel).first, 0);
+  }
+
+  void ANewActivationStartsAgainAtTheRightEdge() {
+    TInformerPanel panel;
+    Prepare(panel);
+    panel.SetActive(true);
+    for (int i = 0; i < 40; ++i) panel.Step();
+    panel.SetActive(false);
+    panel.Lines() = QStringList{QStringLiteral("НТВ: ничего")};
+    panel.SetActive(true);
+    QCOMPARE(panel.Offset(), 0);
+    QCOMPARE(panel.LineX(), panel.TextArea().left() + panel.TextArea().width());
+  }
+
+  void ScrollsByTheTimerAlone() {
+    TInformerPanel panel;
+    Prepare(panel);
+    panel.resize(20, 21);
+    panel.Lines() = QStringList{QStringLiteral("x")};
+    QSignalSpy finished(&panel, &TInformerPanel::PassFinished);
+    panel.SetActive(true);
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!panel.Active());
+  }
+};
+
+}  // namespace orvex::viewer
+
+QTEST_MAIN(orvex::viewer::InformerPanelTest)
+#include "informer_panel_test.moc"

@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "tmain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("orvexv"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  // The window may sit in the tray with no window shown; a closed message box must not
+  // end the program then.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  orvex::viewer::TMain main;
+  QObject::connect(&main, &orvex::viewer::TMain::Closed, &app, &QApplication::quit);
+  if (!main.FormCreate()) return 1;
+  main.show();
+  return QApplication::exec();
+}

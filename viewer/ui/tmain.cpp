@@ -1,0 +1,546 @@
+#include "tmain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <algorithm>
+
+#include "tsettings.h"
+
+namespace orvex::viewer {
+
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+const QString kCaption = QStringLiteral("Orvex viewer");
+constexpr int kHintDuration = 5000;
+
+QFont PixelFont(const QString& family, QFont::StyleHint hint) {
+  QFont font(family);
+  font.setStyleHint(hint);
+  font.setPixelSize(11);
+  return font;
+}
+
+void Hint(QWidget& widget, const QString& text) {
+  widget.setToolTip(text);
+  widget.setToolTipDuration(kHintDuration);
+}
+
+}  // namespace
+
+TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
+  setCalendarPopup(true);
+  setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TDateField::keyPressEvent(QKeyEvent* event) {
+  const bool popup = event->key() == Qt::Key_F4 ||
+                     (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+  if (popup) {
+    QDateEdit::keyPressEvent(event);
+  } else if (event->key() == Qt::Key_Escape) {
+    event->ignore();  // the window's own Escape
+  } else {
+    event->accept();
+  }
+}
+
+void TDateField::wheelEvent(QWheelEvent* event) {
+  event->accept();
+}
+
+TMain::TMain(TOptions options)
+    : QWidget(nullptr),
+      Bevel(this),
+      DateSelector(this),
+      WatchChannel(this),
+      ChannelSelector(this),
+      Informer(this),
+      SwitchButton(this),
+      MinimizeButton(this),
+      menuButton(this),
+      Content(this),
+      TrayerMenu(this),
+      menuOrvex(QStringLiteral("&Orvex")),
+      menuAbout(QStringLiteral("&Об авторе...")),
+      menuSettings(QStringLiteral("&Настройки...")),
+      menuQuit(QStringLiteral("Закр&ыть...")),
+      Trayer(this),
+      options_(std::move(options)) {
+  if (!options_.Clock) options_.Clock = [] { return QDateTime::currentDateTime(); };
+  if (!options_.TrayAvailable)
+    options_.TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+  BuildForm();
+  BuildTrayMenu();
+  Connect();
+  qApp->installEventFilter(this);
+}
+
+TMain::~TMain() {
+  if (created_) FormDestroy();
+}
+
+void TMain::BuildForm() {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(kCaption);
+  setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+  setFixedSize(kClientWidth, kDesignedHeight);
+  move(kDesignedLeft, kDesignedTop);
+
+  Bevel.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Bevel.setGeometry(rect());
+  Bevel.lower();
+
+  DateSelector.setGeometry(10, 10, 99, 21);
+  DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
+  Hint(DateSelector, QStringLiteral("Выбор даты"));
+  if (QCalendarWidget* calendar = DateSelector.calendarWidget()) {
+    QTextCharFormat weekend;
+    weekend.setForeground(Qt::red);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+  }
+
+  WatchChannel.setGeometry(113, 12, 15, 17);
+  Hint(WatchChannel, QStringLiteral("Наблюдать за текущим каналом"));
+
+  ChannelSelector.setGeometry(130, 10, 151, 21);
+  ChannelSelector.setEditable(false);
+  Hint(ChannelSelector, QStringLiteral("Выберите канал"));
+
+  Informer.setGeometry(280, 10, 190, 21);
+  Hint(Informer, QStringLiteral("То, что сейчас идет на каналах..."));
+
+  const auto flat = [](QToolButton& button, const char* picture, const QString& hint, QRect place) {
+    button.setAutoRaise(true);
+    button.setIcon(QIcon(QString::fromLatin1(picture)));
+    button.setGeometry(place);
+    button.setFocusPolicy(Qt::NoFocus);
+    Hint(button, hint);
+  };
+  flat(SwitchButton, ":/orvexv/switch.png", QStringLiteral("Уменьшить/развернуть окно Orvexv"),
+       QRect(470, 10, 41, 21));
+  flat(MinimizeButton, ":/orvexv/minimize.png", QStringLiteral("Минимизировать Orvex"),
+       QRect(510, 10, 41, 21));
+  flat(menuButton, ":/orvexv/menu.png", QStringLiteral("Меню"), QRect(550, 10, 31, 21));
+
+  Content.setGeometry(10, 40, 571, 301);
+  Content.setFont(PixelFont(QStringLiteral("Courier"), QFont::TypeWriter));
+  Content.setColumnCount(2);
+  Content.verticalHeader()->hide();
+  Content.verticalHeader()->setDefaultSectionSize(16);
+  Content.verticalHeader()->setMinimumSectionSize(16);
+  Content.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Content.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Content.horizontalHeader()->setHighlightSections(false);
+  Content.horizontalHeader()->setFixedHeight(17);
+  Content.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Content.setSelectionMode(QAbstractItemView::SingleSelection);
+  Content.setSelectionBehavior(QAbstractItemView::SelectItems);
+  Content.setWordWrap(false);
+  Content.setShowGrid(true);
+
+  setTabOrder(&DateSelector, &WatchChannel);
+  setTabOrder(&WatchChannel, &ChannelSelector);
+  setTabOrder(&ChannelSelector, &Content);
+
+  Informationer.setInterval(1000);
+  Startup.setInterval(1);
+}
+
+void TMain::BuildTrayMenu() {
+  menuDiv1.setSeparator(true);
+  menuDiv3.setSeparator(true);
+  menuDiv2.setSeparator(true);
+  for (QAction* item :
+       {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2}) {
+    item->setData(0);
+    TrayerMenu.addAction(item);
+  }
+  TrayerMenu.setDefaultAction(&menuOrvex);
+
+  Trayer.setIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  Trayer.setContextMenu(&TrayerMenu);
+  Trayer.show();
+}
+
+void TMain::Connect() {
+  connect(&DateSelector, &QDateEdit::dateChanged, this, [this] { DateSelectorChange(); });
+  connect(&ChannelSelector, &QComboBox::activated, this, [this] { ChannelSelectorChange(); });
+  connect(&WatchChannel, &QCheckBox::toggled, this, [this] { WatchChannelClick(); });
+  connect(&SwitchButton, &QToolButton::clicked, this, [this] { SwitchButtonClick(); });
+  connect(&MinimizeButton, &QToolButton::clicked, this, [this] { MinimizeButtonClick(); });
+  connect(&menuButton, &QToolButton::clicked, this,
+          [this] { TrayerMenu.popup(menuButton.mapToGlobal(QPoint(menuButton.width(), 0))); });
+  connect(&TrayerMenu, &QMenu::aboutToShow, this, [this] { TrayerMenuPopup(); });
+  connect(&menuOrvex, &QAction::triggered, this, [this] { menuOrvexClick(); });
+  connect(&menuAbout, &QAction::triggered, this, [this] { menuAboutClick(); });
+  connect(&menuSettings, &QAction::triggered, this, [this] { menuSettingsClick(); });
+  connect(&menuQuit, &QAction::triggered, this, [this] { menuQuitClick(); });
+  connect(&Trayer, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) { TrayerClick(reason); });
+  connect(&Informationer, &QTimer::timeout, this, [this] { InformationerTimer(true); });
+  connect(&Startup, &QTimer::timeout, this, [this] { StartupTimer(); });
+}
+
+bool TMain::FormCreate() {
+  const QString ini = QDir::current().absoluteFilePath(QStringLiteral("orvexv.ini"));
+  model_ = std::make_unique<TViewerModel>(
+      QFile::encodeName(ini).toStdString(), options_.Clock,
+      [this](const QString& caption, const QString& text) { ShowError(caption, text); });
+  MeasureCaptionOffset();
+
+  QString error;
+  if (!model_->ReadControlFile(error)) {
+    QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
+    return false;
+  }
+  created_ = true;
+  ChannelSelector.addItems(model_->ChannelTitles());
+  const int wanted = model_->ReadInteger(kGeneral, QStringLiteral("DefaultChannel"), 0);
+  // A stored index beyond the list would leave everything below without a channel.
+  ChannelSelector.setCurrentIndex(wanted >= 0 && wanted < ChannelSelector.count() ? wanted : 0);
+  Content.setColumnWidth(0, 40);
+  Content.setColumnWidth(1, Content.width() - 40 - 6);
+  {
+    const QSignalBlocker quiet(DateSelector);  // ChannelSelectorChange fills the grid next
+    DateSelector.setDate(Today());
+  }
+  ChannelSelectorChange();
+  model_->SetRotationIndex(-1);
+  Informationer.start();
+  move(model_->ReadInteger(kGeneral, QStringLiteral("Left"), pos().x()),
+       model_->ReadInteger(kGeneral, QStringLiteral("Top"), pos().y()));
+  Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
+  if (model_->ReadBool(kGeneral, QStringLiteral("StartRolled"), false)) SetTiny(true);
+  // Only the message loop after start-up may see the first tick.
+  Startup.start();
+  return true;
+}
+
+void TMain::FormDestroy() {
+  Guarded([this] {
+    model_->WriteInteger(kGeneral, QStringLiteral("Top"), pos().y());
+    model_->WriteInteger(kGeneral, QStringLiteral("Left"), pos().x());
+  });
+  created_ = false;
+}
+
+void TMain::MeasureCaptionOffset() {
+  winId();  // the frame is known only once the native window exists
+  const QRect outer = frameGeometry();
+  const QRect client = geometry();
+  captionOffset_ = client.top() - outer.top();
+  normalFrameWidth_ = outer.width() - client.width();
+}
+
+bool TMain::TrayAvailable() const {
+  return options_.TrayAvailable();
+}
+
+QDate TMain::Today() const {
+  return options_.Clock().date();
+}
+
+bool TMain::IsTiny() const {
+  return windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+void TMain::SetTiny(bool tiny) {
+  if (tiny == IsTiny()) return;
+  if (tiny && !captionOffsetUsed_ && isVisible()) MeasureCaptionOffset();
+  captionOffsetUsed_ = true;
+  const QPoint outer = pos();
+  const int outerWidth = frameGeometry().width();
+  hide();
+  const int channel = ChannelSelector.currentIndex();
+  if (tiny) {
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setFixedSize(outerWidth, kTinyHeight);
+    move(outer.x(), outer.y() + captionOffset_);
+    Bevel.setFrameShadow(QFrame::Raised);
+    Informer.setVisible(true);
+  } else {
+    setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
+    setFixedSize(std::max(outerWidth - normalFrameWidth_, 0), kNormalHeight);
+    move(outer.x(), outer.y() - captionOffset_);
+    Bevel.setFrameShadow(QFrame::Sunken);
+    Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
+  }
+  Content.setEnabled(!tiny);
+  DateSelector.setEnabled(!tiny);
+  WatchChannel.setEnabled(
+      !(tiny && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), false)));
+  ChannelSelector.setCurrentIndex(channel);
+  show();
+}
+
+void TMain::RestoreWindow() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TMain::MinimizeToTray() {
+  // Without a notification area the taskbar entry is the only way back.
+  if (TrayAvailable()) {
+    hide();
+  } else {
+    showMinimized();
+  }
+}
+
+void TMain::AppEventsMinimize() {
+  if (TrayAvailable())
+    QTimer::singleShot(0, this, [this] {
+      if (isMinimized()) hide();
+    });
+}
+
+void TMain::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) AppEventsMinimize();
+}
+
+void TMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Bevel.setGeometry(rect());
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit Closed();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !created_) return false;
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  FormKeyDown(key);
+  if (watched == &ChannelSelector) {
+    ChannelSelectorKeyDown(key);
+    // The list's own Space would drop it down and swallow the next Space.
+    return key == Qt::Key_Space;
+  }
+  if (watched == &Content) {
+    ContentKeyDown(key);
+    // The grid's own Home and End would move off the row just chosen.
+    return key == Qt::Key_Home || key == Qt::Key_End;
+  }
+  return false;
+}
+
+void TMain::FormKeyDown(int key) {
+  if (key == Qt::Key_Escape) MinimizeToTray();
+}
+
+void TMain::ChannelSelectorKeyDown(int key) {
+  if (key != Qt::Key_Space) return;
+  if (IsTiny() && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), false)) return;
+  WatchChannel.setChecked(!WatchChannel.isChecked());
+}
+
+void TMain::ContentKeyDown(int key) {
+  if (key == Qt::Key_Home) SelectContentRow(1);
+  if (key == Qt::Key_End) SelectContentRow(ContentRowCount() - 1);
+}
+
+void TMain::DateSelectorChange() {
+  ShowDay();
+}
+
+void TMain::ChannelSelectorChange() {
+  ShowDay();
+  const int channel = ChannelSelector.currentIndex();
+  if (channel >= 0) WatchChannel.setChecked(model_->Watched(channel));
+  if (IsTiny()) {
+    Informer.SetActive(false);
+    InformationerTimer(false);
+  }
+}
+
+void TMain::WatchChannelClick() {
+  const int channel = ChannelSelector.currentIndex();
+  if (channel < 0 || !created_) return;
+  Guarded([&] { model_->SetWatched(channel, WatchChannel.isChecked()); });
+}
+
+void TMain::SwitchButtonClick() {
+  SetTiny(!IsTiny());
+}
+
+void TMain::MinimizeButtonClick() {
+  MinimizeToTray();
+}
+
+void TMain::StartupTimer() {
+  if (created_ && model_->ReadBool(kGeneral, QStringLiteral("StartMinimized"), false)) {
+    MinimizeToTray();
+  }
+  Startup.stop();
+}
+
+void TMain::menuOrvexClick() {
+  RestoreWindow();
+}
+
+void TMain::menuAboutClick() {
+  QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Об авторе"),
+                           QStringLiteral("Orvex viewer\nversion 2.03\n\n"
+                                          "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
+                                          "наблюдение за каналами."));
+}
+
+void TMain::menuSettingsClick() {
+  RestoreWindow();
+  TSettings dialog(*this);
+  if (dialog.exec() == QDialog::Accepted) Guarded([&] { dialog.SaveSettings(); });
+}
+
+void TMain::menuQuitClick() {
+  close();
+}
+
+void TMain::TrayerClick(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::Trigger) RestoreWindow();
+  // A double click picks the default item, as the menu would.
+  if (reason == QSystemTrayIcon::DoubleClick && menuOrvex.isEnabled()) menuOrvex.trigger();
+}
+
+void TMain::TrayerMenuPopup() {
+  for (int i = 0; i < TrayerMenu.actions().size();) {
+    QAction* item = TrayerMenu.actions().at(i);
+    if (item->data().toInt() < 1) {
+      ++i;
+      continue;
+    }
+    std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
+  }
+  lastTrayItem_ = nullptr;
+  int counted = 0;
+  for (int i = 0; i < model_->ChannelCount(); ++i) {
+    if (!model_->Watched(i)) continue;
+    ++counted;
+    AddTrayItem(i + 1)->setText(model_->TrayLine(i));
+    if (model_->Divider(i)) AddTrayItem(kTrayTagSeparator)->setSeparator(true);
+  }
+  if (lastTrayItem_ != nullptr && lastTrayItem_->isSeparator()) {
+    QAction* trailing = lastTrayItem_;
+    std::erase_if(trayItems_, [trailing](const auto& owned) { return owned.get() == trailing; });
+    lastTrayItem_ = nullptr;
+  }
+  if (counted == 0) {
+    QAction* none = AddTrayItem(kTrayTagSeparator);
+    none->setText(QStringLiteral("наблюдение отключено"));
+    none->setEnabled(false);
+  }
+}
+
+QAction* TMain::AddTrayItem(int tag) {
+  auto item = std::make_unique<QAction>();
+  item->setData(tag);
+  QAction* raw = item.get();
+  connect(raw, &QAction::triggered, this, [this, raw] { TrayItemClick(raw); });
+  TrayerMenu.addAction(raw);
+  trayItems_.push_back(std::move(item));
+  lastTrayItem_ = raw;
+  return raw;
+}
+
+void TMain::TrayItemClick(QAction* item) {
+  const int tag = item->data().toInt();
+  if (tag == 0 || tag == kTrayTagSeparator) return;
+  DateSelector.setDate(Today());
+  ChannelSelector.setCurrentIndex(tag - 1);
+  ChannelSelectorChange();
+  SetTiny(false);
+  RestoreWindow();
+}
+
+void TMain::InformationerTimer(bool bySender) {
+  if (Informer.Active() || !created_) return;
+  int channel = ChannelSelector.currentIndex();
+  if (bySender &&
+      !(IsTiny() && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), true))) {
+    const int watched = NextWatchedChannel();
+    if (watched >= 0) channel = watched;
+  }
+  if (channel < 0) return;
+  Informer.Lines() = QStringList{model_->InformerLine(channel)};
+  Informer.SetActive(true);
+}
+
+int TMain::NextWatchedChannel() {
+  return model_->NextWatchedChannel();
+}
+
+void TMain::ShowDay() {
+  const int channel = ChannelSelector.currentIndex();
+  if (channel < 0 || !model_) return;
+  const TDayGrid grid = model_->DayGrid(channel, DateSelector.date());
+  Content.setUpdatesEnabled(false);
+  Content.clearContents();
+  Content.setHorizontalHeaderLabels({grid.TimeHeading, grid.TitleHeading});
+  Content.setRowCount(static_cast<int>(grid.Times.size()));
+  for (int row = 0; row < grid.Times.size(); ++row) {
+    auto time = std::make_unique<QTableWidgetItem>(grid.Times.at(row));
+    time->setFlags(Qt::ItemIsEnabled);
+    time->setBackground(Content.palette().button());
+    auto title = std::make_unique<QTableWidgetItem>(grid.Titles.value(row));
+    title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    Content.setItem(row, 0, time.release());
+    Content.setItem(row, 1, title.release());
+  }
+  Content.setUpdatesEnabled(true);
+  int row = grid.SelectRow;
+  if (row < 1 || row >= ContentRowCount()) row = ContentRowCount() - 1;
+  SelectContentRow(std::max(row, 1));
+}
+
+int TMain::ContentRowCount() const {
+  return Content.rowCount() + 1;
+}
+
+int TMain::ContentSelectedRow() const {
+  return Content.currentRow() + 1;
+}
+
+QString TMain::ContentCell(int column, int row) const {
+  if (row == 0) {
+    const QTableWidgetItem* head = Content.horizontalHeaderItem(column);
+    return head != nullptr ? head->text() : QString();
+  }
+  const QTableWidgetItem* cell = Content.item(row - 1, column);
+  return cell != nullptr ? cell->text() : QString();
+}
+
+void TMain::SelectContentRow(int row) {
+  if (row < 1 || row >= ContentRowCount()) return;
+  Content.setCurrentCell(row - 1, 1);
+}
+
+void TMain::ShowError(const QString& caption, const QString& text) {
+  QMessageBox::critical(isVisible() ? this : nullptr, caption, text);
+}
+
+void TMain::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const TWriteError& error) {
+    ShowError(kCaption, QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace orvex::viewer

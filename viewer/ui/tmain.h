@@ -1,0 +1,155 @@
+// The main window: the top row of controls, the programme grid, the tray icon and its
+// menu, the informer and the tiny mode.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "informer_panel.h"
+#include "viewer_model.h"
+
+namespace orvex::viewer {
+
+// A date field whose date is chosen in its calendar only: typing, stepping and the wheel
+// are refused.
+class TDateField : public QDateEdit {
+  Q_OBJECT
+ public:
+  explicit TDateField(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+};
+
+class TMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDesignedLeft = 191;
+  static constexpr int kDesignedTop = 137;
+  static constexpr int kClientWidth = 589;
+  static constexpr int kDesignedHeight = 351;
+  static constexpr int kNormalHeight = 350;
+  static constexpr int kTinyHeight = 40;
+  static constexpr int kTrayTagSeparator = 729;
+
+  struct TOptions {
+    // "now" for the date selector, the grid and the informer; the system clock when empty.
+    TViewerModel::TClock Clock;
+    // Whether a notification area exists; QSystemTrayIcon's answer when empty.
+    std::function<bool()> TrayAvailable;
+  };
+
+  explicit TMain(TOptions options = {});
+  ~TMain() override;
+
+  // Start-up; false when the control file failed and the viewer must end.
+  bool FormCreate();
+
+  bool IsTiny() const;
+  void SetTiny(bool tiny);
+  void RestoreWindow();
+  void MinimizeToTray();
+
+  void DateSelectorChange();
+  void ChannelSelectorChange();
+  void WatchChannelClick();
+  void SwitchButtonClick();
+  void MinimizeButtonClick();
+  void AppEventsMinimize();
+  void StartupTimer();
+  void menuOrvexClick();
+  void menuAboutClick();
+  void menuSettingsClick();
+  void menuQuitClick();
+
+  void TrayerClick(QSystemTrayIcon::ActivationReason reason);
+  void TrayerMenuPopup();
+  QAction* AddTrayItem(int tag);
+  void TrayItemClick(QAction* item);
+  // sender: false when called directly, not by the timer.
+  void InformationerTimer(bool bySender);
+  int NextWatchedChannel();
+  void ShowDay();
+
+  int CaptionOffset() const { return captionOffset_; }
+  TViewerModel& Model() { return *model_; }
+  bool TrayAvailable() const;
+
+  // Grid rows as the user sees them: 0 is the heading, 1 the first programme.
+  int ContentRowCount() const;
+  int ContentSelectedRow() const;
+  QString ContentCell(int column, int row) const;
+  void SelectContentRow(int row);
+
+  // Components, named as in the window's design.
+  QFrame Bevel;
+  TDateField DateSelector;
+  QCheckBox WatchChannel;
+  QComboBox ChannelSelector;
+  TInformerPanel Informer;
+  QToolButton SwitchButton;
+  QToolButton MinimizeButton;
+  QToolButton menuButton;
+  QTableWidget Content;
+  QMenu TrayerMenu;
+  QAction menuOrvex;
+  QAction menuDiv1;
+  QAction menuAbout;
+  QAction menuSettings;
+  QAction menuDiv3;
+  QAction menuQuit;
+  QAction menuDiv2;
+  QSystemTrayIcon Trayer;
+  QTimer Informationer;
+  QTimer Startup;
+
+ signals:
+  // The main window was closed: the program ends.
+  void Closed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildForm();
+  void BuildTrayMenu();
+  void Connect();
+  void FormDestroy();
+  void FormKeyDown(int key);
+  void ChannelSelectorKeyDown(int key);
+  void ContentKeyDown(int key);
+  void MeasureCaptionOffset();
+  void ShowError(const QString& caption, const QString& text);
+  // Runs a handler; a refused settings write shows its text and skips the rest.
+  void Guarded(const std::function<void()>& handler);
+  QDate Today() const;
+
+  TOptions options_;
+  std::unique_ptr<TViewerModel> model_;
+  std::vector<std::unique_ptr<QAction>> trayItems_;
+  QAction* lastTrayItem_ = nullptr;
+  int captionOffset_ = 0;
+  bool captionOffsetUsed_ = false;
+  bool created_ = false;
+  int normalFrameWidth_ = 0;  // outer minus client width with the border on
+};
+
+}  // namespace orvex::viewer

@@ -1,0 +1,123 @@
+#include "tsettings.h"
+
+#include <QMessageBox>
+#include <QStyle>
+
+#include "tmain.h"
+
+namespace orvex::viewer {
+
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+const QString kControlKey = QStringLiteral("orvex.ctl");
+
+void Option(QCheckBox& box, const QString& hint, int top) {
+  box.setGeometry(10, top, 141, 17);
+  box.setToolTip(hint);
+}
+
+}  // namespace
+
+TSettings::TSettings(TMain& main)
+    : QDialog(nullptr),
+      Frame1(QStringLiteral(" Канал при запуске "), this),
+      DefaultChannel(&Frame1),
+      Frame2(QStringLiteral(" Опции  "), this),
+      StartMinimized(QStringLiteral("запускаться minimized"), &Frame2),
+      StartRolled(QStringLiteral("tiny при запуске"), &Frame2),
+      EnableInformer(QStringLiteral("показывать informer"), &Frame2),
+      OneChannelWhileRoll(QStringLiteral("один канал пока tiny"), &Frame2),
+      Label1(QStringLiteral("Путь к конфигу Orvex:"), this),
+      Orvexctl(QStringLiteral("orvex.ctl"), this),
+      OkButton(QStringLiteral("OK"), this),
+      CancelButton(QStringLiteral("Cancel"), this),
+      main_(main) {
+  BuildForm();
+  FormCreate();
+}
+
+void TSettings::BuildForm() {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Настройки"));
+  setFont(main_.font());
+  setFixedSize(420, 210);
+  move(216, 176);
+
+  Frame1.setGeometry(10, 10, 231, 191);
+  DefaultChannel.setGeometry(10, 20, 211, 161);
+  DefaultChannel.setSelectionMode(QAbstractItemView::SingleSelection);
+  Frame2.setGeometry(250, 10, 161, 111);
+  Option(StartMinimized, QStringLiteral("запускать Orvex viewer минимизированным"), 20);
+  Option(StartRolled, QStringLiteral("запускать Orvex viewer \"уменьшенным\""), 40);
+  Option(EnableInformer,
+         QStringLiteral("показывать informer (не имеет значения, если OrvexV \"уменьшен\")"), 60);
+  Option(OneChannelWhileRoll,
+         QStringLiteral("\"крутить\" программы для всех помеченых для наблюдения каналов либо "
+                        "только текущего (распространяется только на tiny-режим)"),
+         80);
+  Label1.setGeometry(250, 126, 107, 13);
+  Label1.setAttribute(Qt::WA_TranslucentBackground);
+  Orvexctl.setGeometry(250, 140, 161, 21);
+  OkButton.setGeometry(250, 180, 71, 25);
+  OkButton.setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  OkButton.setDefault(true);
+  CancelButton.setGeometry(340, 180, 71, 25);
+  CancelButton.setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+  QWidget* order[] = {&DefaultChannel,      &StartMinimized, &StartRolled, &EnableInformer,
+                      &OneChannelWhileRoll, &Orvexctl,       &OkButton,    &CancelButton};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  connect(&OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(&CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(&Orvexctl, &QLineEdit::textChanged, this, [this] { OrvexctlChange(); });
+}
+
+void TSettings::FormCreate() {
+  TViewerModel& model = main_.Model();
+  DefaultChannel.addItems(model.ChannelTitles());
+  const int index = model.ReadInteger(kGeneral, QStringLiteral("DefaultChannel"), 0);
+  if (index >= 0 && index < DefaultChannel.count()) {
+    DefaultChannel.setCurrentRow(index);
+  } else {
+    DefaultChannel.setCurrentRow(-1);
+    DefaultChannel.clearSelection();
+  }
+  StartMinimized.setChecked(model.ReadBool(kGeneral, QStringLiteral("StartMinimized"), false));
+  StartRolled.setChecked(model.ReadBool(kGeneral, QStringLiteral("StartRolled"), false));
+  EnableInformer.setChecked(model.ReadBool(kGeneral, QStringLiteral("Informer"), true));
+  OneChannelWhileRoll.setChecked(
+      model.ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), true));
+  Orvexctl.setText(model.ReadString(kGeneral, kControlKey, QStringLiteral("orvex.ctl")));
+  PathEdited = false;
+}
+
+void TSettings::OrvexctlChange() {
+  PathEdited = true;
+}
+
+void TSettings::SaveSettings() {
+  TViewerModel& model = main_.Model();
+  const bool selected = !DefaultChannel.selectedItems().isEmpty();
+  model.WriteInteger(kGeneral, QStringLiteral("DefaultChannel"),
+                     selected ? DefaultChannel.currentRow() : -1);
+  model.WriteBool(kGeneral, QStringLiteral("StartMinimized"), StartMinimized.isChecked());
+  model.WriteBool(kGeneral, QStringLiteral("StartRolled"), StartRolled.isChecked());
+  model.WriteBool(kGeneral, QStringLiteral("Informer"), EnableInformer.isChecked());
+  model.WriteBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), OneChannelWhileRoll.isChecked());
+  model.WriteString(kGeneral, kControlKey, Orvexctl.text());
+  if (!main_.IsTiny()) {
+    main_.Informer.setVisible(EnableInformer.isChecked());
+  } else {
+    main_.WatchChannel.setEnabled(!OneChannelWhileRoll.isChecked());
+  }
+  if (PathEdited) {
+    QMessageBox::information(
+        nullptr, QStringLiteral("Внимание"),
+        QStringLiteral("Для вступления изменений в силу вы должны перезапустить Orvex viewer."));
+  }
+}
+
+}  // namespace orvex::viewer

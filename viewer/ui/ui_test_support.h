@@ -1,0 +1,92 @@
+// Fixtures for the widget tests: a programme store and control file on disk, a fixed
+// clock, and an answerer for modal dialogs and message boxes.
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace orvex::viewer {
+class TMain;
+}
+
+namespace orvex::viewer::test {
+
+// Unicode to code page 866 (Latin and Russian letters, digits, signs).
+QByteArray Cp866(const QString& text);
+
+// A temporary folder that is the current directory while the object lives, holding the
+// store, orvex.ctl and, once written, orvexv.ini.
+class TFixture {
+ public:
+  TFixture();
+  ~TFixture();
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString StoreDir() const { return Path(QStringLiteral("tv")); }
+
+  // orvex.ctl from lines given in Unicode; TARGET names the store.
+  void WriteControl(const QStringList& lines);
+  // The usual control file: TARGET and the channels given as CHANNEL lines.
+  void WriteChannels(const QStringList& channelLines);
+  // A topic: header, dashes, empty line, "HH.MM title" entries, CR LF, none after the last.
+  void WriteTopic(int month, int day, const QString& id,
+                  const std::vector<std::pair<QString, QString>>& entries);
+  void WriteIni(const QString& text);
+  // orvexv.ini's lines without their line ends; empty when the file does not exist.
+  QStringList IniLines() const;
+  bool IniExists() const;
+
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+};
+
+// 2 July 2026 (a Thursday), 21:30.
+QDateTime FixedNow();
+
+// A main window over the fixture with a fixed clock; trayAvailable tells whether a
+// notification area is there.
+std::unique_ptr<TMain> MakeMain(bool trayAvailable = true, QDateTime now = FixedNow());
+
+// Answers each modal widget that appears, in turn, with the next queued answer, and
+// remembers its caption and text. A modal widget left open past the watchdog, or one
+// with no answer queued, is rejected and recorded as a failure, so a broken test fails
+// instead of hanging.
+class TModalAnswerer : public QObject {
+  Q_OBJECT
+ public:
+  using TAnswer = std::function<void(QWidget*)>;
+  explicit TModalAnswerer(int watchdogMs = 10000);
+
+  void Then(TAnswer answer);
+  void ThenOk();  // presses OK or accepts
+
+  struct TSeen {
+    QString Caption;
+    QString Text;
+  };
+  std::vector<TSeen> Seen;
+  QStringList Failures;
+  std::size_t Pending() const { return answers_.size(); }
+
+ private:
+  void Poll();
+
+  std::deque<TAnswer> answers_;
+  QTimer poll_;
+  int watchdogTicks_;
+};
+
+}  // namespace orvex::viewer::test

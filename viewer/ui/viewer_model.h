@@ -1,0 +1,85 @@
+// What the windows need from the viewer core, in Qt's terms: texts as QString, dates as
+// QDate. Everything here reads and writes orvexv.ini and the programme store at the
+// moment of use; nothing is cached.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::viewer {
+
+// A write to orvexv.ini that the system refused; what() is the text shown to the user.
+class TWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the grid shows for one channel and date. Rows are counted as the grid counts
+// them: row 0 is the heading, row 1 the first programme.
+struct TDayGrid {
+  QString TimeHeading;
+  QString TitleHeading;
+  QStringList Times;
+  QStringList Titles;
+  int SelectRow = 1;
+};
+
+class TViewerModel {
+ public:
+  using TClock = std::function<QDateTime()>;
+  // caption, text
+  using TErrorSink = std::function<void(const QString&, const QString&)>;
+
+  // iniPath: orvexv.ini already made absolute; clock: "now" for every lookup.
+  TViewerModel(std::string iniPath, TClock clock, TErrorSink errors);
+  ~TViewerModel();
+  TViewerModel(const TViewerModel&) = delete;
+  TViewerModel& operator=(const TViewerModel&) = delete;
+
+  QDateTime Now() const;
+
+  // orvexv.ini; writes throw TWriteError.
+  QString ReadString(const QString& section, const QString& key, const QString& def) const;
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  bool ReadBool(const QString& section, const QString& key, bool def) const;
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);
+
+  // Loads the control file named in the settings. On failure returns false and gives the
+  // whole message box text ("path(line): message").
+  bool ReadControlFile(QString& error);
+
+  int ChannelCount() const;
+  QStringList ChannelTitles() const;
+  QString ChannelTitle(int index) const;
+  bool Watched(int index) const;
+  // Sets the flag and stores it under Watches.
+  void SetWatched(int index, bool watched);
+  bool Divider(int index) const;
+
+  // The grid for a channel on a date; a damaged programme file goes to the error sink.
+  TDayGrid DayGrid(int channel, QDate date) const;
+
+  // What is on now, as the tray menu and the informer word it.
+  QString TrayLine(int channel) const;
+  QString InformerLine(int channel) const;
+
+  int RotationIndex() const;
+  void SetRotationIndex(int index);
+  // The next watched channel after RotationIndex, wrapping; -1 when none is watched.
+  int NextWatchedChannel();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+}  // namespace orvex::viewer
