@@ -1,0 +1,34 @@
+// Dates and "now". Nothing in the core reads the clock: every caller passes the moment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvex::viewer::core {
+
+struct TDate {
+  int Year = 1;
+  int Month = 1;  // 1..12
+  int Day = 1;    // 1..31
+
+  friend bool operator==(const TDate&, const TDate&) = default;
+};
+
+// The current date and minute, as the window's clock or orvexq's --now gives them.
+struct TNow {
+  TDate Date;
+  int Hour = 0;
+  int Minute = 0;
+};
+
+bool IsValidDate(const TDate& date);
+TDate PreviousDay(const TDate& date);
+// 1 Monday .. 7 Sunday, as Qt counts.
+int DayOfWeek(const TDate& date);
+
+// "YYYY-MM-DD" and "YYYY-MM-DD HH:MM", digits exactly in place; false for anything else,
+// impossible dates and times included.
+bool ParseDate(const std::string& text, TDate& date);
+bool ParseNow(const std::string& text, TNow& now);
+
+}  // namespace orvex::viewer::core

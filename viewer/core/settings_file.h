@@ -1,0 +1,62 @@
+// orvexv.ini: a private-profile file of our own making, in 1251.
+//
+// Every read parses the file as it is on disk at that moment and every write rewrites it
+// before returning, so a change made by hand while the viewer runs is seen at the next
+// read. Sections and keys are compared without regard to case (1251 letters included);
+// values are read without surrounding blanks and one pair of enclosing quotes.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::viewer::core {
+
+// A write the system refused. what() is "Unable to write to <full path>".
+class TSettingsWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Longest string value a read gives; the rest is cut.
+inline constexpr std::size_t kMaxSettingsValue = 1023;
+
+class TSettingsFile {
+ public:
+  // `path` is made a full path against the current directory once, here.
+  explicit TSettingsFile(const std::string& path);
+
+  const std::string& Path() const { return Path_; }
+
+  // Section, key and texts are 1251. An absent file, section or key gives the default.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& def) const;
+  // Decimal with an optional sign, "$" hexadecimal, or "0x"/"0X" hexadecimal; anything
+  // else, an empty value and a number beyond 32 bits give the default.
+  std::int32_t ReadInteger(const std::string& section, const std::string& key,
+                           std::int32_t def) const;
+  // An integer, true when not 0; the default reads as 1 or 0.
+  bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+
+  // Replaces the key's line in place, or adds it at the end of its section, adding the
+  // section at the end of the file and creating the file as needed. The new contents go
+  // to a file beside the old one that is then renamed over it, so the old file stays
+  // whole whatever fails. A read-only file refuses the write even in a writable
+  // directory. Throws TSettingsWriteError.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
+  // Written as "1" or "0".
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+
+ private:
+  std::string Path_;
+};
+
+// Section and key names the viewer uses.
+inline constexpr const char* kGeneral = "General";
+inline constexpr const char* kWatches = "Watches";
+// The key of the control-file path is the default path itself.
+inline constexpr const char* kControlFileKey = "orvex.ctl";
+inline constexpr const char* kDefaultControlFile = "orvex.ctl";
+
+}  // namespace orvex::viewer::core
