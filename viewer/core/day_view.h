@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calendar.h"
+#include "calendar_names.h"
 #include "control_file.h"
-#include "locale.h"
 #include "programmes.h"
 
 namespace orvex::viewer::core {
