@@ -1,0 +1,165 @@
+#include "control_file.h"
+
+#include <exception>
+
+#include "codepage.h"
+#include "file_lines.h"
+#include "path.h"
+#include "text.h"
+
+namespace orvex::viewer::core {
+
+namespace {
+
+// The extractor reads at most this much of a line; the viewer keeps to the same text.
+constexpr std::size_t kLineLimit = 255;
+
+// The first error of a load: it ends the load with this message.
+struct TStop {
+  std::string Message;
+};
+
+[[noreturn]] void ControlError(std::string_view utf8) {
+  throw TStop{W(utf8)};
+}
+
+// A quoted string off the front of `rest`; `rest` keeps what follows, trimmed.
+std::string TakeString(std::string& rest) {
+  Trim(rest);
+  if (rest.empty()) ControlError("ожидался строковой токен");
+  if (rest.front() != '"') ControlError("ожидали \"");
+  enum class TState { Inside, AfterQuote };
+  TState state = TState::Inside;
+  std::string value;
+  for (std::size_t i = 1; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '"') {
+      if (state == TState::AfterQuote) value += '"';
+      state = state == TState::Inside ? TState::AfterQuote : TState::Inside;
+    } else if (state == TState::Inside) {
+      value += c;
+    } else if (c == ' ') {
+      rest = TrimCopy(std::string_view(rest).substr(i + 1));
+      return value;
+    } else {
+      ControlError("пробел или вторая \" ожидался");
+    }
+  }
+  if (state != TState::AfterQuote) ControlError("незакрытый строковой токен (\" ожидался)");
+  rest.clear();
+  return value;
+}
+
+class TLoader {
+ public:
+  TLoader(TSettingsFile& settings, TControl& control, TWatchWriteBack writeBack)
+      : Settings_(settings), Control_(control), WriteBack_(writeBack) {}
+
+  void Line(std::string line) {
+    Trim(line);
+    if (line.empty() || line.front() == ';') return;
+    line = Cp866ToCp1251(line);
+    const std::string keyword = UpperCase1251(ExtractWord(1, line, " "));
+    std::string rest = TrimCopy(WordsAfter(line, 1));
+    if (keyword == "TARGET") {
+      Control_.TargetDir = TakeString(rest);
+    } else if (keyword == "CHANNEL") {
+      ParseChannel(rest);
+    } else if (keyword == "DIVIDER") {
+      ParseDivider(rest);
+    }
+  }
+
+ private:
+  void ParseChannel(std::string& rest) {
+    if (rest.empty()) ControlError("неправильный синтакс ключа CHANNEL");
+    if (rest.front() != '+' && rest.front() != '-') ControlError("ожидали +/-");
+    if (rest.front() == '-') return;
+    // The sign and the separator after it, whatever it is.
+    rest.erase(0, 2);
+    std::string id = TakeString(rest);
+    std::string title = TakeString(rest);
+    if (!rest.empty()) title = TakeString(rest);
+    bool watched = false;
+    if (!rest.empty()) {
+      if (rest.front() != '+' && rest.front() != '-') ControlError("ожидали +/-");
+      watched = rest.front() == '+';
+    }
+    watched = Settings_.ReadBool(kWatches, id, watched);
+    if (WriteBack_ == TWatchWriteBack::Store) Settings_.WriteBool(kWatches, id, watched);
+    Control_.ChannelList.emplace_back(std::move(id), std::move(title), watched);
+  }
+
+  void ParseDivider(std::string& rest) {
+    const std::string id = TakeString(rest);
+    for (TChannel& channel : Control_.ChannelList) {
+      if (channel.Id == id) {
+        channel.Divider = true;
+        return;
+      }
+    }
+    throw TStop{W("неизвестный канал \"") + id + "\""};
+  }
+
+  TSettingsFile& Settings_;
+  TControl& Control_;
+  TWatchWriteBack WriteBack_;
+};
+
+}  // namespace
+
+std::string TControlError::Text() const {
+  return Path + "(" + IntToStr(Line) + "): " + Message;
+}
+
+std::string ControlFilePath(const TSettingsFile& settings) {
+  return settings.ReadString(kGeneral, kControlFileKey, kDefaultControlFile);
+}
+
+std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsFile& settings,
+                                             TControl& control, TWatchWriteBack writeBack) {
+  control = TControl{};
+  std::string bytes;
+  const TReadResult read = ReadFileBytes(path, bytes);
+  if (read == TReadResult::CannotOpen) return TControlError{path, 0, W("не смогли открыть")};
+  TLines lines = SplitLines(bytes);
+  // A failed read is reported at the line it broke off in; the lines before it count.
+  const bool cutShort = read == TReadResult::ReadFailed;
+  if (cutShort && lines.LastLineOpen) lines.Lines.pop_back();
+
+  TLoader loader(settings, control, writeBack);
+  int lineNumber = 0;
+  try {
+    for (std::string& line : lines.Lines) {
+      ++lineNumber;
+      loader.Line(Cut(std::move(line), kLineLimit));
+    }
+    if (cutShort) {
+      ++lineNumber;
+      ControlError("не смогли отпарсить");
+    }
+  } catch (const TStop& stop) {
+    return TControlError{path, lineNumber, stop.Message};
+  } catch (const std::exception&) {
+    // A refused write of a watch flag, or anything else the system refuses.
+    return TControlError{path, lineNumber, W("не смогли отпарсить")};
+  }
+  if (control.ChannelList.empty()) {
+    return TControlError{path, lineNumber, W("ни одного разрешенного канала не обнаружено")};
+  }
+  if (control.TargetDir.empty()) return TControlError{path, lineNumber, W("Target не был указан")};
+  control.TargetDir = AddBackslash(control.TargetDir);
+  return std::nullopt;
+}
+
+std::optional<TControlError> ReadControlFile(TSettingsFile& settings, TControl& control,
+                                             TWatchWriteBack writeBack) {
+  return ReadControlFile(ControlFilePath(settings), settings, control, writeBack);
+}
+
+void SetWatched(TChannel& channel, bool watched, TSettingsFile& settings) {
+  settings.WriteBool(kWatches, channel.Id, watched);
+  channel.Watched = watched;
+}
+
+}  // namespace orvex::viewer::core

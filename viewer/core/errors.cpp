@@ -1,0 +1,11 @@
+#include "errors.h"
+
+#include "codepage.h"
+
+namespace orvex::viewer::core {
+
+std::string ErrorCaption() {
+  return W("Ошибка");
+}
+
+}  // namespace orvex::viewer::core

@@ -1,0 +1,27 @@
+// Reading the text files of the store and the control file: whole files as bytes, and
+// their lines by the rules of those files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::viewer::core {
+
+enum class TReadResult { Read, CannotOpen, ReadFailed };
+
+// The file's bytes. On ReadFailed `bytes` holds what was read before the failure.
+TReadResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+struct TLines {
+  std::vector<std::string> Lines;
+  // The bytes ended inside a line (no line end after it): the last line is not whole
+  // when the read was cut short.
+  bool LastLineOpen = false;
+};
+
+// A line ends at CR, and an LF right after that CR belongs to the line end; an LF alone
+// ends nothing. A 1A hex byte ends the text. Nothing follows the last line end.
+TLines SplitLines(std::string_view bytes);
+
+}  // namespace orvex::viewer::core

@@ -1,0 +1,202 @@
+#include "settings_file.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "codepage.h"
+#include "file_lines.h"
+#include "platform.h"
+#include "text.h"
+
+namespace orvex::viewer::core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+// The file as lines. Any line end counts here: the file is ours, and hand editors write LF.
+std::vector<std::string> ProfileLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+bool IsSectionLine(std::string_view line, std::string_view& name) {
+  const std::string_view text = TrimBlanks(line);
+  if (text.empty() || text.front() != '[') return false;
+  const std::size_t close = text.find(']');
+  name = TrimBlanks(text.substr(1, close == std::string_view::npos ? close : close - 1));
+  return true;
+}
+
+bool IsEntryLine(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::string_view text = TrimBlanks(line);
+  if (text.empty() || text.front() == ';' || text.front() == '[') return false;
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return false;
+  key = TrimBlanks(text.substr(0, equals));
+  value = text.substr(equals + 1);
+  return true;
+}
+
+// Where a section and a key stand: the first section of that name, and in it the first
+// line of that key.
+struct TPlace {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t Section = kNone;  // index of the section line
+  std::size_t End = kNone;      // one past its last line that is not blank
+  std::size_t Key = kNone;      // index of the key's line
+  std::string KeyName;          // the key as the file spells it
+  std::string Value;            // the raw text after "="
+};
+
+TPlace Locate(const std::vector<std::string>& lines, std::string_view section,
+              std::string_view key) {
+  TPlace place;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view name, entryKey, value;
+    if (IsSectionLine(lines[i], name)) {
+      if (place.Section != TPlace::kNone) break;
+      if (SameText1251(name, section)) {
+        place.Section = i;
+        place.End = i + 1;
+      }
+      continue;
+    }
+    if (place.Section == TPlace::kNone) continue;
+    if (!TrimBlanks(lines[i]).empty()) place.End = i + 1;
+    if (place.Key == TPlace::kNone && IsEntryLine(lines[i], entryKey, value) &&
+        SameText1251(entryKey, key)) {
+      place.Key = i;
+      place.KeyName = entryKey;
+      place.Value = value;
+    }
+  }
+  return place;
+}
+
+std::string Unquoted(std::string_view raw) {
+  std::string_view value = TrimBlanks(raw);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value.substr(0, kMaxSettingsValue));
+}
+
+bool IsReadOnly(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error || !fs::exists(status)) return false;
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (status.permissions() & kWrite) == fs::perms::none;
+}
+
+// A line break inside a value would start a new line of the file.
+std::string OneLine(std::string value) {
+  for (char& c : value) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return value;
+}
+
+}  // namespace
+
+TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
+
+std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
+                                      const std::string& def) const {
+  std::string bytes;
+  if (ReadFileBytes(Path_, bytes) != TReadResult::Read) return def;
+  const TPlace place = Locate(ProfileLines(bytes), section, key);
+  return place.Key == TPlace::kNone ? def : Unquoted(place.Value);
+}
+
+std::int32_t TSettingsFile::ReadInteger(const std::string& section, const std::string& key,
+                                        std::int32_t def) const {
+  std::string text = ReadString(section, key, std::string());
+  if (text.empty()) return def;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text = "$" + text.substr(2);
+  }
+  std::int32_t value = 0;
+  return StrToInt(text, value) ? value : def;
+}
+
+bool TSettingsFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TSettingsFile::WriteString(const std::string& section, const std::string& key,
+                                const std::string& value) {
+  const TSettingsWriteError refused("Unable to write to " + Path_);
+  const fs::path path(Path_);
+  std::string bytes;
+  const TReadResult read = ReadFileBytes(Path_, bytes);
+  // A file we cannot read through would lose its other entries if written anew.
+  if ((read != TReadResult::Read && platform::Exists(Path_)) || IsReadOnly(path)) throw refused;
+
+  std::vector<std::string> lines = ProfileLines(bytes);
+  const TPlace place = Locate(lines, section, key);
+  if (place.Key != TPlace::kNone) {
+    lines[place.Key] = place.KeyName + "=" + OneLine(value);
+  } else if (place.Section != TPlace::kNone) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End),
+                 key + "=" + OneLine(value));
+  } else {
+    lines.push_back("[" + section + "]");
+    lines.push_back(key + "=" + OneLine(value));
+  }
+  std::string content;
+  for (const std::string& line : lines) content += line + "\r\n";
+
+  const fs::path temp = path.parent_path() / ("." + path.filename().string() + "." +
+                                              IntToStr(platform::ProcessId()) + ".tmp");
+  platform::CreateResult created = platform::CreateNewFile(temp.string(), content);
+  if (created == platform::CreateResult::Exists) {
+    // Left behind by an earlier process of the same id that did not finish.
+    platform::RemoveFile(temp.string());
+    created = platform::CreateNewFile(temp.string(), content);
+  }
+  if (created != platform::CreateResult::Created) throw refused;
+  std::error_code error;
+  if (platform::Exists(Path_)) fs::permissions(temp, fs::status(path, error).permissions(), error);
+  fs::rename(temp, path, error);
+  if (error) {
+    platform::RemoveFile(temp.string());
+    throw refused;
+  }
+}
+
+void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,
+                                 std::int32_t value) {
+  WriteString(section, key, IntToStr(value));
+}
+
+void TSettingsFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace orvex::viewer::core
