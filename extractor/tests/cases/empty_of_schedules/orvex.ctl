@@ -1,0 +1,3 @@
+BASE "jam:@WORK@/tvguide"
+TARGET "@WORK@/store"
+VALID "*"

@@ -1,0 +1,3 @@
+BASE ""
+TARGET "@WORK@/store"
+VALID "*"

@@ -1,0 +1,3 @@
+BASE "jam:@WORK@/none"
+TARGET "@WORK@/store"
+VALID "*"

@@ -1,0 +1,3 @@
+BASE "msg:@WORK@/none"
+TARGET "@WORK@/store"
+VALID "*"

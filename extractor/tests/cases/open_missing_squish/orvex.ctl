@@ -1,0 +1,3 @@
+BASE "squish:@WORK@/none"
+TARGET "@WORK@/store"
+VALID "*"

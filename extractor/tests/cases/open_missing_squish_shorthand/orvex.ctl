@@ -1,0 +1,3 @@
+BASE "$@WORK@/none"
+TARGET "@WORK@/store"
+VALID "*"

@@ -1,0 +1,3 @@
+BASE "@WORK@/nothing-here"
+TARGET "@WORK@/store"
+VALID "*"
