@@ -1,0 +1,142 @@
+#include "settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core_test_support.h"
+
+namespace orvex::viewer::core {
+namespace {
+
+using test_support::ReadBytes;
+using test_support::TScratchDir;
+using test_support::WriteBytes;
+
+TEST(SettingsFile, IntegersReadByTheProfileRules) {
+  TScratchDir dir("settings_int");
+  struct Case {
+    const char* Stored;
+    std::int32_t Expected;
+  };
+  const Case cases[] = {
+      {"0x1F", 31},        {"0X1f", 31},         {"$1F", 31},
+      {"  42  ", 42},      {"-17", -17},         {"+5", 5},
+      {"\"12\"", 12},      {"abc", 137},         {"", 137},
+      {"0x", 137},         {"0x1G", 137},        {"12a", 137},
+      {"2147483648", 137}, {"99999999999", 137}, {"2147483647", 2147483647},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir / "orvexv.ini", std::string("[General]\r\nTop=") + c.Stored + "\r\n");
+    TSettingsFile settings(dir / "orvexv.ini");
+    EXPECT_EQ(settings.ReadInteger("General", "Top", 137), c.Expected) << c.Stored;
+  }
+}
+
+TEST(SettingsFile, BooleansAreIntegers) {
+  TScratchDir dir("settings_bool");
+  WriteBytes(dir / "orvexv.ini", "[Watches]\nTwo=2\nMinus=-1\nYes=yes\nZero=0\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_TRUE(settings.ReadBool("Watches", "Two", false));
+  EXPECT_TRUE(settings.ReadBool("Watches", "Minus", false));
+  EXPECT_FALSE(settings.ReadBool("Watches", "Yes", false));
+  EXPECT_TRUE(settings.ReadBool("Watches", "Yes", true));
+  EXPECT_FALSE(settings.ReadBool("Watches", "Zero", true));
+  EXPECT_TRUE(settings.ReadBool("Watches", "Absent", true));
+  EXPECT_TRUE(settings.ReadBool("Nowhere", "Two", true));
+}
+
+TEST(SettingsFile, StringsAreTrimmedUnquotedAndCut) {
+  TScratchDir dir("settings_string");
+  const std::string longValue(1500, 'x');
+  WriteBytes(dir / "orvexv.ini",
+             "; a comment\r\n [ general ] \r\n\torvex.ctl =  \"c:\\tv\\orvex.ctl\" \r\n"
+             "Quoted='one' \r\nInner=a \"b\" c\r\nLong=" +
+                 longValue + "\r\n[Other]\r\nInner=other\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_EQ(settings.ReadString("GENERAL", "ORVEX.CTL", "orvex.ctl"), "c:\\tv\\orvex.ctl");
+  EXPECT_EQ(settings.ReadString("General", "Quoted", ""), "one");
+  EXPECT_EQ(settings.ReadString("General", "Inner", ""), "a \"b\" c");
+  EXPECT_EQ(settings.ReadString("General", "Long", ""), std::string(1023, 'x'));
+  EXPECT_EQ(settings.ReadString("Other", "Inner", ""), "other");
+  EXPECT_EQ(settings.ReadString("General", "Absent", "def"), "def");
+}
+
+TEST(SettingsFile, KeysAndSectionsMatchWithoutCaseInCyrillicToo) {
+  TScratchDir dir("settings_case");
+  WriteBytes(dir / "orvexv.ini", "[watches]\r\n" + core::W("ОРТ") + "=1\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_TRUE(settings.ReadBool("Watches", core::W("орт"), false));
+  settings.WriteBool("WATCHES", core::W("Орт"), false);
+  // The line keeps its own spelling of the key.
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[watches]\r\n" + core::W("ОРТ") + "=0\r\n");
+}
+
+TEST(SettingsFile, FirstRunCreatesTheFileInTheOrderOfWriting) {
+  TScratchDir dir("settings_first");
+  TSettingsFile settings(dir / "orvexv.ini");
+  settings.WriteBool("Watches", "ort", true);
+  settings.WriteBool("Watches", "ntv", false);
+  settings.WriteInteger("General", "Top", 137);
+  settings.WriteInteger("General", "Left", 191);
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+            "[Watches]\r\nort=1\r\nntv=0\r\n[General]\r\nTop=137\r\nLeft=191\r\n");
+}
+
+TEST(SettingsFile, WritesReplaceInPlaceAndAddAtTheEndOfTheSection) {
+  TScratchDir dir("settings_write");
+  WriteBytes(dir / "orvexv.ini", "[General]\nTop=1\n; keep me\nLeft=2\n\n[Watches]\nort=1\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  settings.WriteInteger("general", "top", -40);
+  settings.WriteBool("General", "Informer", false);
+  settings.WriteString("Watches", "ntv", "1");
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+            "[General]\r\nTop=-40\r\n; keep me\r\nLeft=2\r\nInformer=0\r\n\r\n"
+            "[Watches]\r\nort=1\r\nntv=1\r\n");
+  // Read again from the file, not from anything kept.
+  WriteBytes(dir / "orvexv.ini", "[General]\r\nTop=7\r\n");
+  EXPECT_EQ(settings.ReadInteger("General", "Top", 0), 7);
+}
+
+TEST(SettingsFile, ReadOnlyFileRefusesTheWriteAndStaysWhole) {
+  TScratchDir dir("settings_readonly");
+  const std::string path = dir / "orvexv.ini";
+  WriteBytes(path, "[Watches]\r\nort=1\r\n");
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  TSettingsFile settings(path);
+  try {
+    settings.WriteBool("Watches", "ort", false);
+    FAIL() << "the write went through";
+  } catch (const TSettingsWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+  }
+  EXPECT_EQ(ReadBytes(path), "[Watches]\r\nort=1\r\n");
+  // Nothing is left beside it either.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
+}
+
+TEST(SettingsFile, MissingDirectoryRefusesTheWriteWithTheFullPath) {
+  TScratchDir dir("settings_nodir");
+  const std::string relative =
+      "settings_nodir." + std::to_string(platform::ProcessId()) + "/missing/orvexv.ini";
+  TSettingsFile settings(relative);
+  EXPECT_EQ(settings.Path(), dir / "missing/orvexv.ini");
+  EXPECT_THROW(settings.WriteString("General", "Top", "1"), TSettingsWriteError);
+  EXPECT_EQ(settings.ReadString("General", "Top", "none"), "none");
+}
+
+TEST(SettingsFile, AWriteKeepsTheFilePermissions) {
+  TScratchDir dir("settings_mode");
+  const std::string path = dir / "orvexv.ini";
+  WriteBytes(path, "");
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  TSettingsFile(path).WriteInteger("General", "Left", 191);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(path), "[General]\r\nLeft=191\r\n");
+}
+
+}  // namespace
+}  // namespace orvex::viewer::core
