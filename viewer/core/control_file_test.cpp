@@ -1,0 +1,220 @@
+#include "control_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core_test_support.h"
+
+namespace orvex::viewer::core {
+namespace {
+
+using test_support::ReadBytes;
+using test_support::TScratchDir;
+using test_support::U;
+using test_support::WriteBytes;
+
+// A control file of these lines (UTF-8 here, 866 on disk), CR LF after each.
+std::string ControlText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Cp866(line) + "\r\n";
+  return text;
+}
+
+struct TLoad {
+  std::optional<TControlError> Error;
+  TControl Control;
+};
+
+TLoad Load(const TScratchDir& dir, const std::vector<std::string>& lines) {
+  WriteBytes(dir / "orvex.ctl", ControlText(lines));
+  TSettingsFile settings(dir / "orvexv.ini");
+  TLoad load;
+  load.Error = ReadControlFile(dir / "orvex.ctl", settings, load.Control);
+  return load;
+}
+
+TEST(ControlFile, FirstErrorGivesItsMessageAndLine) {
+  struct Case {
+    std::vector<std::string> Lines;
+    int Line;
+    const char* Message;
+  };
+  const std::string target = "TARGET \"/tv\"";
+  const std::string ort = "CHANNEL + \"ort\" \"ОРТ\"";
+  const Case cases[] = {
+      {{"; only comments", "", "   ;"}, 3, "ни одного разрешенного канала не обнаружено"},
+      {{target, "CHANNEL - \"ort\" \"ОРТ\"", "CHANNEL - \"ntv\" \"НТВ\""},
+       3,
+       "ни одного разрешенного канала не обнаружено"},
+      {{target, "CHANNEL - \"ort\" \"ОРТ\"", "DIVIDER \"ort\"", ort},
+       3,
+       "неизвестный канал \"ort\""},
+      {{target, "DIVIDER \"ort\"", ort}, 2, "неизвестный канал \"ort\""},
+      {{ort, "DIVIDER \"ORT\""}, 2, "неизвестный канал \"ORT\""},
+      {{ort, ";"}, 2, "Target не был указан"},
+      {{"TARGET \"\"", ort}, 2, "Target не был указан"},
+      {{target, "CHANNEL"}, 2, "неправильный синтакс ключа CHANNEL"},
+      {{target, "CHANNEL   "}, 2, "неправильный синтакс ключа CHANNEL"},
+      {{target, "CHANNEL x \"ort\" \"ОРТ\""}, 2, "ожидали +/-"},
+      {{target, "CHANNEL +\"ort\" \"ОРТ\""}, 2, "ожидали \""},
+      {{target, "CHANNEL + \"ort\" \"ОРТ\" +"}, 2, "ожидали \""},
+      {{target, "CHANNEL + \"ort\" \"ОРТ\"x"}, 2, "пробел или вторая \" ожидался"},
+      {{target, "CHANNEL + \"ort\" \"ОРТ"}, 2, "незакрытый строковой токен (\" ожидался)"},
+      {{target, "CHANNEL + \"ort\" \"ОРТ\" \"Первый\" x"}, 2, "ожидали +/-"},
+      {{target, "CHANNEL +"}, 2, "ожидался строковой токен"},
+      {{target, "CHANNEL + \"ort\""}, 2, "ожидался строковой токен"},
+      {{"TARGET c:\\tv", ort}, 1, "ожидали \""},
+      {{"TARGET", ort}, 1, "ожидался строковой токен"},
+      {{target, "DIVIDER"}, 2, "ожидался строковой токен"},
+  };
+  TScratchDir dir("control_errors");
+  for (const Case& c : cases) {
+    const TLoad load = Load(dir, c.Lines);
+    ASSERT_TRUE(load.Error.has_value()) << c.Lines.back();
+    EXPECT_EQ(load.Error->Line, c.Line) << c.Lines.back();
+    EXPECT_EQ(U(load.Error->Message), c.Message) << c.Lines.back();
+  }
+}
+
+TEST(ControlFile, ErrorTextIsPathLineAndMessage) {
+  TScratchDir dir("control_text");
+  TSettingsFile settings(dir / "orvexv.ini");
+  TControl control;
+  const auto missing = ReadControlFile("nowhere/orvex.ctl", settings, control);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(U(missing->Text()), "nowhere/orvex.ctl(0): не смогли открыть");
+  WriteBytes(dir / "orvex.ctl", ControlText({"", "", "CHANNEL ?"}));
+  const auto bad = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_EQ(U(bad->Text()), dir / "orvex.ctl" + "(3): ожидали +/-");
+}
+
+TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
+  TScratchDir dir("control_good");
+  const TLoad load = Load(dir, {
+                                   "; store",
+                                   "BASE \"jam:/fido/tv\"",
+                                   "target \"/srv/tv\"",
+                                   "VALID \"*\"",
+                                   "MULTIPLE \"*\"",
+                                   "CHANNEL - \"old\" not a string at all",
+                                   "CHANNEL + \"ort\" \"ОРТ\"",
+                                   "CHANNEL+ \"x\" \"never read\"",
+                                   "CHANNEL\t+ \"y\" \"nor this\"",
+                                   "Channel + \"ntv\" \"НТВ\" \"НТВ \"\"Москва\"\"\" +",
+                                   "CHANNEL + \"ort\" \"ОРТ again\" \"\" -",
+                                   "DIVIDER \"ort\" trailing words",
+                                   "WHATEVER the line says",
+                               });
+  ASSERT_FALSE(load.Error.has_value()) << U(load.Error->Text());
+  EXPECT_EQ(load.Control.TargetDir, "/srv/tv/");
+  const auto& list = load.Control.ChannelList;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].Id, "ort");
+  EXPECT_EQ(U(list[0].Title), "ОРТ");
+  EXPECT_FALSE(list[0].Watched);
+  EXPECT_TRUE(list[0].Divider);
+  EXPECT_EQ(U(list[1].Title), "НТВ \"Москва\"");
+  EXPECT_TRUE(list[1].Watched);
+  EXPECT_FALSE(list[1].Divider);
+  // Repeated ids and empty names are accepted; only the first gets the divider.
+  EXPECT_EQ(list[2].Id, "ort");
+  EXPECT_EQ(list[2].Title, "");
+  EXPECT_FALSE(list[2].Divider);
+}
+
+TEST(ControlFile, TargetKeepsAnEndingSeparatorAndALaterLineWins) {
+  TScratchDir dir("control_target");
+  const TLoad load =
+      Load(dir, {"TARGET \"/first\"", "Target \"/srv/tv/\" x", "CHANNEL + \"ort\" \"ОРТ\""});
+  ASSERT_FALSE(load.Error.has_value());
+  EXPECT_EQ(load.Control.TargetDir, "/srv/tv/");
+}
+
+TEST(ControlFile, WatchFlagsAreStoredAtFirstStartAndWinLater) {
+  TScratchDir dir("control_watches");
+  const std::vector<std::string> lines = {
+      "TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый\" +", "CHANNEL + \"ntv\" \"НТВ\""};
+  ASSERT_FALSE(Load(dir, lines).Error.has_value());
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\nntv=0\r\n");
+
+  WriteBytes(dir / "orvexv.ini", "[watches]\r\nORT=0\r\nNtv=1\r\n");
+  const TLoad later = Load(dir, lines);
+  ASSERT_FALSE(later.Error.has_value());
+  EXPECT_FALSE(later.Control.ChannelList[0].Watched);
+  EXPECT_TRUE(later.Control.ChannelList[1].Watched);
+  EXPECT_EQ(U(later.Control.ChannelList[0].Title), "Первый");
+}
+
+TEST(ControlFile, ReadOnlySettingsFailTheFirstChannelLine) {
+  TScratchDir dir("control_readonly");
+  WriteBytes(dir / "orvexv.ini", "");
+  std::filesystem::permissions(dir / "orvexv.ini", std::filesystem::perms::owner_read);
+  const TLoad load = Load(dir, {"TARGET \"/tv\"", "", "CHANNEL + \"ort\" \"ОРТ\""});
+  ASSERT_TRUE(load.Error.has_value());
+  EXPECT_EQ(load.Error->Line, 3);
+  EXPECT_EQ(U(load.Error->Message), "не смогли отпарсить");
+}
+
+TEST(ControlFile, LeavingTheSettingsAloneWritesNothing) {
+  TScratchDir dir("control_leave");
+  WriteBytes(dir / "orvex.ctl",
+             ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\" \"\" +"}));
+  TSettingsFile settings(dir / "orvexv.ini");
+  TControl control;
+  ASSERT_FALSE(
+      ReadControlFile(dir / "orvex.ctl", settings, control, TWatchWriteBack::Leave).has_value());
+  EXPECT_TRUE(control.ChannelList[0].Watched);
+  EXPECT_FALSE(std::filesystem::exists(dir / "orvexv.ini"));
+}
+
+TEST(ControlFile, LinesEndAtCarriageReturnsAndCtrlZ) {
+  TScratchDir dir("control_lines");
+  // LF alone joins what follows to the line; Ctrl-Z hides the rest.
+  WriteBytes(dir / "orvex.ctl",
+             "; note\nTARGET \"/wrong\"\rTARGET \"/tv\"\rCHANNEL + \"ort\" \"x\"\r\n"
+             "\x1A"
+             "CHANNEL + \"late\" \"y\"\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  TControl control;
+  const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_FALSE(error.has_value()) << U(error->Text());
+  EXPECT_EQ(control.TargetDir, "/tv/");
+  ASSERT_EQ(control.ChannelList.size(), 1u);
+  EXPECT_EQ(control.ChannelList[0].Id, "ort");
+}
+
+TEST(ControlFile, ALineIsReadAsItsFirst255Characters) {
+  TScratchDir dir("control_long");
+  const std::string longTitle(260, 'x');
+  const TLoad load = Load(dir, {"TARGET \"/tv\"", "CHANNEL + \"ort\" \"" + longTitle + "\""});
+  ASSERT_TRUE(load.Error.has_value());
+  EXPECT_EQ(load.Error->Line, 2);
+  EXPECT_EQ(U(load.Error->Message), "незакрытый строковой токен (\" ожидался)");
+}
+
+TEST(ControlFile, PathComesFromTheSettings) {
+  TScratchDir dir("control_path");
+  WriteBytes(dir / "tv.ctl", ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\""}));
+  WriteBytes(dir / "orvexv.ini", "[General]\r\norvex.ctl=" + dir / "tv.ctl" + "\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_EQ(ControlFilePath(settings), dir / "tv.ctl");
+  TControl control;
+  EXPECT_FALSE(ReadControlFile(settings, control).has_value());
+  EXPECT_EQ(ControlFilePath(TSettingsFile(dir / "absent.ini")), "orvex.ctl");
+}
+
+TEST(ControlFile, AFileThatCannotBeReadThroughFailsToParse) {
+  TScratchDir dir("control_unreadable");
+  std::filesystem::create_directory(dir / "orvex.ctl");
+  TSettingsFile settings(dir / "orvexv.ini");
+  TControl control;
+  const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Line, 1);
+  EXPECT_EQ(U(error->Message), "не смогли отпарсить");
+}
+
+}  // namespace
+}  // namespace orvex::viewer::core
