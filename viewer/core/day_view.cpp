@@ -43,7 +43,7 @@ TDayGrid ShowDay(const TStore& store, const TChannel& channel, const TDate& date
       grid.Rows.push_back(
           TGridRow{LeadingZero(entry->Hour) + ":" + LeadingZero(entry->Minute), entry->Title});
     }
-    grid.SelectRow = current + 1;
+    grid.SelectRow = current >= 0 ? current + 1 : 1;
   } else {
     grid.TimeHeading = " ";
     grid.TitleHeading = " ";

@@ -1,0 +1,209 @@
+#include "programmes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core_test_support.h"
+
+namespace orvex::viewer::core {
+namespace {
+
+using test_support::TScratchDir;
+using test_support::U;
+using test_support::WriteBytes;
+using test_support::WriteTopic;
+
+struct TRecordedError {
+  std::string Caption;
+  std::string Text;
+};
+
+class ProgrammesTest : public ::testing::Test {
+ protected:
+  ProgrammesTest()
+      : Dir_("programmes"),
+        Store_(Dir_.Str() + "/", [this](const std::string& caption, const std::string& text) {
+          Errors_.push_back({U(caption), U(text)});
+        }) {}
+
+  void Topic(int month, int day, const std::vector<std::string>& entries) {
+    WriteTopic(Dir_.Str(), month, day, Ort_.Id, entries);
+  }
+
+  // "HH:MM Title" of every entry, in list order, and the DayMinute values.
+  static std::vector<std::string> Texts(const TPrograms& list) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.Count(); ++i) texts.push_back(U(list.Text(i)));
+    return texts;
+  }
+  static std::vector<std::int32_t> Minutes(const TPrograms& list) {
+    std::vector<std::int32_t> minutes;
+    for (int i = 0; i < list.Count(); ++i) minutes.push_back(list.At(i)->DayMinute);
+    return minutes;
+  }
+
+  // The day list and the index of the entry on now.
+  std::pair<std::vector<std::string>, int> Day(const TDate& date, const TNow& now) {
+    TPrograms list;
+    int current = -2;
+    const bool loaded = Store_.LoadDay(Ort_, list, current, date, now);
+    EXPECT_TRUE(loaded);
+    return {Texts(list), current};
+  }
+
+  TScratchDir Dir_;
+  TChannel Ort_{"ort", W("ОРТ"), false};
+  std::vector<TRecordedError> Errors_;
+  TStore Store_;
+};
+
+const TNow kElsewhen{{2000, 5, 5}, 12, 0};
+
+TEST(Programme, MidnightRuleAndCarriedCopies) {
+  const TProgram late = TProgram::Create(23, 0, "a", nullptr);
+  const TProgram night = TProgram::Create(0, 30, "b", &late);
+  const TProgram later = TProgram::Create(1, 0, "c", &night);
+  const TProgram same = TProgram::Create(1, 0, "d", &later);
+  EXPECT_EQ(late.DayMinute, 1380);
+  EXPECT_EQ(night.DayMinute, 1470);
+  EXPECT_EQ(later.DayMinute, 1500);
+  EXPECT_EQ(same.DayMinute, 1500);
+  EXPECT_EQ(TProgram::CreateCarried(night).DayMinute, 30);
+  EXPECT_EQ(TProgram::CreateCarried(late).DayMinute, 1380);
+  EXPECT_EQ(night.EntryText(), "00:30 b");
+  EXPECT_EQ(MinuteOfDay(25, 70), 1570);
+}
+
+TEST(Programme, ListKeepsLinesAndEntriesTogether) {
+  TPrograms list;
+  EXPECT_EQ(list.Add("a", TProgram::Create(1, 0, "a", nullptr)), 0);
+  EXPECT_EQ(list.Add("b", TProgram::Create(2, 0, "b", nullptr)), 1);
+  list.Insert(0, "c", TProgram::Create(3, 0, "c", nullptr));
+  list.Move(2, 0);
+  EXPECT_EQ(list.Text(0), "b");
+  EXPECT_EQ(list.At(0)->Title, "b");
+  list.AtFree(5);
+  list.AtFree(1);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.At(1)->Title, "a");
+  EXPECT_EQ(list.At(2), nullptr);
+}
+
+TEST_F(ProgrammesTest, FileNameIsMonthDirectoryDayAndId) {
+  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), Dir_.Str() + "/07/02.ort");
+  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 12, 31}), Dir_.Str() + "/12/31.ort");
+}
+
+TEST_F(ProgrammesTest, EntryLinesAndTheTimesTheyMayHold) {
+  const std::string longTitle = std::string(290, 'x') + " end";
+  WriteBytes(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}),
+             test_support::TopicText("Воскресенье, 2 июля ОРТ",
+                                     {"7.05 Утро", "07:05 Новости", "0705 Пропадает", "7-05 Тоже",
+                                      "ab:cd Нет", ":30 Без часа", "08:00", "  ",
+                                      "09:00   Дальше  с пробелами ", "10:00 " + longTitle},
+                                     "Продолжение без времени"));
+  TPrograms list;
+  ASSERT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
+  EXPECT_EQ(Texts(list),
+            (std::vector<std::string>{"07:05 Утро", "07:05 Новости", "08:00 ",
+                                      "09:00 Дальше  с пробелами", "10:00 " + longTitle}));
+  EXPECT_EQ(U(list.At(2)->Title), "");
+  EXPECT_EQ(list.At(4)->Title.size(), 294u);
+  EXPECT_TRUE(Errors_.empty());
+}
+
+TEST_F(ProgrammesTest, ADroppedLineLeavesThePreviousEntryInPlace) {
+  Topic(7, 2, {"23:00 a", "bad b", "00:30 c"});
+  TPrograms list;
+  ASSERT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
+  EXPECT_EQ(Minutes(list), (std::vector<std::int32_t>{1380, 1470}));
+}
+
+TEST_F(ProgrammesTest, HeaderLinesOnlyGiveAnEmptyList) {
+  WriteBytes(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), "header\r\n------\r\n");
+  TPrograms list;
+  EXPECT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
+  EXPECT_TRUE(list.Empty());
+  WriteBytes(Store_.ProgrammeFileName(Ort_, {2023, 7, 3}), "");
+  EXPECT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 3}));
+  EXPECT_TRUE(list.Empty());
+  EXPECT_FALSE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 4}));
+  EXPECT_TRUE(Errors_.empty());
+}
+
+TEST_F(ProgrammesTest, HoursAfterMidnightMoveToTheNextDay) {
+  Topic(7, 1, {"06:00 Утро 1", "23:30 Ночь 1", "00:15 После 1", "01:40 Поздно 1"});
+  Topic(7, 2, {"06:00 Утро 2", "12:00 День 2", "00:20 После 2"});
+  EXPECT_EQ(Day({2023, 7, 1}, kElsewhen).first,
+            (std::vector<std::string>{"06:00 Утро 1", "23:30 Ночь 1"}));
+  EXPECT_EQ(Day({2023, 7, 2}, kElsewhen).first,
+            (std::vector<std::string>{"00:15 После 1", "01:40 Поздно 1", "06:00 Утро 2",
+                                      "12:00 День 2"}));
+  // The next date has no file of its own: no programme, whatever 07/02 holds.
+  TPrograms list;
+  int current = 5;
+  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 3}, kElsewhen));
+  EXPECT_EQ(current, -1);
+  EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(ProgrammesTest, FirstOfJanuaryReadsTheThirtyFirstOfDecember) {
+  Topic(12, 31, {"22:00 Старый год", "00:05 Новый год"});
+  Topic(1, 1, {"09:00 Утро"});
+  EXPECT_EQ(Day({2024, 1, 1}, kElsewhen).first,
+            (std::vector<std::string>{"00:05 Новый год", "09:00 Утро"}));
+}
+
+TEST_F(ProgrammesTest, CurrentEntryIsTheLastStartedOneAndOnlyToday) {
+  Topic(7, 2, {"06:00 a", "09:00 b", "09:00 c", "12:00 d"});
+  const TDate day{2023, 7, 2};
+  EXPECT_EQ(Day(day, {day, 9, 0}).second, 2);  // the later of two equal starts
+  EXPECT_EQ(Day(day, {day, 8, 59}).second, 0);
+  EXPECT_EQ(Day(day, {day, 23, 59}).second, 3);
+  EXPECT_EQ(Day(day, {{2023, 7, 3}, 9, 0}).second, -1);
+  EXPECT_EQ(Day(day, {{2022, 7, 2}, 9, 0}).second, -1);
+  // Before the first entry with no file of the day before: nothing is on.
+  EXPECT_EQ(Day(day, {day, 5, 0}).second, -1);
+}
+
+TEST_F(ProgrammesTest, LastNightsProgrammeIsStillOnBeforeTheFirstEntry) {
+  Topic(7, 1, {"20:00 Кино", "23:00 Ночное кино"});
+  Topic(7, 2, {"00:30 Музыка", "06:00 Утро"});
+  const TDate day{2023, 7, 2};
+  const auto [texts, current] = Day(day, {day, 0, 10});
+  EXPECT_EQ(texts, (std::vector<std::string>{"23:00 Ночное кино", "00:30 Музыка", "06:00 Утро"}));
+  EXPECT_EQ(current, 0);
+  // The same day seen later has no such entry.
+  EXPECT_EQ(Day(day, {day, 7, 0}).first, (std::vector<std::string>{"00:30 Музыка", "06:00 Утро"}));
+}
+
+TEST_F(ProgrammesTest, ACarriedEntryCanBeTheOneStillRunning) {
+  // Yesterday's file runs past midnight; at 00:30 its 23:40 entry is long over and its
+  // 00:20 entry, carried into today, is on.
+  Topic(7, 1, {"23:40 Поздно", "00:20 Ночь"});
+  Topic(7, 2, {"06:00 Утро"});
+  const TDate day{2023, 7, 2};
+  const auto [texts, current] = Day(day, {day, 0, 30});
+  EXPECT_EQ(texts, (std::vector<std::string>{"00:20 Ночь", "06:00 Утро"}));
+  EXPECT_EQ(current, 0);
+}
+
+TEST_F(ProgrammesTest, AFileThatCannotBeReadIsReportedAndCountsAsMissing) {
+  std::filesystem::create_directories(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}));
+  TPrograms list;
+  int current = 3;
+  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 2}, kElsewhen));
+  EXPECT_EQ(current, -1);
+  ASSERT_EQ(Errors_.size(), 1u);
+  EXPECT_EQ(Errors_[0].Caption, "Ошибка");
+  EXPECT_EQ(Errors_[0].Text,
+            "Невозможно обработать программу " + Store_.ProgrammeFileName(Ort_, {2023, 7, 2}));
+  // A damaged file of the day before only loses its carried hours.
+  Topic(7, 3, {"06:00 Утро"});
+  EXPECT_EQ(Day({2023, 7, 3}, kElsewhen).first, (std::vector<std::string>{"06:00 Утро"}));
+  EXPECT_EQ(Errors_.size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvex::viewer::core
