@@ -1,0 +1,185 @@
+#include "orvexq.h"
+
+#include <optional>
+
+#include "codepage.h"
+#include "control_file.h"
+#include "day_view.h"
+#include "programmes.h"
+#include "settings_file.h"
+
+namespace orvex::viewer::cli {
+
+namespace {
+
+using namespace core;
+
+constexpr const char* kUsage =
+    "Usage: orvexq [OPTIONS] day ID [YYYY-MM-DD]\n"
+    "       orvexq [OPTIONS] now [--watched]\n"
+    "\n"
+    "The TV guide of the Orvex programme store, as the viewer shows it.\n"
+    "\n"
+    "  day ID [DATE]   the day grid of the channel with that id (default: today):\n"
+    "                  a header line, then one line per row: \"*\" for the row the\n"
+    "                  viewer selects or a space, the time, the programme (TAB between)\n"
+    "  now             what is on now on every channel, as the tray menu words it\n"
+    "  --watched       only the channels watched in orvexv.ini\n"
+    "\n"
+    "  --ini PATH      the viewer's settings file (default: orvexv.ini here)\n"
+    "  --ctl PATH      the control file (default: the one orvexv.ini names, or orvex.ctl)\n"
+    "  --now \"YYYY-MM-DD HH:MM\"   the moment to use instead of the clock\n"
+    "  --help          this text\n"
+    "\n"
+    "Output is UTF-8. Exit code 0, or 2 for a bad command line, an unknown channel and\n"
+    "any control file error.\n";
+
+enum class TCommand { None, Day, Now };
+
+struct TArguments {
+  TCommand Command = TCommand::None;
+  std::vector<std::string> Operands;
+  std::optional<std::string> Ini;
+  std::optional<std::string> Ctl;
+  std::optional<std::string> Now;
+  bool Watched = false;
+  bool Help = false;
+};
+
+struct TUsageError {
+  std::string Message;
+};
+
+TArguments ParseArguments(const std::vector<std::string>& args) {
+  TArguments parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw TUsageError{"option " + arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      parsed.Help = true;
+    } else if (arg == "--ini") {
+      parsed.Ini = value();
+    } else if (arg == "--ctl") {
+      parsed.Ctl = value();
+    } else if (arg == "--now") {
+      parsed.Now = value();
+    } else if (arg == "--watched") {
+      parsed.Watched = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw TUsageError{"unknown option \"" + arg + "\""};
+    } else if (parsed.Command == TCommand::None) {
+      if (arg == "day") {
+        parsed.Command = TCommand::Day;
+      } else if (arg == "now") {
+        parsed.Command = TCommand::Now;
+      } else {
+        throw TUsageError{"unknown command \"" + arg + "\""};
+      }
+    } else {
+      parsed.Operands.push_back(arg);
+    }
+  }
+  if (parsed.Help) return parsed;
+  switch (parsed.Command) {
+    case TCommand::None:
+      throw TUsageError{"no command given"};
+    case TCommand::Day:
+      if (parsed.Operands.empty()) throw TUsageError{"day needs a channel id"};
+      if (parsed.Operands.size() > 2) throw TUsageError{"day takes a channel id and a date"};
+      if (parsed.Watched) throw TUsageError{"--watched belongs to now"};
+      break;
+    case TCommand::Now:
+      if (!parsed.Operands.empty()) throw TUsageError{"now takes no operands"};
+      break;
+  }
+  return parsed;
+}
+
+class TRun {
+ public:
+  TRun(const TArguments& arguments, const TNow& now, TOutput& output)
+      : Arguments_(arguments), Now_(now), Output_(output) {}
+
+  int Execute() {
+    TSettingsFile settings(Arguments_.Ini.value_or("orvexv.ini"));
+    TControl control;
+    const std::string path = Arguments_.Ctl.value_or(ControlFilePath(settings));
+    if (auto error = ReadControlFile(path, settings, control, TWatchWriteBack::Leave)) {
+      Output_.Err += Cp1251ToUtf8(error->Text()) + "\n";
+      return kExitUsage;
+    }
+    const TStore store(control.TargetDir,
+                       [this](const std::string& caption, const std::string& text) {
+                         Output_.Err += Cp1251ToUtf8(caption) + ": " + Cp1251ToUtf8(text) + "\n";
+                       });
+    return Arguments_.Command == TCommand::Day ? Day(store, control) : NowOn(store, control);
+  }
+
+ private:
+  int Day(const TStore& store, const TControl& control) {
+    const std::string id = Utf8ToCp1251(Arguments_.Operands[0]);
+    const TChannel* channel = nullptr;
+    for (const TChannel& candidate : control.ChannelList) {
+      if (candidate.Id == id) {
+        channel = &candidate;
+        break;
+      }
+    }
+    if (channel == nullptr) throw TUsageError{"unknown channel \"" + Arguments_.Operands[0] + "\""};
+    TDate date = Now_.Date;
+    if (Arguments_.Operands.size() > 1 && !ParseDate(Arguments_.Operands[1], date)) {
+      throw TUsageError{"bad date \"" + Arguments_.Operands[1] + "\" (YYYY-MM-DD)"};
+    }
+    const TDayGrid grid = ShowDay(store, *channel, date, Now_, TRussianLocale());
+    Line(grid.TimeHeading + "\t" + grid.TitleHeading);
+    for (std::size_t i = 0; i < grid.Rows.size(); ++i) {
+      const bool selected = static_cast<int>(i) + 1 == grid.SelectRow;
+      Line(std::string(selected ? "*" : " ") + "\t" + grid.Rows[i].Time + "\t" +
+           grid.Rows[i].Title);
+    }
+    return kExitOk;
+  }
+
+  int NowOn(const TStore& store, const TControl& control) {
+    bool any = false;
+    for (const TChannel& channel : control.ChannelList) {
+      if (Arguments_.Watched && !channel.Watched) continue;
+      any = true;
+      Line(TrayLine(store, channel, Now_));
+    }
+    if (!any) Line(NoWatchesLine());
+    return kExitOk;
+  }
+
+  // One output line from 1251 text.
+  void Line(const std::string& text) { Output_.Out += Cp1251ToUtf8(text) + "\n"; }
+
+  const TArguments& Arguments_;
+  const TNow& Now_;
+  TOutput& Output_;
+};
+
+}  // namespace
+
+int RunOrvexq(const std::vector<std::string>& args, const TNow& clock, TOutput& output) {
+  try {
+    const TArguments arguments = ParseArguments(args);
+    if (arguments.Help) {
+      output.Out += kUsage;
+      return kExitOk;
+    }
+    TNow now = clock;
+    if (arguments.Now && !ParseNow(*arguments.Now, now)) {
+      throw TUsageError{"bad --now \"" + *arguments.Now + "\" (\"YYYY-MM-DD HH:MM\")"};
+    }
+    return TRun(arguments, now, output).Execute();
+  } catch (const TUsageError& error) {
+    output.Err += "orvexq: " + error.Message + "\nTry \"orvexq --help\".\n";
+    return kExitUsage;
+  }
+}
+
+}  // namespace orvex::viewer::cli

@@ -1,0 +1,23 @@
+// orvexq: the programme store from a terminal, over the viewer core.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calendar.h"
+
+namespace orvex::viewer::cli {
+
+struct TOutput {
+  std::string Out;  // UTF-8
+  std::string Err;  // UTF-8
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+
+// Runs one command line (without the program name); `clock` is "now" unless --now says
+// otherwise. Gives the exit code.
+int RunOrvexq(const std::vector<std::string>& args, const core::TNow& clock, TOutput& output);
+
+}  // namespace orvex::viewer::cli
