@@ -1,0 +1,231 @@
+// The built orvexq run on fixture stores: standard output and error byte for byte, and
+// the exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core_test_support.h"
+
+namespace orvex::viewer::cli {
+namespace {
+
+using core::test_support::ReadBytes;
+using core::test_support::TScratchDir;
+using core::test_support::WriteBytes;
+using core::test_support::WriteTopic;
+
+struct TResult {
+  int Exit = -1;
+  std::string Out;
+  std::string Err;
+};
+
+class OrvexqTest : public ::testing::Test {
+ protected:
+  OrvexqTest() : Dir_("orvexq") {
+    Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +",
+             "CHANNEL + \"ntv\" \"НТВ\"", "CHANNEL - \"off\" \"Выкл\"",
+             "CHANNEL + \"Cult\" \"Культура\" \"Культура\" +"});
+  }
+
+  std::string Store() const { return Dir_ / "store"; }
+
+  // orvex.ctl from UTF-8 lines, in 866 with CR LF.
+  void Control(const std::vector<std::string>& lines, const std::string& name = "orvex.ctl") {
+    std::string text;
+    for (const std::string& line : lines) text += Cp866(line) + "\r\n";
+    WriteBytes(Dir_ / name, text);
+  }
+
+  void Topic(int month, int day, const std::vector<std::string>& entries,
+             const std::string& id = "ort") {
+    WriteTopic(Store(), month, day, id, entries);
+  }
+
+  // Runs orvexq in the scratch folder with these arguments.
+  TResult Run(const std::vector<std::string>& args) const {
+    std::string command = "cd '" + Dir_.Str() + "' && '" ORVEXQ_EXE "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >stdout 2>stderr";
+    const int status = std::system(command.c_str());
+    TResult result;
+    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadBytes(Dir_ / "stdout");
+    result.Err = ReadBytes(Dir_ / "stderr");
+    return result;
+  }
+
+  TScratchDir Dir_;
+};
+
+void ExpectOutput(const TResult& result, const std::string& out) {
+  EXPECT_EQ(result.Exit, 0);
+  EXPECT_EQ(result.Out, out);
+  EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
+  Topic(7, 1, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
+  Topic(7, 2, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
+  ExpectOutput(Run({"--now", "2023-07-02 21:05", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, воскресенье\n"
+               " \t00:15\tПосле полуночи\n"
+               " \t01:40\tПозже\n"
+               " \t06:00\tУтро\n"
+               "*\t21:00\tВремя\n");
+  // Another date: the first row, nothing current.
+  ExpectOutput(Run({"day", "ort", "2023-07-01", "--now", "2023-07-02 21:05"}),
+               "Время\tПервый канал, июль, 1, суббота\n"
+               "*\t06:00\tВчера\n"
+               " \t23:30\tНочь\n");
+}
+
+TEST_F(OrvexqTest, NextDayWithoutAFileHasNoProgramme) {
+  Topic(7, 2, {"06:00 Утро", "00:30 Ночь"});
+  ExpectOutput(Run({"--now", "2023-07-03 00:40", "day", "ort"}),
+               " \t \n"
+               "*\t\tНет программы на этот день.\n");
+}
+
+TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
+  Topic(12, 31, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
+  Topic(1, 1, {"10:00 Утро"});
+  ExpectOutput(Run({"--now", "2024-01-01 00:20", "day", "ort"}),
+               "Время\tПервый канал, январь, 1, понедельник\n"
+               "*\t00:10\tНовогодняя ночь\n"
+               " \t10:00\tУтро\n");
+}
+
+TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
+  Topic(7, 1, {"20:00 Кино", "23:00 Ночное кино"});
+  Topic(7, 2, {"00:30 Музыка", "06:00 Утро"});
+  ExpectOutput(Run({"--now", "2023-07-02 00:10", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, воскресенье\n"
+               "*\t23:00\tНочное кино\n"
+               " \t00:30\tМузыка\n"
+               " \t06:00\tУтро\n");
+}
+
+TEST_F(OrvexqTest, EqualStartsTimesAndLongLines) {
+  const std::string longTitle = "Фильм " + std::string(294, 'x');
+  Topic(7, 2,
+        {"7.05 Первое", "07:05 Второе", "0705 Пропадает", "7-05 Тоже", "08:00",
+         "09:00 " + longTitle});
+  ExpectOutput(Run({"--now", "2023-07-02 08:30", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, воскресенье\n"
+               " \t07:05\tПервое\n"
+               " \t07:05\tВторое\n"
+               "*\t08:00\t\n"
+               " \t09:00\t" +
+                   longTitle + "\n");
+  ExpectOutput(Run({"--now", "2023-07-02 07:05", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, воскресенье\n"
+               " \t07:05\tПервое\n"
+               "*\t07:05\tВторое\n"
+               " \t08:00\t\n"
+               " \t09:00\t" +
+                   longTitle + "\n");
+}
+
+TEST_F(OrvexqTest, HeaderLinesOnlyAndAContinuationBeforeTheFirstTime) {
+  WriteBytes(Store() + "/07/02.ort", "header\r\n------\r\n");
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
+               " \t \n*\t\tНет программы на этот день.\n");
+  WriteBytes(Store() + "/07/02.ort",
+             core::test_support::TopicText("Воскресенье", {"12:00 Полдень"}, "Без времени"));
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, воскресенье\n*\t12:00\tПолдень\n");
+}
+
+TEST_F(OrvexqTest, NowListsEveryChannelOrTheWatchedOnes) {
+  Topic(7, 2, {"06:00 Утро", "21:00 Время"});
+  Topic(7, 2, {"22:00 Сегодня"}, "ntv");
+  ExpectOutput(Run({"now", "--now", "2023-07-02 21:10"}),
+               "Первый канал: Время (21:00)\n"
+               "НТВ: ничего\n"
+               "Культура: нет программы\n");
+  ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}),
+               "Первый канал: Время (21:00)\n"
+               "Культура: нет программы\n");
+  // The settings file decides, case-blind; orvexq only reads it.
+  const std::string ini = "[WATCHES]\r\nORT=0\r\ncult=0\r\nntv=1\r\n";
+  WriteBytes(Dir_ / "orvexv.ini", ini);
+  ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}), "НТВ: ничего\n");
+  WriteBytes(Dir_ / "orvexv.ini", "[Watches]\r\nort=0\r\nCult=0\r\n");
+  ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}), "наблюдение отключено\n");
+  EXPECT_EQ(ReadBytes(Dir_ / "orvexv.ini"), "[Watches]\r\nort=0\r\nCult=0\r\n");
+}
+
+TEST_F(OrvexqTest, NoSettingsFileIsCreated) {
+  ExpectOutput(Run({"now", "--now", "2023-07-02 21:10"}),
+               "Первый канал: нет программы\nНТВ: нет программы\nКультура: нет программы\n");
+  EXPECT_FALSE(std::filesystem::exists(Dir_ / "orvexv.ini"));
+}
+
+TEST_F(OrvexqTest, ControlFileFromTheSettingsOrTheCommandLine) {
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"other\" \"Другой\""}, "other.ctl");
+  WriteBytes(Dir_ / "viewer.ini", "[General]\r\norvex.ctl=other.ctl\r\n");
+  ExpectOutput(Run({"--ini", "viewer.ini", "now", "--now", "2023-07-02 21:10"}),
+               "Другой: нет программы\n");
+  ExpectOutput(Run({"--ctl", "other.ctl", "now", "--now", "2023-07-02 21:10"}),
+               "Другой: нет программы\n");
+}
+
+TEST_F(OrvexqTest, ControlFileErrorsUseTheViewersMessages) {
+  Control({"TARGET \"/tv\"", "; comment", "CHANNEL + \"ort\" \"ОРТ\" x"}, "bad.ctl");
+  const TResult bad = Run({"--ctl", "bad.ctl", "now"});
+  EXPECT_EQ(bad.Exit, 2);
+  EXPECT_EQ(bad.Out, "");
+  EXPECT_EQ(bad.Err, "bad.ctl(3): ожидали \"\n");
+  const TResult missing = Run({"--ctl", "missing.ctl", "day", "ort"});
+  EXPECT_EQ(missing.Exit, 2);
+  EXPECT_EQ(missing.Err, "missing.ctl(0): не смогли открыть\n");
+}
+
+TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
+  struct Case {
+    std::vector<std::string> Args;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {{}, "no command given"},
+      {{"week"}, "unknown command \"week\""},
+      {{"day"}, "day needs a channel id"},
+      {{"day", "xyz"}, "unknown channel \"xyz\""},
+      {{"day", "off"}, "unknown channel \"off\""},
+      {{"day", "ORT"}, "unknown channel \"ORT\""},
+      {{"day", "ort", "2023-02-30"}, "bad date \"2023-02-30\" (YYYY-MM-DD)"},
+      {{"day", "ort", "2023-07-02", "x"}, "day takes a channel id and a date"},
+      {{"day", "ort", "--watched"}, "--watched belongs to now"},
+      {{"now", "ort"}, "now takes no operands"},
+      {{"now", "--all"}, "unknown option \"--all\""},
+      {{"now", "--now"}, "option --now needs a value"},
+      {{"now", "--now", "2023-07-02"}, "bad --now \"2023-07-02\" (\"YYYY-MM-DD HH:MM\")"},
+  };
+  for (const Case& c : cases) {
+    const TResult result = Run(c.Args);
+    EXPECT_EQ(result.Exit, 2) << c.Message;
+    EXPECT_EQ(result.Out, "") << c.Message;
+    EXPECT_EQ(result.Err, std::string("orvexq: ") + c.Message + "\nTry \"orvexq --help\".\n");
+  }
+}
+
+TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
+  const TResult help = Run({"--help"});
+  EXPECT_EQ(help.Exit, 0);
+  EXPECT_EQ(help.Err, "");
+  EXPECT_EQ(help.Out.rfind("Usage: orvexq [OPTIONS] day ID [YYYY-MM-DD]\n", 0), 0u);
+}
+
+TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {
+  std::filesystem::create_directories(Store() + "/07/02.ort");
+  const TResult result = Run({"--now", "2023-07-02 12:00", "day", "ort"});
+  EXPECT_EQ(result.Exit, 0);
+  EXPECT_EQ(result.Out, " \t \n*\t\tНет программы на этот день.\n");
+  EXPECT_EQ(result.Err, "Ошибка: Невозможно обработать программу " + Store() + "/07/02.ort\n");
+}
+
+}  // namespace
+}  // namespace orvex::viewer::cli
