@@ -1,0 +1,50 @@
+// Topic files written by the extractor's own store, read back by the viewer core: the two
+// programs agree on the format.
+#include <gtest/gtest.h>
+
+#include "core_test_support.h"
+#include "day_view.h"
+#include "programmes.h"
+#include "topic_store.h"
+
+namespace orvex::viewer::core {
+namespace {
+
+using test_support::TScratchDir;
+using test_support::U;
+
+TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
+  TScratchDir dir("store_agreement");
+  const orvex::TChannelDef ort{true, "ort", "ORT"};
+  orvex::TTopicStore writer(dir.Str());
+  ASSERT_TRUE(writer.OpenTopic(ort, 7, 1, Cp866("СУББОТА 1 ИЮЛЯ ORT"), 1));
+  writer.WriteEntry(Cp866("06.00 Утро"));
+  writer.WriteEntry(Cp866("23:30 Ночной  эфир"));
+  writer.WriteEntry(Cp866("00.15 После полуночи"));
+  writer.CloseTopic();
+  ASSERT_TRUE(writer.OpenTopic(ort, 7, 2, Cp866("ВОСКРЕСЕНЬЕ 2 ИЮЛЯ ORT"), 1));
+  writer.WriteEntry(Cp866("06.00  Новости   дня"));
+  writer.WriteContinuation(Cp866("и  погода"));
+  writer.WriteEntry("21.00");
+  writer.CloseTopic();
+  ASSERT_TRUE(writer.OpenTopic(ort, 7, 3, "H", 1));
+  writer.WriteContinuation(Cp866("Текст до первого времени"));
+  writer.CloseTopic();
+  ASSERT_EQ(writer.TopicCount(), 3);
+
+  const TStore reader(dir.Str() + "/", nullptr);
+  const TChannel channel("ort", W("ОРТ"), false);
+  const TNow now{{2023, 7, 2}, 21, 15};
+  const TDayGrid grid = ShowDay(reader, channel, {2023, 7, 2}, now, TRussianLocale());
+  std::vector<std::string> rows;
+  for (const TGridRow& row : grid.Rows) rows.push_back(row.Time + " " + U(row.Title));
+  EXPECT_EQ(rows, (std::vector<std::string>{"00:15 После полуночи", "06:00 Новости  дня и погода",
+                                            "21:00 "}));
+  EXPECT_EQ(grid.SelectRow, 3);
+  EXPECT_EQ(U(TrayLine(reader, channel, {{2023, 7, 1}, 23, 59})), "ОРТ: Ночной эфир (23:30)");
+  // A block without time lines: its text stands in line 3 and is not shown.
+  EXPECT_FALSE(ShowDay(reader, channel, {2023, 7, 3}, now, TRussianLocale()).HasProgramme);
+}
+
+}  // namespace
+}  // namespace orvex::viewer::core
