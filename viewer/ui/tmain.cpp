@@ -1,12 +1,14 @@
 #include "tmain.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTextCharFormat>
 
 #include <algorithm>
 
@@ -19,6 +21,11 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kCaption = QStringLiteral("Orvex viewer");
 constexpr int kHintDuration = 5000;
+// Any caption hint takes the frameless hint off again, so tiny mode carries none.
+constexpr Qt::WindowFlags kNormalFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kTinyFlags = Qt::Window | Qt::FramelessWindowHint;
 
 QFont PixelFont(const QString& family, QFont::StyleHint hint) {
   QFont font(family);
@@ -88,9 +95,7 @@ TMain::~TMain() {
 }
 
 void TMain::BuildForm() {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(kNormalFlags);
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
   setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
@@ -230,8 +235,9 @@ bool TMain::FormCreate() {
 
 void TMain::FormDestroy() {
   Guarded([this] {
-    model_->WriteInteger(kGeneral, QStringLiteral("Top"), pos().y());
-    model_->WriteInteger(kGeneral, QStringLiteral("Left"), pos().x());
+    const QPoint outer = OuterPos();
+    model_->WriteInteger(kGeneral, QStringLiteral("Top"), outer.y());
+    model_->WriteInteger(kGeneral, QStringLiteral("Left"), outer.x());
   });
   created_ = false;
 }
@@ -256,24 +262,29 @@ bool TMain::IsTiny() const {
   return windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
+QPoint TMain::OuterPos() const {
+  // A frameless window's frame is its client area; Qt may still hold the old frame.
+  return IsTiny() ? geometry().topLeft() : pos();
+}
+
 void TMain::SetTiny(bool tiny) {
   if (tiny == IsTiny()) return;
   if (tiny && !captionOffsetUsed_ && isVisible()) MeasureCaptionOffset();
   captionOffsetUsed_ = true;
-  const QPoint outer = pos();
-  const int outerWidth = frameGeometry().width();
+  const QPoint outer = OuterPos();
+  const int outerWidth = IsTiny() ? width() : frameGeometry().width();
   hide();
   const int channel = ChannelSelector.currentIndex();
   if (tiny) {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowFlags(kTinyFlags);
     setFixedSize(outerWidth, kTinyHeight);
-    move(outer.x(), outer.y() + captionOffset_);
+    setGeometry(QRect(outer + QPoint(0, captionOffset_), size()));
     Bevel.setFrameShadow(QFrame::Raised);
     Informer.setVisible(true);
   } else {
-    setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
+    setWindowFlags(kNormalFlags);
     setFixedSize(std::max(outerWidth - normalFrameWidth_, 0), kNormalHeight);
-    move(outer.x(), outer.y() - captionOffset_);
+    move(outer - QPoint(0, captionOffset_));
     Bevel.setFrameShadow(QFrame::Sunken);
     Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
   }
@@ -443,7 +454,7 @@ void TMain::TrayerMenuPopup() {
   }
   if (counted == 0) {
     QAction* none = AddTrayItem(kTrayTagSeparator);
-    none->setText(QStringLiteral("наблюдение отключено"));
+    none->setText(model_->NoWatchesLine());
     none->setEnabled(false);
   }
 }

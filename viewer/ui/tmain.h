@@ -87,6 +87,8 @@ class TMain : public QWidget {
   void ShowDay();
 
   int CaptionOffset() const { return captionOffset_; }
+  // The window's outer top-left, as Top and Left are stored.
+  QPoint OuterPos() const;
   TViewerModel& Model() { return *model_; }
   bool TrayAvailable() const;
 

@@ -71,6 +71,7 @@ class TViewerModel {
   // What is on now, as the tray menu and the informer word it.
   QString TrayLine(int channel) const;
   QString InformerLine(int channel) const;
+  QString NoWatchesLine() const;
 
   int RotationIndex() const;
   void SetRotationIndex(int index);

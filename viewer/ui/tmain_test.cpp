@@ -1,0 +1,427 @@
+#include "tmain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ui_test_support.h"
+
+namespace orvex::viewer {
+
+using test::TFixture;
+using test::TModalAnswerer;
+
+namespace {
+
+const QStringList kChannels{
+    QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
+    QStringLiteral("CHANNEL + \"ntv\" \"НТВ\""),
+    QStringLiteral("CHANNEL + \"rtr\" \"РТР\""),
+};
+
+void WriteStore(TFixture& fixture) {
+  fixture.WriteChannels(kChannels);
+  fixture.WriteTopic(7, 2, QStringLiteral("ort"),
+                     {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
+                      {QStringLiteral("21.00"), QStringLiteral("Время")},
+                      {QStringLiteral("21:40"), QStringLiteral("Кино")},
+                      {QStringLiteral("00.15"), QStringLiteral("Ночные новости")}});
+  fixture.WriteTopic(7, 3, QStringLiteral("ort"),
+                     {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
+                      {QStringLiteral("09.00"), QStringLiteral("Новости")}});
+  fixture.WriteTopic(7, 2, QStringLiteral("ntv"),
+                     {{QStringLiteral("07.00"), QStringLiteral("Сегодня")},
+                      {QStringLiteral("20.00"), QStringLiteral("Футбол")}});
+}
+
+std::unique_ptr<TMain> Started(bool trayAvailable = true) {
+  auto main = test::MakeMain(trayAvailable);
+  if (!main->FormCreate()) return nullptr;
+  main->show();
+  return main;
+}
+
+QStringList Column(const TMain& main, int column) {
+  QStringList cells;
+  for (int row = 0; row < main.ContentRowCount(); ++row) cells += main.ContentCell(column, row);
+  return cells;
+}
+
+}  // namespace
+
+class TMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ComponentsStandWhereDesigned() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->size(), QSize(589, 351));
+    QCOMPARE(main->windowTitle(), QStringLiteral("Orvex viewer"));
+    QVERIFY(!(main->windowFlags() & Qt::WindowMaximizeButtonHint));
+    const std::pair<QWidget*, QRect> places[] = {
+        {&main->Bevel, QRect(0, 0, 589, 351)},
+        {&main->DateSelector, QRect(10, 10, 99, 21)},
+        {&main->WatchChannel, QRect(113, 12, 15, 17)},
+        {&main->ChannelSelector, QRect(130, 10, 151, 21)},
+        {&main->Informer, QRect(280, 10, 190, 21)},
+        {&main->SwitchButton, QRect(470, 10, 41, 21)},
+        {&main->MinimizeButton, QRect(510, 10, 41, 21)},
+        {&main->menuButton, QRect(550, 10, 31, 21)},
+        {&main->Content, QRect(10, 40, 571, 301)},
+    };
+    for (const auto& [widget, place] : places) QCOMPARE(widget->geometry(), place);
+    QCOMPARE(main->Content.columnWidth(0), 40);
+    QCOMPARE(main->Content.columnWidth(1), 525);
+    QCOMPARE(main->Bevel.frameShadow(), QFrame::Sunken);
+    QVERIFY(!main->SwitchButton.icon().isNull());
+    QVERIFY(!main->MinimizeButton.icon().isNull());
+    QVERIFY(!main->menuButton.icon().isNull());
+    QVERIFY(!main->Trayer.icon().isNull());
+    QVERIFY(main->Trayer.toolTip().isEmpty());
+    QCOMPARE(main->Informationer.interval(), 1000);
+    QVERIFY(main->Informationer.isActive());
+  }
+
+  void StartsWithoutSettingsFileAndStoresThePositionAtTheEnd() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->pos(), QPoint(191, 137));
+    QCOMPARE(main->ChannelSelector.currentIndex(), 0);
+    QCOMPARE(main->ChannelSelector.count(), 3);
+    QCOMPARE(main->ChannelSelector.itemText(0), QStringLiteral("Первый канал"));
+    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
+    QVERIFY(main->WatchChannel.isChecked());
+    QVERIFY(main->Informer.isVisible());
+    QVERIFY(!main->IsTiny());
+    QTest::qWait(50);  // the start-up tick
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->isMinimized());
+    QVERIFY(!main->Startup.isActive());
+    main.reset();
+    QCOMPARE(fixture.IniLines(), QStringList({"[Watches]", "ort=1", "ntv=0", "rtr=0", "[General]",
+                                              "Top=137", "Left=191"}));
+  }
+
+  void StartsFromTheSettingsFile() {
+    TFixture fixture;
+    WriteStore(fixture);
+    fixture.WriteIni(
+        "[General]\r\nDefaultChannel=1\r\nTop=0x1F\r\nLeft=200\r\nInformer=0\r\n"
+        "[Watches]\r\nORT=0\r\nntv=1\r\n");
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->pos(), QPoint(200, 31));
+    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
+    QVERIFY(main->WatchChannel.isChecked());
+    QVERIFY(!main->Model().Watched(0));  // the stored flag wins over the line's sign
+    QVERIFY(!main->Informer.isVisible());
+  }
+
+  void StoredChannelBeyondTheListSelectsTheFirst() {
+    TFixture fixture;
+    WriteStore(fixture);
+    fixture.WriteIni("[General]\r\nDefaultChannel=7\r\n");
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->ChannelSelector.currentIndex(), 0);
+    QCOMPARE(main->ContentCell(1, 2), QStringLiteral("Время"));
+  }
+
+  void StartsTinyThenGoesToTheTray_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("tray") << true;
+    QTest::newRow("no tray") << false;
+  }
+  void StartsTinyThenGoesToTheTray() {
+    QFETCH(bool, tray);
+    TFixture fixture;
+    WriteStore(fixture);
+    fixture.WriteIni("[General]\r\nStartRolled=1\r\nStartMinimized=1\r\n");
+    auto main = test::MakeMain(tray);
+    QVERIFY(main->FormCreate());
+    QVERIFY(main->IsTiny());
+    main->show();
+    QCOMPARE(main->height(), 40);
+    QTRY_VERIFY(!main->Startup.isActive());
+    if (tray) {
+      QVERIFY(main->isHidden());
+    } else {
+      // No notification area: the taskbar entry is the way back.
+      QVERIFY(main->isMinimized());
+      QVERIFY(main->isVisible());
+    }
+    main->RestoreWindow();
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->isMinimized());
+  }
+
+  void ControlFileFailureEndsTheViewer() {
+    TFixture fixture;  // no orvex.ctl
+    TModalAnswerer answerer;
+    answerer.ThenOk();
+    auto main = test::MakeMain();
+    QVERIFY(!main->FormCreate());
+    QCOMPARE(answerer.Seen.size(), 1u);
+    QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Ошибка"));
+    QCOMPARE(answerer.Seen[0].Text, QStringLiteral("orvex.ctl(0): не смогли открыть"));
+    QVERIFY(answerer.Failures.isEmpty());
+    main.reset();
+    QVERIFY(!fixture.IniExists());
+  }
+
+  void GridShowsTheDayWithTheProgrammeOnNow() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(Column(*main, 0), QStringList({"Время", "06:00", "21:00", "21:40"}));
+    QCOMPARE(Column(*main, 1),
+             QStringList({"Первый канал, июль, 2, четверг", "Доброе утро", "Время", "Кино"}));
+    QCOMPARE(main->ContentSelectedRow(), 2);
+
+    // Another date: no row is on now.
+    main->DateSelector.setDate(QDate(2026, 7, 3));
+    QCOMPARE(Column(*main, 0), QStringList({"Время", "00:15", "06:00", "09:00"}));
+    QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 3, пятница"));
+    QCOMPARE(main->ContentSelectedRow(), 1);
+
+    main->DateSelector.setDate(QDate(2026, 7, 2));
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Down);  // the user picks НТВ
+    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
+    QCOMPARE(main->ContentCell(1, 0), QStringLiteral("НТВ, июль, 2, четверг"));
+    QCOMPARE(main->ContentSelectedRow(), 2);
+    QVERIFY(!main->WatchChannel.isChecked());
+
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Down);  // РТР has no file
+    QCOMPARE(Column(*main, 0), QStringList({" ", ""}));
+    QCOMPARE(Column(*main, 1), QStringList({" ", "Нет программы на этот день."}));
+    QCOMPARE(main->ContentSelectedRow(), 1);
+  }
+
+  void DamagedProgrammeFileIsReported() {
+    TFixture fixture;
+    WriteStore(fixture);
+    // A directory where the file should be: it opens but cannot be read through.
+    QDir().mkpath(fixture.StoreDir() + QStringLiteral("/07/02.rtr"));
+    auto main = Started();
+    QVERIFY(main);
+    TModalAnswerer answerer;
+    answerer.ThenOk();
+    main->ChannelSelector.setCurrentIndex(2);
+    main->ChannelSelectorChange();
+    QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
+    if (answerer.Seen.empty()) QSKIP("this system opens no directory as a file");
+    QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Ошибка"));
+    QVERIFY(answerer.Seen[0].Text.startsWith(QStringLiteral("Невозможно обработать программу ")));
+  }
+
+  void SpaceInTheChannelSelectorTogglesWatching() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
+    QVERIFY(!main->WatchChannel.isChecked());
+    QVERIFY(!main->Model().Watched(0));
+    QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=0")));
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
+    QVERIFY(main->WatchChannel.isChecked());
+    QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=1")));
+  }
+
+  void SpaceInTinyMode_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<bool>("toggles");
+    QTest::newRow("one channel while tiny") << "[General]\r\nOneChannelWhileRoll=1\r\n" << false;
+    QTest::newRow("setting absent") << "" << true;
+    QTest::newRow("setting off") << "[General]\r\nOneChannelWhileRoll=0\r\n" << true;
+  }
+  void SpaceInTinyMode() {
+    QFETCH(QString, ini);
+    QFETCH(bool, toggles);
+    TFixture fixture;
+    WriteStore(fixture);
+    if (!ini.isEmpty()) fixture.WriteIni(ini);
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    QCOMPARE(main->WatchChannel.isEnabled(), toggles);
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
+    QCOMPARE(main->WatchChannel.isChecked(), !toggles);
+    QCOMPARE(fixture.IniLines().contains(QStringLiteral("ort=0")), toggles);
+  }
+
+  void HomeAndEndInTheGrid() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->ContentSelectedRow(), 2);
+    QTest::keyClick(&main->Content, Qt::Key_End);
+    QCOMPARE(main->ContentSelectedRow(), 3);
+    QCOMPARE(main->Content.currentColumn(), 1);
+    QTest::keyClick(&main->Content, Qt::Key_Home);
+    QCOMPARE(main->ContentSelectedRow(), 1);
+    QCOMPARE(main->Content.currentColumn(), 1);
+  }
+
+  void EscapeMinimisesFromAnyControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("tray");
+    for (const char* control : {"DateSelector", "ChannelSelector", "Content", "WatchChannel"}) {
+      QTest::addRow("%s, tray", control) << QString::fromLatin1(control) << true;
+      QTest::addRow("%s, no tray", control) << QString::fromLatin1(control) << false;
+    }
+  }
+  void EscapeMinimisesFromAnyControl() {
+    QFETCH(QString, control);
+    QFETCH(bool, tray);
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started(tray);
+    QVERIFY(main);
+    QWidget* target = control == "DateSelector"      ? static_cast<QWidget*>(&main->DateSelector)
+                      : control == "ChannelSelector" ? &main->ChannelSelector
+                      : control == "Content"         ? static_cast<QWidget*>(&main->Content)
+                                                     : &main->WatchChannel;
+    QTest::keyClick(target, Qt::Key_Escape);
+    if (tray) {
+      QVERIFY(main->isHidden());
+    } else {
+      QVERIFY(main->isMinimized());
+      QVERIFY(main->isVisible());
+    }
+    main->menuOrvexClick();
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->isMinimized());
+  }
+
+  void DateCannotBeTyped() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QTest::keyClicks(&main->DateSelector, "15");
+    QTest::keyClick(&main->DateSelector, Qt::Key_Up);
+    QTest::keyClick(&main->DateSelector, Qt::Key_PageDown);
+    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
+    QVERIFY(main->DateSelector.calendarPopup());
+  }
+
+  void TinyModeThereAndBack() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    main->ChannelSelector.setCurrentIndex(1);
+    main->ChannelSelectorChange();
+    const QPoint normal = main->pos();
+    const int offset = main->CaptionOffset();
+    QVERIFY(offset > 0);
+    const int outerWidth = main->frameGeometry().width();
+
+    QTest::mouseClick(&main->SwitchButton, Qt::LeftButton);
+    QVERIFY(main->IsTiny());
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->height(), 40);
+    QCOMPARE(main->width(), outerWidth);  // frameless: outer and client are one
+    QCOMPARE(main->OuterPos(), normal + QPoint(0, offset));
+    QCOMPARE(main->geometry().topLeft(), normal + QPoint(0, offset));
+    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
+    QCOMPARE(main->Bevel.frameShadow(), QFrame::Raised);
+    QCOMPARE(main->Bevel.height(), 40);
+    QVERIFY(!main->Content.isEnabled());
+    QVERIFY(!main->DateSelector.isEnabled());
+    QVERIFY(main->Informer.isVisible());
+
+    QTest::mouseClick(&main->SwitchButton, Qt::LeftButton);
+    QVERIFY(!main->IsTiny());
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->height(), 350);
+    QCOMPARE(main->width(), 589);
+    QCOMPARE(main->pos(), normal);
+    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
+    QCOMPARE(main->Bevel.frameShadow(), QFrame::Sunken);
+    QVERIFY(main->Content.isEnabled());
+    QVERIFY(main->DateSelector.isEnabled());
+  }
+
+  void LeavingTinyModeShowsTheInformerAsTheSettingsSay() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    main->Model().WriteBool("General", "Informer", false);
+    QVERIFY(main->Informer.isVisible());
+    main->SetTiny(false);
+    QVERIFY(!main->Informer.isVisible());
+  }
+
+  void QuittingWhileTinyStoresTheTinyTop() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    const int offset = main->CaptionOffset();
+    QSignalSpy closed(main.get(), &TMain::Closed);
+    main->menuQuit.trigger();
+    QCOMPARE(closed.count(), 1);
+    main.reset();
+    QVERIFY(fixture.IniLines().contains(QStringLiteral("Top=%1").arg(137 + offset)));
+    QVERIFY(fixture.IniLines().contains(QStringLiteral("Left=191")));
+  }
+
+  void MinimizeButtonAndCaptionMinimiseGoToTheTray() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QTest::mouseClick(&main->MinimizeButton, Qt::LeftButton);
+    QVERIFY(main->isHidden());
+    main->TrayerClick(QSystemTrayIcon::Trigger);
+    QVERIFY(main->isVisible());
+    main->showMinimized();  // the caption's button
+    QTRY_VERIFY(main->isHidden());
+    main->TrayerClick(QSystemTrayIcon::DoubleClick);
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->isMinimized());
+  }
+
+  void AboutBox() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    TModalAnswerer answerer;
+    answerer.ThenOk();
+    main->menuAbout.trigger();
+    QCOMPARE(answerer.Seen.size(), 1u);
+    QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Об авторе"));
+    QVERIFY(answerer.Seen[0].Text.startsWith(QStringLiteral("Orvex viewer\nversion 2.03\n\n")));
+    QVERIFY(answerer.Failures.isEmpty());
+  }
+
+  void MenuButtonDropsTheTrayMenu() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QTest::mouseClick(&main->menuButton, Qt::LeftButton);
+    QTRY_VERIFY(main->TrayerMenu.isVisible());
+    QCOMPARE(main->TrayerMenu.actions().size(), 8);
+    QCOMPARE(main->TrayerMenu.actions().last()->text(),
+             QStringLiteral("Первый канал: Время (21:00)"));
+    main->TrayerMenu.close();
+  }
+};
+
+}  // namespace orvex::viewer
+
+QTEST_MAIN(orvex::viewer::TMainTest)
+#include "tmain_test.moc"

@@ -1,0 +1,275 @@
+#include <QTest>
+
+#include "tmain.h"
+#include "ui_test_support.h"
+
+namespace orvex::viewer {
+
+using test::TFixture;
+
+namespace {
+
+struct TItem {
+  QString Text;
+  int Tag;
+  bool Separator;
+  bool Enabled;
+  friend bool operator==(const TItem&, const TItem&) = default;
+};
+
+QList<TItem> Items(const TMain& main) {
+  QList<TItem> items;
+  for (const QAction* item : main.TrayerMenu.actions()) {
+    items += {item->text(), item->data().toInt(), item->isSeparator(), item->isEnabled()};
+  }
+  return items;
+}
+
+QList<TItem> Designed() {
+  return {{"&Orvex", 0, false, true},
+          {"", 0, true, true},
+          {"&Об авторе...", 0, false, true},
+          {"&Настройки...", 0, false, true},
+          {"", 0, true, true},
+          {"Закр&ыть...", 0, false, true},
+          {"", 0, true, true}};
+}
+
+char* toString(const TItem& item) {
+  return QTest::toString(QStringLiteral("%1 [%2]%3%4")
+                             .arg(item.Text)
+                             .arg(item.Tag)
+                             .arg(item.Separator ? " separator" : "")
+                             .arg(item.Enabled ? "" : " disabled"));
+}
+
+TItem Channel(const QString& text, int tag) {
+  return {text, tag, false, true};
+}
+TItem Divider() {
+  return {"", 729, true, true};
+}
+
+std::unique_ptr<TMain> Started(QDateTime now = test::FixedNow()) {
+  auto main = test::MakeMain(true, now);
+  if (!main->FormCreate()) return nullptr;
+  main->Informationer.stop();  // the tests drive the informer themselves
+  main->show();
+  return main;
+}
+
+// Lines the informer starts, one pass after another.
+QStringList Rotation(TMain& main, int passes) {
+  QStringList lines;
+  for (int i = 0; i < passes; ++i) {
+    main.InformationerTimer(true);
+    lines += main.Informer.Lines().join('|');
+    main.Informer.SetActive(false);  // the pass ends
+  }
+  return lines;
+}
+
+void WriteSixChannels(TFixture& fixture, const QString& watched) {
+  QStringList lines;
+  for (int i = 0; i < 6; ++i) {
+    lines += QStringLiteral("CHANNEL + \"c%1\" \"Канал %1\" \"Канал %1\" %2")
+                 .arg(i)
+                 .arg(watched.contains(QChar('0' + i)) ? '+' : '-');
+    fixture.WriteTopic(7, 2, QStringLiteral("c%1").arg(i),
+                       {{QStringLiteral("21.0%1").arg(i), QStringLiteral("Передача %1").arg(i)}});
+  }
+  fixture.WriteChannels(lines);
+}
+
+}  // namespace
+
+class TrayTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void MenuAfterTwoPopups() {
+    TFixture fixture;
+    fixture.WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
+                           QStringLiteral("CHANNEL + \"ntv\" \"НТВ\""),
+                           QStringLiteral("CHANNEL + \"rtr\" \"РТР\" \"РТР\" +")});
+    fixture.WriteTopic(7, 2, QStringLiteral("ort"),
+                       {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
+                        {QStringLiteral("21.00"), QStringLiteral("Время")}});
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(Items(*main), Designed());
+    QCOMPARE(main->TrayerMenu.defaultAction(), &main->menuOrvex);
+    main->TrayerMenuPopup();
+    main->Model().SetWatched(1, true);
+    fixture.WriteTopic(7, 2, QStringLiteral("ntv"),
+                       {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
+    main->TrayerMenuPopup();
+    const QList<TItem> expected = Designed() + QList<TItem>{
+                                                   Channel("Первый канал: Время (21:00)", 1),
+                                                   Channel("НТВ: Футбол (21:15)", 2),
+                                                   Channel("РТР: нет программы", 3),
+                                               };
+    QCOMPARE(Items(*main), expected);
+  }
+
+  void Dividers_data() {
+    QTest::addColumn<QString>("divider");
+    QTest::addColumn<bool>("between");
+    QTest::newRow("after the first") << "a" << true;
+    QTest::newRow("after the last") << "b" << false;
+  }
+  void Dividers() {
+    QFETCH(QString, divider);
+    QFETCH(bool, between);
+    QList<TItem> channels{Channel("A: Кино (21:00)", 1), Channel("B: ничего", 2)};
+    if (between) channels.insert(1, Divider());
+    TFixture fixture;
+    fixture.WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +"),
+                           QStringLiteral("CHANNEL + \"b\" \"B\" \"B\" +"),
+                           QStringLiteral("DIVIDER \"%1\"").arg(divider)});
+    fixture.WriteTopic(7, 2, "a", {{"21.00", "Кино"}});
+    fixture.WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
+    auto main = Started();
+    QVERIFY(main);
+    main->TrayerMenuPopup();
+    main->TrayerMenuPopup();
+    QCOMPARE(Items(*main), Designed() + channels);
+  }
+
+  void NothingWatched() {
+    TFixture fixture;
+    fixture.WriteChannels(
+        {QStringLiteral("CHANNEL + \"a\" \"A\""), QStringLiteral("CHANNEL + \"b\" \"B\"")});
+    auto main = Started();
+    QVERIFY(main);
+    main->TrayerMenuPopup();
+    const QList<TItem> expected =
+        Designed() + QList<TItem>{{"наблюдение отключено", 729, false, false}};
+    QCOMPARE(Items(*main), expected);
+    // The informer falls back to the selected channel.
+    main->ChannelSelector.setCurrentIndex(1);
+    QCOMPARE(Rotation(*main, 2), QStringList({"B: нет программы", "B: нет программы"}));
+  }
+
+  void AfterMidnightBothShowYesterdaysLastProgramme() {
+    TFixture fixture;
+    fixture.WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +")});
+    fixture.WriteTopic(7, 2, "a", {{"20.00", "Фильм"}, {"23.40", "Ночное кино"}});
+    fixture.WriteTopic(7, 3, "a", {{"06.00", "Утро"}});
+    auto main = Started(QDateTime(QDate(2026, 7, 3), QTime(0, 30)));
+    QVERIFY(main);
+    main->TrayerMenuPopup();
+    QCOMPARE(main->TrayerMenu.actions().last()->text(), QStringLiteral("A: Ночное кино (23:40)"));
+    QCOMPARE(Rotation(*main, 1), QStringList{"A: 23:40 - Ночное кино"});
+    QCOMPARE(main->ContentCell(0, 1), QStringLiteral("23:40"));
+    QCOMPARE(main->ContentSelectedRow(), 1);
+  }
+
+  void ChannelItemBringsBackTheNormalWindow() {
+    TFixture fixture;
+    WriteSixChannels(fixture, "024");
+    auto main = Started();
+    QVERIFY(main);
+    main->DateSelector.setDate(QDate(2026, 7, 20));
+    main->SetTiny(true);
+    main->MinimizeToTray();
+    QVERIFY(main->isHidden());
+    main->TrayerMenuPopup();
+    QAction* item = main->TrayerMenu.actions().at(8);
+    QCOMPARE(item->text(), QStringLiteral("Канал 2: Передача 2 (21:02)"));
+    item->trigger();
+    QVERIFY(!main->IsTiny());
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->height(), 350);
+    QCOMPARE(main->ChannelSelector.currentIndex(), 2);
+    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
+    QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Передача 2"));
+    QVERIFY(main->WatchChannel.isChecked());
+  }
+
+  void InformerRotatesOverTheWatchedChannels() {
+    TFixture fixture;
+    WriteSixChannels(fixture, "025");
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(Rotation(*main, 6),
+             QStringList({"Канал 0: 21:00 - Передача 0", "Канал 2: 21:02 - Передача 2",
+                          "Канал 5: 21:05 - Передача 5", "Канал 0: 21:00 - Передача 0",
+                          "Канал 2: 21:02 - Передача 2", "Канал 5: 21:05 - Передача 5"}));
+  }
+
+  void InformerWaitsForTheRunningLine() {
+    TFixture fixture;
+    WriteSixChannels(fixture, "025");
+    auto main = Started();
+    QVERIFY(main);
+    main->InformationerTimer(true);
+    main->InformationerTimer(true);  // the first line still scrolls
+    QVERIFY(main->Informer.Active());
+    QCOMPARE(main->Informer.Lines(), QStringList{"Канал 0: 21:00 - Передача 0"});
+    QCOMPARE(main->Model().RotationIndex(), 0);
+  }
+
+  void FirstLineIsTheOnlyWatchedChannel() {
+    TFixture fixture;
+    WriteSixChannels(fixture, "2");
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->ChannelSelector.currentIndex(), 0);
+    QCOMPARE(Rotation(*main, 2),
+             QStringList({"Канал 2: 21:02 - Передача 2", "Канал 2: 21:02 - Передача 2"}));
+  }
+
+  void TinyModeShowsTheSelectedChannel_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("set") << "[General]\r\nOneChannelWhileRoll=1\r\n";
+    QTest::newRow("absent") << "";
+  }
+  void TinyModeShowsTheSelectedChannel() {
+    QFETCH(QString, ini);
+    TFixture fixture;
+    WriteSixChannels(fixture, "025");
+    if (!ini.isEmpty()) fixture.WriteIni(ini);
+    auto main = Started();
+    QVERIFY(main);
+    main->ChannelSelector.setCurrentIndex(3);
+    main->ChannelSelectorChange();
+    main->SetTiny(true);
+    QCOMPARE(Rotation(*main, 2),
+             QStringList({"Канал 3: 21:03 - Передача 3", "Канал 3: 21:03 - Передача 3"}));
+    // Another channel replaces the running line at once.
+    main->InformationerTimer(true);
+    QVERIFY(main->Informer.Active());
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Down);
+    QVERIFY(main->Informer.Active());
+    QCOMPARE(main->Informer.Offset(), 0);
+    QCOMPARE(main->Informer.Lines(), QStringList{"Канал 4: 21:04 - Передача 4"});
+  }
+
+  void TinyModeWithTheSettingOffRotates() {
+    TFixture fixture;
+    WriteSixChannels(fixture, "025");
+    fixture.WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    QCOMPARE(Rotation(*main, 3),
+             QStringList({"Канал 0: 21:00 - Передача 0", "Канал 2: 21:02 - Передача 2",
+                          "Канал 5: 21:05 - Передача 5"}));
+  }
+
+  void InformerRunsFromItsTimer() {
+    TFixture fixture;
+    WriteSixChannels(fixture, "5");
+    auto main = Started();
+    QVERIFY(main);
+    main->Informationer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(main->Informer.Active(), 5000);
+    QCOMPARE(main->Informer.Lines(), QStringList{"Канал 5: 21:05 - Передача 5"});
+  }
+};
+
+}  // namespace orvex::viewer
+
+QTEST_MAIN(orvex::viewer::TrayTest)
+#include "tray_test.moc"

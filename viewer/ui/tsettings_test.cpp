@@ -1,0 +1,246 @@
+#include "tsettings.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+#include "tmain.h"
+#include "ui_test_support.h"
+
+namespace orvex::viewer {
+
+using test::TFixture;
+using test::TModalAnswerer;
+
+namespace {
+
+void WriteStore(TFixture& fixture) {
+  fixture.WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
+                         QStringLiteral("CHANNEL + \"ntv\" \"НТВ\"")});
+}
+
+std::unique_ptr<TMain> Started() {
+  auto main = test::MakeMain();
+  if (!main->FormCreate()) return nullptr;
+  main->show();
+  return main;
+}
+
+// Queues an answer that lets `edit` work on the settings dialog; `edit` closes it.
+void AnswerSettings(TModalAnswerer& answerer, const std::function<void(TSettings&)>& edit) {
+  answerer.Then([edit](QWidget* widget) {
+    auto* dialog = qobject_cast<TSettings*>(widget);
+    QVERIFY(dialog != nullptr);
+    edit(*dialog);
+  });
+}
+
+QStringList GeneralLines(const TFixture& fixture) {
+  const QStringList lines = fixture.IniLines();
+  const qsizetype start = lines.indexOf(QStringLiteral("[General]"));
+  if (start < 0) return {};
+  QStringList general;
+  for (qsizetype i = start + 1; i < lines.size() && !lines[i].startsWith('['); ++i) {
+    general += lines[i];
+  }
+  return general;
+}
+
+}  // namespace
+
+class TSettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FillsFromDefaultsWithoutASettingsFile() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    TSettings dialog(*main);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройки"));
+    QCOMPARE(dialog.size(), QSize(420, 210));
+    QCOMPARE(dialog.DefaultChannel.count(), 2);
+    QCOMPARE(dialog.DefaultChannel.item(0)->text(), QStringLiteral("Первый канал"));
+    QCOMPARE(dialog.DefaultChannel.currentRow(), 0);
+    QVERIFY(!dialog.StartMinimized.isChecked());
+    QVERIFY(!dialog.StartRolled.isChecked());
+    QVERIFY(dialog.EnableInformer.isChecked());
+    QVERIFY(dialog.OneChannelWhileRoll.isChecked());
+    QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("orvex.ctl"));
+    QVERIFY(!dialog.PathEdited);
+    QVERIFY(dialog.OkButton.isDefault());
+  }
+
+  void FillsFromTheSettingsFile() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    // Written after start-up: the path would be used by the load.
+    fixture.WriteIni(
+        "[general]\r\ndefaultchannel=1\r\nStartMinimized=1\r\nStartRolled=2\r\nInformer=0\r\n"
+        "OneChannelWhileRoll=0\r\norvex.ctl=\"d:\\tv\\orvex.ctl\"\r\n");
+    TSettings dialog(*main);
+    QCOMPARE(dialog.DefaultChannel.currentRow(), 1);
+    QVERIFY(dialog.StartMinimized.isChecked());
+    QVERIFY(dialog.StartRolled.isChecked());
+    QVERIFY(!dialog.EnableInformer.isChecked());
+    QVERIFY(!dialog.OneChannelWhileRoll.isChecked());
+    QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("d:\\tv\\orvex.ctl"));
+    QVERIFY(!dialog.PathEdited);
+  }
+
+  void OkWithoutChangesWritesTheSixKeys() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    main->MinimizeToTray();
+    TModalAnswerer answerer;
+    AnswerSettings(answerer, [](TSettings& dialog) { dialog.OkButton.click(); });
+    main->menuSettings.trigger();
+    QVERIFY(main->isVisible());  // the dialog brings the window back first
+    QCOMPARE(answerer.Seen.size(), 1u);
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+    QCOMPARE(GeneralLines(fixture),
+             QStringList({"DefaultChannel=0", "StartMinimized=0", "StartRolled=0", "Informer=1",
+                          "OneChannelWhileRoll=1", "orvex.ctl=orvex.ctl"}));
+  }
+
+  void EditedPathAsksForARestart() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    TModalAnswerer answerer;
+    AnswerSettings(answerer, [](TSettings& dialog) {
+      dialog.Orvexctl.setFocus();
+      dialog.Orvexctl.end(false);
+      QTest::sendKeyEvent(QTest::Click, &dialog.Orvexctl, Qt::Key_unknown, QStringLiteral("ж"),
+                          Qt::NoModifier);
+      QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("orvex.ctlж"));
+      QTest::keyClick(&dialog.Orvexctl, Qt::Key_Backspace);
+      QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("orvex.ctl"));
+      dialog.OkButton.click();
+    });
+    answerer.ThenOk();
+    main->menuSettings.trigger();
+    answerer.ThenOk();
+    main->menuSettings.trigger();  // a second time: the mark starts clear again
+    QCOMPARE(answerer.Seen.size(), 3u);
+    QCOMPARE(answerer.Seen[1].Caption, QStringLiteral("Внимание"));
+    QCOMPARE(
+        answerer.Seen[1].Text,
+        QStringLiteral("Для вступления изменений в силу вы должны перезапустить Orvex viewer."));
+    QCOMPARE(answerer.Seen[2].Caption, QStringLiteral("Настройки"));
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+  }
+
+  void CancelChangesNothing_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void CancelChangesNothing() {
+    QFETCH(bool, escape);
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    const QStringList before = fixture.IniLines();
+    TModalAnswerer answerer;
+    AnswerSettings(answerer, [escape](TSettings& dialog) {
+      dialog.EnableInformer.setChecked(false);
+      dialog.DefaultChannel.setCurrentRow(1);
+      dialog.Orvexctl.setText("other.ctl");
+      if (escape) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      } else {
+        dialog.CancelButton.click();
+      }
+    });
+    main->menuSettings.trigger();
+    QCOMPARE(answerer.Seen.size(), 1u);
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+    QCOMPARE(fixture.IniLines(), before);
+    QVERIFY(main->Informer.isVisible());
+  }
+
+  void InformerOptionActsAtOnceOnlyInNormalMode() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    TSettings normal(*main);
+    normal.EnableInformer.setChecked(false);
+    normal.SaveSettings();
+    QVERIFY(!main->Informer.isVisible());
+
+    main->SetTiny(true);
+    QVERIFY(main->Informer.isVisible());
+    TSettings tiny(*main);
+    tiny.EnableInformer.setChecked(false);
+    tiny.SaveSettings();
+    QVERIFY(main->Informer.isVisible());
+    main->SetTiny(false);
+    QVERIFY(!main->Informer.isVisible());
+  }
+
+  void OneChannelOptionDisablesTheWatchBoxInTinyMode() {
+    TFixture fixture;
+    WriteStore(fixture);
+    fixture.WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    QVERIFY(main->WatchChannel.isEnabled());
+    TSettings dialog(*main);
+    dialog.OneChannelWhileRoll.setChecked(true);
+    dialog.SaveSettings();
+    QVERIFY(!main->WatchChannel.isEnabled());
+  }
+
+  void StoredChannelBeyondTheListStoresMinusOne() {
+    TFixture fixture;
+    WriteStore(fixture);
+    fixture.WriteIni("[General]\r\nDefaultChannel=5\r\n");
+    auto main = Started();
+    QVERIFY(main);
+    TSettings dialog(*main);
+    QVERIFY(dialog.DefaultChannel.selectedItems().isEmpty());
+    dialog.SaveSettings();
+    QVERIFY(GeneralLines(fixture).contains(QStringLiteral("DefaultChannel=-1")));
+  }
+
+  void RefusedWriteShowsTheErrorAndSkipsTheRest() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    const QString ini = fixture.Path(QStringLiteral("orvexv.ini"));
+    QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QStringList before = fixture.IniLines();
+    TModalAnswerer answerer;
+    AnswerSettings(answerer, [](TSettings& dialog) {
+      dialog.EnableInformer.setChecked(false);
+      dialog.Orvexctl.setText("other.ctl");
+      dialog.OkButton.click();
+    });
+    answerer.ThenOk();
+    main->menuSettings.trigger();
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+    QCOMPARE(answerer.Seen.size(), 2u);
+    QCOMPARE(answerer.Seen[1].Caption, QStringLiteral("Orvex viewer"));
+    QCOMPARE(answerer.Seen[1].Text, QStringLiteral("Unable to write to ") + ini);
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+    QCOMPARE(fixture.IniLines(), before);
+    QVERIFY(main->Informer.isVisible());
+  }
+};
+
+}  // namespace orvex::viewer
+
+QTEST_MAIN(orvex::viewer::TSettingsTest)
+#include "tsettings_test.moc"
