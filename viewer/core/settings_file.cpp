@@ -122,6 +122,45 @@ std::string OneLine(std::string value) {
   return value;
 }
 
+// The file's text with the key set to `value`.
+std::string WithValue(std::string_view bytes, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  std::vector<std::string> lines = ProfileLines(bytes);
+  const TPlace place = Locate(lines, section, key);
+  if (place.Key != TPlace::kNone) {
+    lines[place.Key] = place.KeyName + "=" + OneLine(value);
+  } else if (place.Section != TPlace::kNone) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End),
+                 key + "=" + OneLine(value));
+  } else {
+    lines.push_back("[" + section + "]");
+    lines.push_back(key + "=" + OneLine(value));
+  }
+  std::string content;
+  for (const std::string& line : lines) content += line + "\r\n";
+  return content;
+}
+
+// Writes `content` beside the file, on disk, then renames it over the file.
+bool ReplaceFile(const std::string& target, const std::string& content) {
+  const fs::path path(target);
+  const std::string temp = (path.parent_path() / ("." + path.filename().string() + "." +
+                                                  IntToStr(platform::ProcessId()) + ".tmp"))
+                               .string();
+  platform::CreateResult created = platform::CreateNewFile(temp, content);
+  if (created == platform::CreateResult::Exists) {
+    // Left behind by an earlier process of the same id that did not finish.
+    platform::RemoveFile(temp);
+    created = platform::CreateNewFile(temp, content);
+  }
+  if (created != platform::CreateResult::Created) return false;
+  std::error_code error;
+  if (platform::Exists(target)) fs::permissions(temp, fs::status(path, error).permissions(), error);
+  fs::rename(temp, path, error);
+  if (error) platform::RemoveFile(temp);
+  return !error;
+}
+
 }  // namespace
 
 TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
@@ -152,42 +191,11 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
 void TSettingsFile::WriteString(const std::string& section, const std::string& key,
                                 const std::string& value) {
   const TSettingsWriteError refused("Unable to write to " + Path_);
-  const fs::path path(Path_);
   std::string bytes;
   const TReadResult read = ReadFileBytes(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
-  if ((read != TReadResult::Read && platform::Exists(Path_)) || IsReadOnly(path)) throw refused;
-
-  std::vector<std::string> lines = ProfileLines(bytes);
-  const TPlace place = Locate(lines, section, key);
-  if (place.Key != TPlace::kNone) {
-    lines[place.Key] = place.KeyName + "=" + OneLine(value);
-  } else if (place.Section != TPlace::kNone) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End),
-                 key + "=" + OneLine(value));
-  } else {
-    lines.push_back("[" + section + "]");
-    lines.push_back(key + "=" + OneLine(value));
-  }
-  std::string content;
-  for (const std::string& line : lines) content += line + "\r\n";
-
-  const fs::path temp = path.parent_path() / ("." + path.filename().string() + "." +
-                                              IntToStr(platform::ProcessId()) + ".tmp");
-  platform::CreateResult created = platform::CreateNewFile(temp.string(), content);
-  if (created == platform::CreateResult::Exists) {
-    // Left behind by an earlier process of the same id that did not finish.
-    platform::RemoveFile(temp.string());
-    created = platform::CreateNewFile(temp.string(), content);
-  }
-  if (created != platform::CreateResult::Created) throw refused;
-  std::error_code error;
-  if (platform::Exists(Path_)) fs::permissions(temp, fs::status(path, error).permissions(), error);
-  fs::rename(temp, path, error);
-  if (error) {
-    platform::RemoveFile(temp.string());
-    throw refused;
-  }
+  if ((read != TReadResult::Read && platform::Exists(Path_)) || IsReadOnly(Path_)) throw refused;
+  if (!ReplaceFile(Path_, WithValue(bytes, section, key, value))) throw refused;
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,

@@ -126,6 +126,15 @@ TEST(SettingsFile, MissingDirectoryRefusesTheWriteWithTheFullPath) {
   EXPECT_EQ(settings.ReadString("General", "Top", "none"), "none");
 }
 
+TEST(SettingsFile, AFileThatCannotBeReadIsNotWrittenOver) {
+  TScratchDir dir("settings_unreadable");
+  std::filesystem::create_directories(dir / "orvexv.ini" + "/inside");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_EQ(settings.ReadInteger("General", "Top", 137), 137);
+  EXPECT_THROW(settings.WriteInteger("General", "Top", 1), TSettingsWriteError);
+  EXPECT_TRUE(std::filesystem::exists(dir / "orvexv.ini" + "/inside"));
+}
+
 TEST(SettingsFile, AWriteKeepsTheFilePermissions) {
   TScratchDir dir("settings_mode");
   const std::string path = dir / "orvexv.ini";
