@@ -105,13 +105,13 @@ std::string Unquoted(std::string_view raw) {
   return std::string(value.substr(0, kMaxSettingsValue));
 }
 
+// The counterpart of the read-only attribute: the owner may not write. Checked by the
+// mode, not by trying, so that it holds for a superuser too.
 bool IsReadOnly(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (error || !fs::exists(status)) return false;
-  constexpr fs::perms kWrite =
-      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  return (status.permissions() & kWrite) == fs::perms::none;
+  return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 // A line break inside a value would start a new line of the file.
