@@ -1,0 +1,187 @@
+// Win32 implementation of the platform layer. Only the ANSI (...A) calls: every path
+// and text of the extractor is single-byte.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "platform.h"
+
+namespace orvex {
+
+const PathStyle& NativePathStyle() {
+  return kDosStyle;
+}
+
+namespace platform {
+
+namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : Handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Close(); }
+  bool Valid() const { return Handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return Handle_; }
+  // Closing can fail (a delayed write); the caller that cares closes explicitly.
+  bool Close() {
+    if (!Valid()) return true;
+    const bool ok = ::CloseHandle(Handle_) != 0;
+    Handle_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE Handle_;
+};
+
+class FindHandle {
+ public:
+  FindHandle(const std::string& pattern, WIN32_FIND_DATAA& data)
+      : Handle_(::FindFirstFileA(pattern.c_str(), &data)) {}
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  ~FindHandle() {
+    if (Valid()) ::FindClose(Handle_);
+  }
+  bool Valid() const { return Handle_ != INVALID_HANDLE_VALUE; }
+  bool Next(WIN32_FIND_DATAA& data) const { return ::FindNextFileA(Handle_, &data) != 0; }
+
+ private:
+  HANDLE Handle_;
+};
+
+bool WriteAll(HANDLE handle, std::string_view bytes) {
+  // WriteFile takes at most a DWORD; a pipe may also take less than it was given.
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+std::int64_t FileTimeTicks(const FILETIME& time) {
+  ULARGE_INTEGER value;
+  value.LowPart = time.dwLowDateTime;
+  value.HighPart = time.dwHighDateTime;
+  return static_cast<std::int64_t>(value.QuadPart);
+}
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
+
+BOOL WINAPI IgnoreBreak(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void WriteStdout(std::string_view bytes) {
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  WriteAll(out, bytes);
+}
+
+std::string ExecutablePath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    if (path.size() >= 32768) return {};  // longer than any Win32 path
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string FullPath(const std::string& path) {
+  const std::string given = path.empty() ? "." : path;
+  DWORD size = ::GetFullPathNameA(given.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::string full(size, '\0');
+  const DWORD n = ::GetFullPathNameA(given.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return path;
+  full.resize(n);
+  // "C:\" stays a root; any other trailing backslash goes, as on the other systems.
+  if (full.size() > 3 && full.back() == '\\') full.pop_back();
+  return full;
+}
+
+bool CreateDir(const std::string& path) {
+  return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+bool Exists(const std::string& path) {
+  // A directory search, so that directories count and wildcards act as a pattern.
+  WIN32_FIND_DATAA data;
+  return FindHandle(path, data).Valid();
+}
+
+void IgnoreConsoleBreaks() {
+  ::SetConsoleCtrlHandler(IgnoreBreak, TRUE);
+}
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+  Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::Exists
+                                                                       : CreateResult::Failed;
+  }
+  // The data must be on disk before the file can be published under its final name.
+  bool ok = WriteAll(file.Get(), content) && ::FlushFileBuffers(file.Get()) != 0;
+  ok = file.Close() && ok;
+  if (!ok) {
+    ::DeleteFileA(path.c_str());
+    return CreateResult::WriteFailed;
+  }
+  return CreateResult::Created;
+}
+
+PublishResult PublishFile(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing target.
+  if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+    return PublishResult::Published;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? PublishResult::Exists
+                                                                     : PublishResult::Failed;
+}
+
+bool RemoveFile(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != 0;
+}
+
+std::vector<DirEntry> ListFiles(const std::string& dir) {
+  std::vector<DirEntry> files;
+  WIN32_FIND_DATAA data;
+  // "C:" names the drive's current directory, not its root: no backslash after it.
+  const bool bare = dir.empty() || dir.back() == ':';
+  const std::string pattern = (bare ? dir : AddBackslash(dir, kDosStyle)) + "*";
+  const FindHandle search(pattern, data);
+  if (!search.Valid()) return files;
+  FILETIME now_time;
+  ::GetSystemTimeAsFileTime(&now_time);
+  const std::int64_t now = FileTimeTicks(now_time);
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    files.push_back(
+        {data.cFileName, (now - FileTimeTicks(data.ftLastWriteTime)) / kTicksPerSecond});
+  } while (search.Next(data));
+  return files;
+}
+
+std::uint32_t ProcessId() {
+  return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
+
+}  // namespace platform
+}  // namespace orvex
