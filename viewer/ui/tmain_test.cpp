@@ -8,7 +8,6 @@
 namespace orvex::viewer {
 
 using test::TFixture;
-using test::TModalAnswerer;
 
 namespace {
 
@@ -51,7 +50,17 @@ QStringList Column(const TMain& main, int column) {
 class TMainTest : public QObject {
   Q_OBJECT
 
+  // Every test runs with an answerer, so that a stray dialog fails it instead of hanging.
+  std::unique_ptr<test::TModalAnswerer> answerer_;
+
  private slots:
+  void init() { answerer_ = std::make_unique<test::TModalAnswerer>(); }
+  void cleanup() {
+    QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
+    QCOMPARE(answerer_->Pending(), 0u);
+    answerer_.reset();
+  }
+
   void ComponentsStandWhereDesigned() {
     TFixture fixture;
     WriteStore(fixture);
@@ -161,7 +170,7 @@ class TMainTest : public QObject {
 
   void ControlFileFailureEndsTheViewer() {
     TFixture fixture;  // no orvex.ctl
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     answerer.ThenOk();
     auto main = test::MakeMain();
     QVERIFY(!main->FormCreate());
@@ -209,12 +218,12 @@ class TMainTest : public QObject {
     QDir().mkpath(fixture.StoreDir() + QStringLiteral("/07/02.rtr"));
     auto main = Started();
     QVERIFY(main);
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     answerer.ThenOk();
     main->ChannelSelector.setCurrentIndex(2);
     main->ChannelSelectorChange();
     QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
-    if (answerer.Seen.empty()) QSKIP("this system opens no directory as a file");
+    QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Ошибка"));
     QVERIFY(answerer.Seen[0].Text.startsWith(QStringLiteral("Невозможно обработать программу ")));
   }
@@ -398,7 +407,7 @@ class TMainTest : public QObject {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     answerer.ThenOk();
     main->menuAbout.trigger();
     QCOMPARE(answerer.Seen.size(), 1u);

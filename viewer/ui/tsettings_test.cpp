@@ -51,7 +51,17 @@ QStringList GeneralLines(const TFixture& fixture) {
 class TSettingsTest : public QObject {
   Q_OBJECT
 
+  // Every test runs with an answerer, so that a stray dialog fails it instead of hanging.
+  std::unique_ptr<test::TModalAnswerer> answerer_;
+
  private slots:
+  void init() { answerer_ = std::make_unique<test::TModalAnswerer>(); }
+  void cleanup() {
+    QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
+    QCOMPARE(answerer_->Pending(), 0u);
+    answerer_.reset();
+  }
+
   void FillsFromDefaultsWithoutASettingsFile() {
     TFixture fixture;
     WriteStore(fixture);
@@ -97,7 +107,7 @@ class TSettingsTest : public QObject {
     auto main = Started();
     QVERIFY(main);
     main->MinimizeToTray();
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     AnswerSettings(answerer, [](TSettings& dialog) { dialog.OkButton.click(); });
     main->menuSettings.trigger();
     QVERIFY(main->isVisible());  // the dialog brings the window back first
@@ -113,7 +123,7 @@ class TSettingsTest : public QObject {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     AnswerSettings(answerer, [](TSettings& dialog) {
       dialog.Orvexctl.setFocus();
       dialog.Orvexctl.end(false);
@@ -149,7 +159,7 @@ class TSettingsTest : public QObject {
     auto main = Started();
     QVERIFY(main);
     const QStringList before = fixture.IniLines();
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     AnswerSettings(answerer, [escape](TSettings& dialog) {
       dialog.EnableInformer.setChecked(false);
       dialog.DefaultChannel.setCurrentRow(1);
@@ -221,7 +231,7 @@ class TSettingsTest : public QObject {
     const QString ini = fixture.Path(QStringLiteral("orvexv.ini"));
     QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QStringList before = fixture.IniLines();
-    TModalAnswerer answerer;
+    test::TModalAnswerer& answerer = *answerer_;
     AnswerSettings(answerer, [](TSettings& dialog) {
       dialog.EnableInformer.setChecked(false);
       dialog.Orvexctl.setText("other.ctl");

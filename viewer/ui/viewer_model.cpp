@@ -161,8 +161,7 @@ TDayGrid TViewerModel::DayGrid(int channel, QDate date) const {
     shown.Times += Shown(row.Time);
     shown.Titles += Shown(row.Title);
   }
-  // Nothing on now means the first programme row, never the heading.
-  shown.SelectRow = grid.SelectRow < 1 ? 1 : grid.SelectRow;
+  shown.SelectRow = grid.SelectRow;
   return shown;
 }
 
