@@ -1,2 +1,260 @@
-// Placeholder until the readers land.
+// The C interface: a table of open areas under handles, the position of a walk and the
+// open message of each.
 #include "kelbo.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "identifier.h"
+#include "readers.h"
+#include "textlines.h"
+
+namespace {
+
+struct Base {
+  std::unique_ptr<kelbo::Area> area;  // none once closed
+  int32_t status = KELBO_OK;
+  int32_t current = 0;  // 0: no message at the position
+  bool messageOpen = false;
+  kelbo::Message message;
+  kelbo::TextLines text;
+};
+
+std::mutex tableMutex;
+std::map<kelboHandle, std::unique_ptr<Base>> table;
+kelboHandle lastHandle = 0;
+std::atomic<int32_t> openStatus{KELBO_OK};
+
+Base* Find(kelboHandle handle) {
+  std::lock_guard lock(tableMutex);
+  const auto found = table.find(handle);
+  return found == table.end() ? nullptr : found->second.get();
+}
+
+// The area of an open base, or none with the status set.
+kelbo::Area* AreaOf(Base* base) {
+  if (base == nullptr) return nullptr;
+  if (!base->area) base->status = KELBO_MSG_ALREADY_CLOSED;
+  return base->area.get();
+}
+
+kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
+  auto base = std::make_unique<Base>();
+  base->area = std::move(area);
+  std::lock_guard lock(tableMutex);
+  do {
+    ++lastHandle;
+  } while (lastHandle == 0 || table.count(lastHandle) != 0);
+  table.emplace(lastHandle, std::move(base));
+  return lastHandle;
+}
+
+std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, int32_t& status) {
+  switch (id.kind) {
+    case KELBO_KIND_JAM: return kelbo::OpenJamFiles(id.path, create, status);
+    case KELBO_KIND_SQUISH: return kelbo::OpenSquishFiles(id.path, create, status);
+    case KELBO_KIND_MSG: return kelbo::OpenFidoDirectory(id.path, create, status);
+    default: status = KELBO_OPEN_BADID; return nullptr;
+  }
+}
+
+int32_t CopyText(const std::string& text, char* out) {
+  if (out == nullptr) return 0;
+  const size_t length = std::min<size_t>(text.size(), KELBO_TEXT_MAX);
+  std::memcpy(out, text.data(), length);
+  out[length] = '\0';
+  return static_cast<int32_t>(length);
+}
+
+void MoveTo(Base& base, int32_t number) {
+  base.current = number;
+  base.messageOpen = false;
+  base.status = KELBO_OK;
+}
+
+const kelbo::Message* OpenMessageOf(kelboHandle handle) {
+  Base* base = Find(handle);
+  return base != nullptr && base->messageOpen ? &base->message : nullptr;
+}
+
+int32_t HeaderText(kelboHandle handle, std::string kelbo::Message::*field, char* out) {
+  const kelbo::Message* message = OpenMessageOf(handle);
+  return CopyText(message != nullptr ? message->*field : std::string(), out);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t kelboapiInit(void) { return 1; }
+
+int32_t kelboapiOpenMessageBase(kelboHandle* handle, const char* id) {
+  return kelboapiOpenMessageBaseEx(handle, id, 0, 0);
+}
+
+int32_t kelboapiOpenOrCreateMessageBase(kelboHandle* handle, const char* id) {
+  return kelboapiOpenMessageBaseEx(handle, id, 1, 0);
+}
+
+// The standard streams open files shared on every system we build for, and they cannot
+// tell a sharing violation from other failures, so `attempts` has nothing to wait for.
+int32_t kelboapiOpenMessageBaseEx(kelboHandle* handle, const char* id, int32_t create, int32_t attempts) {
+  (void)attempts;
+  if (handle != nullptr) *handle = 0;
+  int32_t status = KELBO_OPEN_BADID;
+  std::unique_ptr<kelbo::Area> area;
+  if (handle != nullptr) area = OpenArea(kelbo::SplitIdentifier(id != nullptr ? id : ""), create != 0, status);
+  openStatus = status;
+  if (!area) return 0;
+  *handle = Register(std::move(area));
+  return 1;
+}
+
+int32_t kelboapiGetOpenStatus(void) { return openStatus; }
+
+int32_t kelboapiSplitID(const char* id, unsigned char* kind, char path[KELBO_TEXT_SIZE]) {
+  const kelbo::Identifier split = kelbo::SplitIdentifier(id != nullptr ? id : "");
+  if (kind != nullptr) *kind = split.kind;
+  CopyText(split.path, path);
+  return split.kind != KELBO_KIND_NONE ? 1 : 0;
+}
+
+void kelboapiDestroyMessageBase(kelboHandle handle) {
+  std::unique_ptr<Base> base;
+  std::lock_guard lock(tableMutex);
+  const auto found = table.find(handle);
+  if (found == table.end()) return;
+  base = std::move(found->second);
+  table.erase(found);
+}
+
+int32_t kelboapiClose(kelboHandle handle) {
+  Base* base = Find(handle);
+  if (AreaOf(base) == nullptr) return 0;
+  base->area.reset();
+  MoveTo(*base, 0);
+  return 1;
+}
+
+int32_t kelboapiGetStatus(kelboHandle handle) {
+  const Base* base = Find(handle);
+  return base != nullptr ? base->status : KELBO_MSG_ALREADY_CLOSED;
+}
+
+int32_t kelboapiGetCount(kelboHandle handle) {
+  kelbo::Area* area = AreaOf(Find(handle));
+  return area != nullptr ? kelbo::CountMessages(*area) : 0;
+}
+
+int32_t kelboapiGetLowest(kelboHandle handle) {
+  kelbo::Area* area = AreaOf(Find(handle));
+  return area != nullptr ? area->FindFrom(1) : 0;
+}
+
+int32_t kelboapiGetHighest(kelboHandle handle) {
+  kelbo::Area* area = AreaOf(Find(handle));
+  if (area == nullptr) return 0;
+  const int32_t top = area->FindFrom(INT32_MAX);
+  return top != 0 ? top : area->FindBefore(INT32_MAX);
+}
+
+void kelboapiSeek(kelboHandle handle, int32_t number) {
+  Base* base = Find(handle);
+  if (kelbo::Area* area = AreaOf(base)) MoveTo(*base, area->FindFrom(number < 1 ? 1 : number));
+}
+
+void kelboapiSeekNext(kelboHandle handle) {
+  Base* base = Find(handle);
+  kelbo::Area* area = AreaOf(base);
+  if (area == nullptr || base->current == 0) return;
+  MoveTo(*base, base->current == INT32_MAX ? 0 : area->FindFrom(base->current + 1));
+}
+
+void kelboapiSeekPrev(kelboHandle handle) {
+  Base* base = Find(handle);
+  kelbo::Area* area = AreaOf(base);
+  if (area == nullptr || base->current == 0) return;
+  MoveTo(*base, area->FindBefore(base->current));
+}
+
+int32_t kelboapiSeekFound(kelboHandle handle) {
+  const Base* base = Find(handle);
+  return base != nullptr && base->current != 0 ? 1 : 0;
+}
+
+int32_t kelboapiCurrent(kelboHandle handle) {
+  const Base* base = Find(handle);
+  return base != nullptr ? base->current : 0;
+}
+
+int32_t kelboapiOpenMessage(kelboHandle handle) {
+  Base* base = Find(handle);
+  kelbo::Area* area = AreaOf(base);
+  if (area == nullptr) return 0;
+  base->messageOpen = false;
+  if (base->current == 0) {
+    base->status = KELBO_MSG_NOT_FOUND;
+    return 0;
+  }
+  base->status = area->Read(base->current, base->message);
+  if (base->status != KELBO_OK) return 0;
+  base->text.Reset(std::move(base->message.text));
+  base->message.text.clear();
+  base->messageOpen = true;
+  return 1;
+}
+
+int32_t kelboapiCloseMessage(kelboHandle handle) {
+  Base* base = Find(handle);
+  if (base == nullptr || !base->messageOpen) return 0;
+  base->messageOpen = false;
+  return 1;
+}
+
+int32_t kelboapiGetFrom(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
+  return HeaderText(handle, &kelbo::Message::from, text);
+}
+
+int32_t kelboapiGetTo(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
+  return HeaderText(handle, &kelbo::Message::to, text);
+}
+
+int32_t kelboapiGetSubject(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
+  return HeaderText(handle, &kelbo::Message::subject, text);
+}
+
+void kelboapiGetWrittenDateTime(kelboHandle handle, kelboDateTime* when) {
+  const kelbo::Message* message = OpenMessageOf(handle);
+  if (when != nullptr) *when = message != nullptr ? message->written : kelboDateTime{};
+}
+
+void kelboapiGetArrivedDateTime(kelboHandle handle, kelboDateTime* when) {
+  const kelbo::Message* message = OpenMessageOf(handle);
+  if (when != nullptr) *when = message != nullptr ? message->arrived : kelboDateTime{};
+}
+
+void kelboapiSetTextPos(kelboHandle handle, int32_t position) {
+  Base* base = Find(handle);
+  if (base != nullptr && base->messageOpen) base->text.SetPosition(position < 0 ? 0 : static_cast<size_t>(position));
+}
+
+int32_t kelboapiGetTextPos(kelboHandle handle) {
+  const Base* base = Find(handle);
+  return base != nullptr && base->messageOpen ? static_cast<int32_t>(base->text.Position()) : 0;
+}
+
+int32_t kelboapiEndOfMessage(kelboHandle handle) {
+  const Base* base = Find(handle);
+  return base == nullptr || !base->messageOpen || base->text.AtEnd() ? 1 : 0;
+}
+
+int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
+  Base* base = Find(handle);
+  if (base == nullptr || !base->messageOpen || base->text.AtEnd()) return CopyText(std::string(), text);
+  return CopyText(base->text.Next(KELBO_TEXT_MAX), text);
+}
+
+}  // extern "C"

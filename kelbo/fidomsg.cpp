@@ -1,0 +1,109 @@
+// Directories of stored messages, one N.msg file each: a fixed 190-byte header (names,
+// subject, the date as text, addresses) and the text up to a zero byte. Kludge lines are
+// part of the text here and stay in it. Missing numbers are simply not there.
+#include <algorithm>
+#include <cctype>
+
+#include "dates.h"
+#include "readers.h"
+
+namespace kelbo {
+namespace {
+
+constexpr uint32_t kHeaderSize = 190;
+
+class FidoArea : public Area {
+ public:
+  explicit FidoArea(std::vector<StoredMessage> messages) : messages_(std::move(messages)) {
+    std::stable_sort(messages_.begin(), messages_.end(),
+              [](const StoredMessage& a, const StoredMessage& b) { return a.number < b.number; });
+    // 7.msg and 007.MSG are one number: the first of them stands.
+    messages_.erase(std::unique(messages_.begin(), messages_.end(),
+                                [](const StoredMessage& a, const StoredMessage& b) { return a.number == b.number; }),
+                    messages_.end());
+  }
+
+  int32_t FindFrom(int32_t number) override {
+    const auto found = std::lower_bound(messages_.begin(), messages_.end(), number, Below);
+    return found == messages_.end() ? 0 : found->number;
+  }
+
+  int32_t FindBefore(int32_t number) override {
+    const auto found = std::lower_bound(messages_.begin(), messages_.end(), number, Below);
+    return found == messages_.begin() ? 0 : std::prev(found)->number;
+  }
+
+  int32_t Read(int32_t number, Message& message) override;
+
+ private:
+  static bool Below(const StoredMessage& stored, int32_t number) { return stored.number < number; }
+  std::vector<StoredMessage> messages_;
+};
+
+int32_t FidoArea::Read(int32_t number, Message& message) {
+  message = Message{};
+  const auto found = std::lower_bound(messages_.begin(), messages_.end(), number, Below);
+  if (found == messages_.end() || found->number != number) return KELBO_MSG_NOT_FOUND;
+  std::unique_ptr<Source> source;
+  if (found->path.empty()) {
+    source = std::make_unique<MemorySource>(found->bytes);
+  } else if (const int32_t status = OpenPart(found->path, KELBO_MSG_NOT_FOUND, KELBO_MSG_CANT_CREATE_STREAM, source);
+             status != KELBO_OK) {
+    return status;
+  }
+  std::string header;
+  if (!source->Read(0, kHeaderSize, header)) return KELBO_MSG_NOT_FOUND;
+  if (source->Size() - kHeaderSize > kMaxTextBytes) return KELBO_MSG_BUFFER_OVERFLOW;
+  message.from = ZeroEnded(header, 0, 36);
+  message.to = ZeroEnded(header, 36, 36);
+  message.subject = ZeroEnded(header, 72, 72);
+  message.written = FromFidoText(ZeroEnded(header, 144, 20));
+  if (!source->Read(kHeaderSize, source->Size() - kHeaderSize, message.text)) return KELBO_MSG_CANT_CREATE_STREAM;
+  return KELBO_OK;
+}
+
+// The number of a file named N.msg (any case), or 0.
+int32_t NumberOf(const std::string& name) {
+  const size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 9) return 0;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".msg") return 0;
+  int64_t number = 0;
+  for (size_t i = 0; i < dot; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number <= INT32_MAX ? static_cast<int32_t>(number) : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Area> OpenFidoMessages(std::vector<StoredMessage> messages) {
+  return std::make_unique<FidoArea>(std::move(messages));
+}
+
+std::unique_ptr<Area> OpenFidoDirectory(const std::filesystem::path& directory, bool create,
+                                        int32_t& status) {
+  std::error_code error;
+  if (create && !std::filesystem::exists(directory, error)) {
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+      status = KELBO_MSG_CANT_CREATE_STREAM;
+      return nullptr;
+    }
+  }
+  status = KELBO_MSG_WRONG_PATH;
+  if (!std::filesystem::is_directory(directory, error)) return nullptr;
+  std::vector<StoredMessage> messages;
+  for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const int32_t number = NumberOf(entry->path().filename().string());
+    if (number > 0) messages.push_back({number, entry->path(), {}});
+  }
+  if (error) return nullptr;
+  status = KELBO_OK;
+  return OpenFidoMessages(std::move(messages));
+}
+
+}  // namespace kelbo

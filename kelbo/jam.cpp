@@ -1,0 +1,154 @@
+// JAM areas: a base header and message headers in .jhr, an index of header offsets in .jdx,
+// the texts in .jdt. Names and kludges are subfields of the header; kludges are left out of
+// the text. The index CRCs and the password are not used: some tossers write them wrong.
+#include "dates.h"
+#include "readers.h"
+
+namespace kelbo {
+namespace {
+
+constexpr uint32_t kBaseHeaderSize = 1024;
+constexpr uint32_t kHeaderSize = 76;
+constexpr uint32_t kIndexEntrySize = 8;
+constexpr uint32_t kDeletedSlot = 0xffffffff;
+constexpr uint32_t kDeletedAttribute = 0x80000000;
+
+enum Subfield : uint16_t { SenderName = 2, ReceiverName = 3, SubjectText = 6 };
+
+bool HasSignature(const std::string& block) { return block.compare(0, 4, std::string("JAM\0", 4)) == 0; }
+
+class JamArea : public Area {
+ public:
+  JamArea(std::unique_ptr<Source> jhr, std::unique_ptr<Source> jdx, std::unique_ptr<Source> jdt,
+          uint32_t baseNumber)
+      : jhr_(std::move(jhr)), jdx_(std::move(jdx)), jdt_(std::move(jdt)),
+        base_(baseNumber == 0 ? 1 : baseNumber) {
+    const uint64_t slots = jdx_->Size() / kIndexEntrySize;
+    const uint64_t room = base_ > INT32_MAX ? 0 : uint64_t{INT32_MAX} - base_ + 1;
+    slots_ = slots < room ? slots : room;
+  }
+
+  int32_t FindFrom(int32_t number) override {
+    for (uint64_t slot = number <= static_cast<int64_t>(base_) ? 0 : number - base_; slot < slots_; ++slot)
+      if (Exists(slot)) return NumberOf(slot);
+    return 0;
+  }
+
+  int32_t FindBefore(int32_t number) override {
+    if (number <= static_cast<int64_t>(base_)) return 0;
+    uint64_t slot = number - base_;
+    if (slot > slots_) slot = slots_;
+    while (slot-- > 0)
+      if (Exists(slot)) return NumberOf(slot);
+    return 0;
+  }
+
+  int32_t Read(int32_t number, Message& message) override;
+
+ private:
+  int32_t NumberOf(uint64_t slot) const { return static_cast<int32_t>(base_ + slot); }
+
+  uint32_t HeaderOffset(uint64_t slot) {
+    std::string entry;
+    if (!jdx_->Read(slot * kIndexEntrySize, kIndexEntrySize, entry)) return kDeletedSlot;
+    return Le32(entry, 4);
+  }
+
+  // A header that cannot be read counts as existing, so that its damage is reported.
+  bool Exists(uint64_t slot) {
+    const uint32_t offset = HeaderOffset(slot);
+    if (offset == kDeletedSlot) return false;
+    std::string header;
+    if (!jhr_->Read(offset, kHeaderSize, header) || !HasSignature(header)) return true;
+    return (Le32(header, 52) & kDeletedAttribute) == 0;
+  }
+
+  int32_t ReadSubfields(uint32_t offset, uint32_t length, Message& message);
+
+  std::unique_ptr<Source> jhr_, jdx_, jdt_;
+  uint32_t base_;
+  uint64_t slots_ = 0;
+};
+
+int32_t JamArea::Read(int32_t number, Message& message) {
+  message = Message{};
+  if (number < static_cast<int64_t>(base_) || number - base_ >= slots_) return KELBO_JAM_WRONG_HEADER;
+  const uint32_t offset = HeaderOffset(number - base_);
+  std::string header;
+  if (offset == kDeletedSlot || !jhr_->Read(offset, kHeaderSize, header) || !HasSignature(header))
+    return KELBO_JAM_WRONG_HEADER;
+  if (const int32_t status = ReadSubfields(offset + kHeaderSize, Le32(header, 8), message); status != KELBO_OK)
+    return status;
+  message.written = FromUnixSeconds(Le32(header, 36));
+  const uint32_t received = Le32(header, 40);
+  message.arrived = FromUnixSeconds(received != 0 ? received : Le32(header, 44));
+  const uint32_t textOffset = Le32(header, 60);
+  const uint32_t textLength = Le32(header, 64);
+  if (textLength > kMaxTextBytes || !jdt_->Read(textOffset, textLength, message.text)) return KELBO_JAM_WRONG_DATA;
+  return KELBO_OK;
+}
+
+int32_t JamArea::ReadSubfields(uint32_t offset, uint32_t length, Message& message) {
+  std::string fields;
+  if (length > kMaxTextBytes || !jhr_->Read(static_cast<uint64_t>(offset), length, fields)) return KELBO_JAM_STREAM;
+  for (size_t at = 0; at + 8 <= fields.size();) {
+    const uint16_t id = Le16(fields, at);
+    const uint32_t size = Le32(fields, at + 4);
+    if (size > fields.size() - at - 8) return KELBO_JAM_STREAM;
+    const size_t data = at + 8;
+    if (id == SenderName) message.from = ZeroEnded(fields, data, size);
+    if (id == ReceiverName) message.to = ZeroEnded(fields, data, size);
+    if (id == SubjectText) message.subject = ZeroEnded(fields, data, size);
+    at = data + size;
+  }
+  return KELBO_OK;
+}
+
+std::string BaseHeader() {
+  std::string header(kBaseHeaderSize, '\0');
+  header.replace(0, 4, std::string("JAM\0", 4));
+  header[20] = 1;  // first message number
+  return header;
+}
+
+
+
+int32_t CreateJam(const std::filesystem::path& base) {
+  if (!WriteNew(WithExtension(base, ".jhr"), BaseHeader())) return KELBO_JAM_CANT_CREATE_JHR;
+  if (!WriteNew(WithExtension(base, ".jdx"), "")) return KELBO_JAM_CANT_CREATE_JDX;
+  if (!WriteNew(WithExtension(base, ".jdt"), "")) return KELBO_JAM_CANT_CREATE_JDT;
+  if (!WriteNew(WithExtension(base, ".jlr"), "")) return KELBO_JAM_CANT_CREATE_JLR;
+  return KELBO_OK;
+}
+
+
+}  // namespace
+
+std::unique_ptr<Area> OpenJam(std::unique_ptr<Source> jhr, std::unique_ptr<Source> jdx,
+                              std::unique_ptr<Source> jdt, int32_t& status) {
+  std::string header;
+  if (!jhr->Read(0, kBaseHeaderSize, header) || !HasSignature(header)) {
+    status = KELBO_JAM_WRONG_HEADER;
+    return nullptr;
+  }
+  status = KELBO_OK;
+  return std::make_unique<JamArea>(std::move(jhr), std::move(jdx), std::move(jdt), Le32(header, 20));
+}
+
+std::unique_ptr<Area> OpenJamFiles(const std::filesystem::path& base, bool create, int32_t& status) {
+  std::unique_ptr<Source> jhr, jdx, jdt;
+  status = OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
+  if (status == KELBO_JAM_ABSENT_JHR && create) {
+    status = CreateJam(base);
+    if (status == KELBO_OK)
+      status = OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
+  }
+  if (status == KELBO_OK)
+    status = OpenPart(WithExtension(base, ".jdx"), KELBO_JAM_ABSENT_JDX, KELBO_JAM_CANT_OPEN_JDX, jdx);
+  if (status == KELBO_OK)
+    status = OpenPart(WithExtension(base, ".jdt"), KELBO_JAM_ABSENT_JDT, KELBO_JAM_CANT_OPEN_JDT, jdt);
+  if (status != KELBO_OK) return nullptr;
+  return OpenJam(std::move(jhr), std::move(jdx), std::move(jdt), status);
+}
+
+}  // namespace kelbo

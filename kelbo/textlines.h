@@ -1,0 +1,28 @@
+// A message text read as lines: a line ends at CR, CR LF or a lone LF; 8D hex is an
+// ordinary byte (Н in code page 866), not a soft return.
+#ifndef KELBO_TEXTLINES_H
+#define KELBO_TEXTLINES_H
+
+#include <cstddef>
+#include <string>
+
+namespace kelbo {
+
+class TextLines {
+ public:
+  // The text ends at its first zero byte.
+  void Reset(std::string text);
+  void SetPosition(size_t position) { position_ = position < text_.size() ? position : text_.size(); }
+  size_t Position() const { return position_; }
+  bool AtEnd() const { return position_ >= text_.size(); }
+  // The next line without its end, or the next piece of `limit` bytes of a longer one.
+  std::string Next(size_t limit);
+
+ private:
+  std::string text_;
+  size_t position_ = 0;
+};
+
+}  // namespace kelbo
+
+#endif  // KELBO_TEXTLINES_H
