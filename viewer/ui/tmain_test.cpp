@@ -1,5 +1,6 @@
 #include "tmain.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -240,6 +241,24 @@ class TMainTest : public QObject {
     QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
     QVERIFY(main->WatchChannel.isChecked());
     QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=1")));
+  }
+
+  void RefusedWatchWriteShowsTheError() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    const QString ini = fixture.Path(QStringLiteral("orvexv.ini"));
+    QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    test::TModalAnswerer& answerer = *answerer_;
+    answerer.ThenOk();
+    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
+    QCOMPARE(answerer.Seen.size(), 1u);
+    QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Orvex viewer"));
+    QCOMPARE(answerer.Seen[0].Text, QStringLiteral("Unable to write to ") + ini);
+    QVERIFY(main->Model().Watched(0));  // the flag stays as stored
+    QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=1")));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
   }
 
   void SpaceInTinyMode_data() {
