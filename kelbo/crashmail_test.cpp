@@ -17,18 +17,21 @@ const std::string kExactly255(255, 'b');
 
 std::string RawMessages() {
   return "#raw\n"
-         "From: ZeveDav\nTo: All\nSubject: [1/2] " + kProgramme + "\nDate: 2026-06-10 12:00:00\n\n" +
-         kNtv + "\n\n" + kLong300 + "\n" + kExactly255 + "\nlast\n%%\n"
-         "From: Ivan\nTo: Sysop\nSubject: Second\nDate: 2026-06-11 23:59:58\nArea: OTHER\n\none\n%%\n"
+         "From: ZeveDav\nTo: All\nSubject: [1/2] " +
+         kProgramme + "\nDate: 2026-06-10 12:00:00\n\n" + kNtv + "\n\n" + kLong300 + "\n" +
+         kExactly255 +
+         "\nlast\n%%\n"
+         "From: Ivan\nTo: Sysop\nSubject: Second\nDate: 2026-06-11 23:59:58\nArea: "
+         "OTHER\n\none\n%%\n"
          "From: Third\nTo: All\nSubject: 3\nDate: 1999-12-31 00:00:01\n\nthree\n";
 }
 
-const std::vector<std::string> kFirstBody = {kNtv, "", std::string(255, 'a'), std::string(45, 'a'), kExactly255,
-                                             "last"};
+const std::vector<std::string> kFirstBody = {
+    kNtv, "", std::string(255, 'a'), std::string(45, 'a'), kExactly255, "last"};
 
 void MakeArea(const std::string& kind, const std::string& out, const std::string& messages) {
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' " + kind + " '" + out + "' '" +
-                              messages + "' >'" + out + ".log' 2>&1";
+  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' " + kind + " '" + out +
+                              "' '" + messages + "' >'" + out + ".log' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out + ".log");
 }
 
@@ -36,9 +39,11 @@ void MakeArea(const std::string& kind, const std::string& out, const std::string
 void ExpectBodyThenTrailer(const std::vector<std::string>& lines, size_t from,
                            const std::vector<std::string>& body) {
   ASSERT_GE(lines.size(), from + body.size() + 2);
-  for (size_t i = 0; i < body.size(); ++i) EXPECT_EQ(lines[from + i], body[i]) << "line " << from + i;
+  for (size_t i = 0; i < body.size(); ++i)
+    EXPECT_EQ(lines[from + i], body[i]) << "line " << from + i;
   EXPECT_EQ(lines[from + body.size()].rfind("--- ", 0), 0u) << lines[from + body.size()];
-  EXPECT_EQ(lines[from + body.size() + 1].rfind(" * Origin: ", 0), 0u) << lines[from + body.size() + 1];
+  EXPECT_EQ(lines[from + body.size() + 1].rfind(" * Origin: ", 0), 0u)
+      << lines[from + body.size() + 1];
 }
 
 class CrashmailArea : public ::testing::Test {
@@ -91,14 +96,16 @@ TEST_F(CrashmailArea, CyrillicFixtureIsStoredInCodePage866) {
   MakeArea("jam", dir / "cyr", std::string(KELBO_FIXTURES) + "/cyrillic.txt");
   const auto walked = WalkArea("!" + (dir / "cyr"));
   ASSERT_EQ(walked.size(), 2u);
-  EXPECT_EQ(walked[0].subject, "[1/2] \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa0 \x92\x82");  // Программа ТВ
+  EXPECT_EQ(walked[0].subject,
+            "[1/2] \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa0 \x92\x82");  // Программа ТВ
   // Понедельник, 15 июня / 06:00 Новости / (empty) / НТВ: Н начинается с байта 8D
-  ExpectBodyThenTrailer(walked[0].lines, 0,
-                        {"\x8f\xae\xad\xa5\xa4\xa5\xab\xec\xad\xa8\xaa, 15 \xa8\xee\xad\xef",
-                         "06:00 \x8d\xae\xa2\xae\xe1\xe2\xa8", "",
-                         "\x8d\x92\x82: \x8d \xad\xa0\xe7\xa8\xad\xa0\xa5\xe2\xe1\xef \xe1 \xa1\xa0\xa9\xe2\xa0 8D"});
+  ExpectBodyThenTrailer(
+      walked[0].lines, 0,
+      {"\x8f\xae\xad\xa5\xa4\xa5\xab\xec\xad\xa8\xaa, 15 \xa8\xee\xad\xef",
+       "06:00 \x8d\xae\xa2\xae\xe1\xe2\xa8", "",
+       "\x8d\x92\x82: \x8d \xad\xa0\xe7\xa8\xad\xa0\xa5\xe2\xe1\xef \xe1 \xa1\xa0\xa9\xe2\xa0 8D"});
   EXPECT_EQ(walked[1].from, "\x88\xa2\xa0\xad \x8f\xa5\xe2\xe0\xae\xa2");  // Иван Петров
-  EXPECT_EQ(walked[1].to, "\x82\xe1\xa5\xac");                          // Всем
+  EXPECT_EQ(walked[1].to, "\x82\xe1\xa5\xac");                             // Всем
   EXPECT_EQ(walked[1].written, When(2026, 6, 11, 23, 59, 58));
   ExpectBodyThenTrailer(walked[1].lines, 0, {"\x82\xe2\xae\xe0\xad\xa8\xaa"});  // Вторник
 }
@@ -106,10 +113,12 @@ TEST_F(CrashmailArea, CyrillicFixtureIsStoredInCodePage866) {
 TEST_F(CrashmailArea, FixtureMakerFailsWhenCrashmailImportsLess) {
   // A folder where crashmail must create tv.jhr: it fails to import yet exits 0.
   std::filesystem::create_directories(dir.path() / "blocked" / "tv.jhr");
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "blocked/tv") + "' '" +
-                              (dir / "raw.txt") + "' >'" + (dir / "log") + "' 2>&1";
+  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" +
+                              (dir / "blocked/tv") + "' '" + (dir / "raw.txt") + "' >'" +
+                              (dir / "log") + "' 2>&1";
   EXPECT_NE(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadFile(dir / "log").find("crashmail imported 0 of 3 messages"), std::string::npos) << ReadFile(dir / "log");
+  EXPECT_NE(ReadFile(dir / "log").find("crashmail imported 0 of 3 messages"), std::string::npos)
+      << ReadFile(dir / "log");
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ void CivilFromDays(int64_t days, kelboDateTime& when) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const int64_t shifted = (5 * dayOfYear + 2) / 153;
   const int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
@@ -27,7 +28,8 @@ class Cursor {
   std::optional<int32_t> Number(size_t minDigits, size_t maxDigits) {
     int32_t value = 0;
     size_t digits = 0;
-    while (digits < maxDigits && pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+    while (digits < maxDigits && pos_ < text_.size() &&
+           std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
       value = value * 10 + (text_[pos_++] - '0');
       ++digits;
     }
@@ -51,7 +53,8 @@ class Cursor {
   }
   bool Letters(size_t count) {
     for (size_t k = 0; k < count; ++k, ++pos_)
-      if (pos_ >= text_.size() || !std::isalpha(static_cast<unsigned char>(text_[pos_]))) return false;
+      if (pos_ >= text_.size() || !std::isalpha(static_cast<unsigned char>(text_[pos_])))
+        return false;
     return true;
   }
   bool Spaces() {
@@ -70,7 +73,9 @@ class Cursor {
   size_t pos_ = 0;
 };
 
-int32_t FullYear(int32_t twoDigits) { return twoDigits < 80 ? 2000 + twoDigits : 1900 + twoDigits; }
+int32_t FullYear(int32_t twoDigits) {
+  return twoDigits < 80 ? 2000 + twoDigits : 1900 + twoDigits;
+}
 
 // "DD Mon YY" then the time; seconds only in the FTS-0001 form.
 std::optional<kelboDateTime> ParseDayMonthYearTime(Cursor& cursor, bool withSeconds) {

@@ -15,11 +15,14 @@ constexpr uint32_t kHeaderSize = 190;
 class FidoArea : public Area {
  public:
   explicit FidoArea(std::vector<StoredMessage> messages) : messages_(std::move(messages)) {
-    std::stable_sort(messages_.begin(), messages_.end(),
-              [](const StoredMessage& a, const StoredMessage& b) { return a.number < b.number; });
+    std::stable_sort(
+        messages_.begin(), messages_.end(),
+        [](const StoredMessage& a, const StoredMessage& b) { return a.number < b.number; });
     // 7.msg and 007.MSG are one number: the first of them stands.
     messages_.erase(std::unique(messages_.begin(), messages_.end(),
-                                [](const StoredMessage& a, const StoredMessage& b) { return a.number == b.number; }),
+                                [](const StoredMessage& a, const StoredMessage& b) {
+                                  return a.number == b.number;
+                                }),
                     messages_.end());
   }
 
@@ -47,7 +50,8 @@ int32_t FidoArea::Read(int32_t number, Message& message) {
   std::unique_ptr<Source> source;
   if (found->path.empty()) {
     source = std::make_unique<MemorySource>(found->bytes);
-  } else if (const int32_t status = OpenPart(found->path, KELBO_MSG_NOT_FOUND, KELBO_MSG_CANT_CREATE_STREAM, source);
+  } else if (const int32_t status =
+                 OpenPart(found->path, KELBO_MSG_NOT_FOUND, KELBO_MSG_CANT_CREATE_STREAM, source);
              status != KELBO_OK) {
     return status;
   }
@@ -58,7 +62,8 @@ int32_t FidoArea::Read(int32_t number, Message& message) {
   message.to = ZeroEnded(header, 36, 36);
   message.subject = ZeroEnded(header, 72, 72);
   message.written = FromFidoText(ZeroEnded(header, 144, 20));
-  if (!source->Read(kHeaderSize, source->Size() - kHeaderSize, message.text)) return KELBO_MSG_CANT_CREATE_STREAM;
+  if (!source->Read(kHeaderSize, source->Size() - kHeaderSize, message.text))
+    return KELBO_MSG_CANT_CREATE_STREAM;
   return KELBO_OK;
 }
 

@@ -48,9 +48,11 @@ Identifier SplitIdentifier(std::string_view id) {
   }
   if (result.kind == KELBO_KIND_NONE) {
     result.path = id;
-    if (!result.path.empty() && result.path.size() <= KELBO_TEXT_MAX) result.kind = KindOfFiles(result.path);
+    if (!result.path.empty() && result.path.size() <= KELBO_TEXT_MAX)
+      result.kind = KindOfFiles(result.path);
   }
-  if (result.path.empty() || result.path.size() > KELBO_TEXT_MAX || result.path.find('\0') != std::string::npos)
+  if (result.kind == KELBO_KIND_NONE || result.path.empty() ||
+      result.path.size() > KELBO_TEXT_MAX || result.path.find('\0') != std::string::npos)
     return Identifier{};
   return result;
 }

@@ -15,13 +15,17 @@ constexpr uint32_t kDeletedAttribute = 0x80000000;
 
 enum Subfield : uint16_t { SenderName = 2, ReceiverName = 3, SubjectText = 6 };
 
-bool HasSignature(const std::string& block) { return block.compare(0, 4, std::string("JAM\0", 4)) == 0; }
+bool HasSignature(const std::string& block) {
+  return block.compare(0, 4, std::string("JAM\0", 4)) == 0;
+}
 
 class JamArea : public Area {
  public:
   JamArea(std::unique_ptr<Source> jhr, std::unique_ptr<Source> jdx, std::unique_ptr<Source> jdt,
           uint32_t baseNumber)
-      : jhr_(std::move(jhr)), jdx_(std::move(jdx)), jdt_(std::move(jdt)),
+      : jhr_(std::move(jhr)),
+        jdx_(std::move(jdx)),
+        jdt_(std::move(jdt)),
         base_(baseNumber == 0 ? 1 : baseNumber) {
     const uint64_t slots = jdx_->Size() / kIndexEntrySize;
     const uint64_t room = base_ > INT32_MAX ? 0 : uint64_t{INT32_MAX} - base_ + 1;
@@ -29,7 +33,8 @@ class JamArea : public Area {
   }
 
   int32_t FindFrom(int32_t number) override {
-    for (uint64_t slot = number <= static_cast<int64_t>(base_) ? 0 : number - base_; slot < slots_; ++slot)
+    for (uint64_t slot = number <= static_cast<int64_t>(base_) ? 0 : number - base_; slot < slots_;
+         ++slot)
       if (Exists(slot)) return NumberOf(slot);
     return 0;
   }
@@ -72,25 +77,29 @@ class JamArea : public Area {
 
 int32_t JamArea::Read(int32_t number, Message& message) {
   message = Message{};
-  if (number < static_cast<int64_t>(base_) || number - base_ >= slots_) return KELBO_JAM_WRONG_HEADER;
+  if (number < static_cast<int64_t>(base_) || number - base_ >= slots_)
+    return KELBO_JAM_WRONG_HEADER;
   const uint32_t offset = HeaderOffset(number - base_);
   std::string header;
   if (offset == kDeletedSlot || !jhr_->Read(offset, kHeaderSize, header) || !HasSignature(header))
     return KELBO_JAM_WRONG_HEADER;
-  if (const int32_t status = ReadSubfields(offset + kHeaderSize, Le32(header, 8), message); status != KELBO_OK)
+  if (const int32_t status = ReadSubfields(offset + kHeaderSize, Le32(header, 8), message);
+      status != KELBO_OK)
     return status;
   message.written = FromUnixSeconds(Le32(header, 36));
   const uint32_t received = Le32(header, 40);
   message.arrived = FromUnixSeconds(received != 0 ? received : Le32(header, 44));
   const uint32_t textOffset = Le32(header, 60);
   const uint32_t textLength = Le32(header, 64);
-  if (textLength > kMaxTextBytes || !jdt_->Read(textOffset, textLength, message.text)) return KELBO_JAM_WRONG_DATA;
+  if (textLength > kMaxTextBytes || !jdt_->Read(textOffset, textLength, message.text))
+    return KELBO_JAM_WRONG_DATA;
   return KELBO_OK;
 }
 
 int32_t JamArea::ReadSubfields(uint32_t offset, uint32_t length, Message& message) {
   std::string fields;
-  if (length > kMaxTextBytes || !jhr_->Read(static_cast<uint64_t>(offset), length, fields)) return KELBO_JAM_STREAM;
+  if (length > kMaxTextBytes || !jhr_->Read(static_cast<uint64_t>(offset), length, fields))
+    return KELBO_JAM_STREAM;
   for (size_t at = 0; at + 8 <= fields.size();) {
     const uint16_t id = Le16(fields, at);
     const uint32_t size = Le32(fields, at + 4);
@@ -111,8 +120,6 @@ std::string BaseHeader() {
   return header;
 }
 
-
-
 int32_t CreateJam(const std::filesystem::path& base) {
   if (!WriteNew(WithExtension(base, ".jhr"), BaseHeader())) return KELBO_JAM_CANT_CREATE_JHR;
   if (!WriteNew(WithExtension(base, ".jdx"), "")) return KELBO_JAM_CANT_CREATE_JDX;
@@ -120,7 +127,6 @@ int32_t CreateJam(const std::filesystem::path& base) {
   if (!WriteNew(WithExtension(base, ".jlr"), "")) return KELBO_JAM_CANT_CREATE_JLR;
   return KELBO_OK;
 }
-
 
 }  // namespace
 
@@ -132,21 +138,27 @@ std::unique_ptr<Area> OpenJam(std::unique_ptr<Source> jhr, std::unique_ptr<Sourc
     return nullptr;
   }
   status = KELBO_OK;
-  return std::make_unique<JamArea>(std::move(jhr), std::move(jdx), std::move(jdt), Le32(header, 20));
+  return std::make_unique<JamArea>(std::move(jhr), std::move(jdx), std::move(jdt),
+                                   Le32(header, 20));
 }
 
-std::unique_ptr<Area> OpenJamFiles(const std::filesystem::path& base, bool create, int32_t& status) {
+std::unique_ptr<Area> OpenJamFiles(const std::filesystem::path& base, bool create,
+                                   int32_t& status) {
   std::unique_ptr<Source> jhr, jdx, jdt;
-  status = OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
+  status =
+      OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
   if (status == KELBO_JAM_ABSENT_JHR && create) {
     status = CreateJam(base);
     if (status == KELBO_OK)
-      status = OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
+      status =
+          OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
   }
   if (status == KELBO_OK)
-    status = OpenPart(WithExtension(base, ".jdx"), KELBO_JAM_ABSENT_JDX, KELBO_JAM_CANT_OPEN_JDX, jdx);
+    status =
+        OpenPart(WithExtension(base, ".jdx"), KELBO_JAM_ABSENT_JDX, KELBO_JAM_CANT_OPEN_JDX, jdx);
   if (status == KELBO_OK)
-    status = OpenPart(WithExtension(base, ".jdt"), KELBO_JAM_ABSENT_JDT, KELBO_JAM_CANT_OPEN_JDT, jdt);
+    status =
+        OpenPart(WithExtension(base, ".jdt"), KELBO_JAM_ABSENT_JDT, KELBO_JAM_CANT_OPEN_JDT, jdt);
   if (status != KELBO_OK) return nullptr;
   return OpenJam(std::move(jhr), std::move(jdx), std::move(jdt), status);
 }

@@ -25,7 +25,9 @@ void Put32(std::string& bytes, size_t at, uint32_t value) {
 }
 
 // Offset of message header `index` (from 0) in the .jhr.
-size_t HeaderAt(const Files& files, size_t index) { return Get32(files.jdx, index * 8 + 4); }
+size_t HeaderAt(const Files& files, size_t index) {
+  return Get32(files.jdx, index * 8 + 4);
+}
 
 struct DamageCase {
   const char* name;
@@ -42,8 +44,8 @@ TEST_P(JamDamage, WalkReportsTheDamagedMessageAndGoesOn) {
       "From: C\nTo: All\nSubject: 3\nDate: 2026-01-03 10:00:00\n\nthree\n";
   ScratchDir dir;
   WriteFile(dir / "in.txt", kMessages);
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") + "' '" +
-                              (dir / "in.txt") + "' >/dev/null 2>&1";
+  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") +
+                              "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   Files files{ReadFile(dir / "tv.jhr"), ReadFile(dir / "tv.jdx"), ReadFile(dir / "tv.jdt")};
   ASSERT_EQ(files.jdx.size(), 24u);
@@ -53,7 +55,8 @@ TEST_P(JamDamage, WalkReportsTheDamagedMessageAndGoesOn) {
   WriteFile(dir / "tv.jdt", files.jdt);
 
   std::vector<std::pair<int32_t, int32_t>> walk;
-  for (const Walked& message : WalkArea("jam:" + (dir / "tv"))) walk.emplace_back(message.number, message.status);
+  for (const Walked& message : WalkArea("jam:" + (dir / "tv")))
+    walk.emplace_back(message.number, message.status);
   EXPECT_EQ(walk, GetParam().walk);
 }
 
@@ -61,21 +64,34 @@ constexpr uint32_t kDeleted = 0x80000000;
 
 const DamageCase kDamageCases[] = {
     {"Intact", [](Files&) {}, {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_OK}}},
-    {"DeletedAttribute", [](Files& f) { Put32(f.jhr, HeaderAt(f, 0) + 52, Get32(f.jhr, HeaderAt(f, 0) + 52) | kDeleted); },
+    {"DeletedAttribute",
+     [](Files& f) {
+       Put32(f.jhr, HeaderAt(f, 0) + 52, Get32(f.jhr, HeaderAt(f, 0) + 52) | kDeleted);
+     },
      {{2, KELBO_OK}, {3, KELBO_OK}}},
-    {"DeletedIndexSlot", [](Files& f) { Put32(f.jdx, 1 * 8 + 4, 0xffffffff); }, {{1, KELBO_OK}, {3, KELBO_OK}}},
-    {"BaseNumber", [](Files& f) { Put32(f.jhr, 20, 100); }, {{100, KELBO_OK}, {101, KELBO_OK}, {102, KELBO_OK}}},
-    {"HeaderSignature", [](Files& f) { f.jhr[HeaderAt(f, 1)] = 'X'; },
+    {"DeletedIndexSlot",
+     [](Files& f) { Put32(f.jdx, 1 * 8 + 4, 0xffffffff); },
+     {{1, KELBO_OK}, {3, KELBO_OK}}},
+    {"BaseNumber",
+     [](Files& f) { Put32(f.jhr, 20, 100); },
+     {{100, KELBO_OK}, {101, KELBO_OK}, {102, KELBO_OK}}},
+    {"HeaderSignature",
+     [](Files& f) { f.jhr[HeaderAt(f, 1)] = 'X'; },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_HEADER}, {3, KELBO_OK}}},
-    {"HeaderOffsetBeyondFile", [](Files& f) { Put32(f.jdx, 1 * 8 + 4, static_cast<uint32_t>(f.jhr.size()) - 10); },
+    {"HeaderOffsetBeyondFile",
+     [](Files& f) { Put32(f.jdx, 1 * 8 + 4, static_cast<uint32_t>(f.jhr.size()) - 10); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_HEADER}, {3, KELBO_OK}}},
-    {"TextBeyondFile", [](Files& f) { Put32(f.jhr, HeaderAt(f, 1) + 64, 0x7fffffff); },
+    {"TextBeyondFile",
+     [](Files& f) { Put32(f.jhr, HeaderAt(f, 1) + 64, 0x7fffffff); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_DATA}, {3, KELBO_OK}}},
-    {"TextOffsetBeyondFile", [](Files& f) { Put32(f.jhr, HeaderAt(f, 1) + 60, 0xfffffff0); },
+    {"TextOffsetBeyondFile",
+     [](Files& f) { Put32(f.jhr, HeaderAt(f, 1) + 60, 0xfffffff0); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_DATA}, {3, KELBO_OK}}},
-    {"SubfieldsBeyondFile", [](Files& f) { Put32(f.jhr, HeaderAt(f, 2) + 8, 0x7ffffff0); },
+    {"SubfieldsBeyondFile",
+     [](Files& f) { Put32(f.jhr, HeaderAt(f, 2) + 8, 0x7ffffff0); },
      {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_JAM_STREAM}}},
-    {"SubfieldLengthBeyondItsBlock", [](Files& f) { Put32(f.jhr, HeaderAt(f, 0) + 76 + 4, 0xffffff00); },
+    {"SubfieldLengthBeyondItsBlock",
+     [](Files& f) { Put32(f.jhr, HeaderAt(f, 0) + 76 + 4, 0xffffff00); },
      {{1, KELBO_JAM_STREAM}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"TruncatedIndexEntry", [](Files& f) { f.jdx.resize(20); }, {{1, KELBO_OK}, {2, KELBO_OK}}},
 };
@@ -86,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JamDamage, ::testing::ValuesIn(kDamageCases),
 TEST(JamArea, ReadingChangesNoFile) {
   ScratchDir dir;
   WriteFile(dir / "in.txt", "From: A\nTo: All\nSubject: 1\nDate: 2026-01-01 10:00:00\n\none\n");
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") + "' '" +
-                              (dir / "in.txt") + "' >/dev/null 2>&1";
+  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") +
+                              "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::map<std::string, std::string> before;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

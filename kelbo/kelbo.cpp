@@ -54,10 +54,15 @@ kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
 
 std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, int32_t& status) {
   switch (id.kind) {
-    case KELBO_KIND_JAM: return kelbo::OpenJamFiles(id.path, create, status);
-    case KELBO_KIND_SQUISH: return kelbo::OpenSquishFiles(id.path, create, status);
-    case KELBO_KIND_MSG: return kelbo::OpenFidoDirectory(id.path, create, status);
-    default: status = KELBO_OPEN_BADID; return nullptr;
+    case KELBO_KIND_JAM:
+      return kelbo::OpenJamFiles(id.path, create, status);
+    case KELBO_KIND_SQUISH:
+      return kelbo::OpenSquishFiles(id.path, create, status);
+    case KELBO_KIND_MSG:
+      return kelbo::OpenFidoDirectory(id.path, create, status);
+    default:
+      status = KELBO_OPEN_BADID;
+      return nullptr;
   }
 }
 
@@ -89,7 +94,9 @@ int32_t HeaderText(kelboHandle handle, std::string kelbo::Message::*field, char*
 
 extern "C" {
 
-int32_t kelboapiInit(void) { return 1; }
+int32_t kelboapiInit(void) {
+  return 1;
+}
 
 int32_t kelboapiOpenMessageBase(kelboHandle* handle, const char* id) {
   return kelboapiOpenMessageBaseEx(handle, id, 0, 0);
@@ -101,19 +108,23 @@ int32_t kelboapiOpenOrCreateMessageBase(kelboHandle* handle, const char* id) {
 
 // The standard streams open files shared on every system we build for, and they cannot
 // tell a sharing violation from other failures, so `attempts` has nothing to wait for.
-int32_t kelboapiOpenMessageBaseEx(kelboHandle* handle, const char* id, int32_t create, int32_t attempts) {
+int32_t kelboapiOpenMessageBaseEx(kelboHandle* handle, const char* id, int32_t create,
+                                  int32_t attempts) {
   (void)attempts;
   if (handle != nullptr) *handle = 0;
   int32_t status = KELBO_OPEN_BADID;
   std::unique_ptr<kelbo::Area> area;
-  if (handle != nullptr) area = OpenArea(kelbo::SplitIdentifier(id != nullptr ? id : ""), create != 0, status);
+  if (handle != nullptr)
+    area = OpenArea(kelbo::SplitIdentifier(id != nullptr ? id : ""), create != 0, status);
   openStatus = status;
   if (!area) return 0;
   *handle = Register(std::move(area));
   return 1;
 }
 
-int32_t kelboapiGetOpenStatus(void) { return openStatus; }
+int32_t kelboapiGetOpenStatus(void) {
+  return openStatus;
+}
 
 int32_t kelboapiSplitID(const char* id, unsigned char* kind, char path[KELBO_TEXT_SIZE]) {
   const kelbo::Identifier split = kelbo::SplitIdentifier(id != nullptr ? id : "");
@@ -238,7 +249,8 @@ void kelboapiGetArrivedDateTime(kelboHandle handle, kelboDateTime* when) {
 
 void kelboapiSetTextPos(kelboHandle handle, int32_t position) {
   Base* base = Find(handle);
-  if (base != nullptr && base->messageOpen) base->text.SetPosition(position < 0 ? 0 : static_cast<size_t>(position));
+  if (base != nullptr && base->messageOpen)
+    base->text.SetPosition(position < 0 ? 0 : static_cast<size_t>(position));
 }
 
 int32_t kelboapiGetTextPos(kelboHandle handle) {
@@ -253,7 +265,8 @@ int32_t kelboapiEndOfMessage(kelboHandle handle) {
 
 int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
   Base* base = Find(handle);
-  if (base == nullptr || !base->messageOpen || base->text.AtEnd()) return CopyText(std::string(), text);
+  if (base == nullptr || !base->messageOpen || base->text.AtEnd())
+    return CopyText(std::string(), text);
   return CopyText(base->text.Next(KELBO_TEXT_MAX), text);
 }
 

@@ -45,9 +45,12 @@ FileState OpenFile(const std::filesystem::path& path, std::unique_ptr<Source>& s
 int32_t OpenPart(const std::filesystem::path& path, int32_t absent, int32_t unopenable,
                  std::unique_ptr<Source>& source) {
   switch (OpenFile(path, source)) {
-    case FileState::Absent: return absent;
-    case FileState::Unopenable: return unopenable;
-    case FileState::Open: return 0;
+    case FileState::Absent:
+      return absent;
+    case FileState::Unopenable:
+      return unopenable;
+    case FileState::Open:
+      return 0;
   }
   return unopenable;
 }
@@ -68,7 +71,9 @@ std::filesystem::path WithExtension(const std::filesystem::path& base, const cha
 
 uint16_t Le16(const std::string& bytes, size_t offset) {
   if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
-  const auto byte = [&](size_t i) { return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i])); };
+  const auto byte = [&](size_t i) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i]));
+  };
   return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
 }
 

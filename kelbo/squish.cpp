@@ -1,7 +1,7 @@
 // Squish areas: .sqd holds a base header and a doubly linked chain of frames (a frame
 // header, the message header, control lines and text); .sqi holds one index entry per
-// message, in message order. A frame is trusted only when its neighbours link back to it,
-// which finds a broken or looping chain at the message it touches.
+// message, in message order. A frame is trusted only when the frame after it links back to
+// it, which finds a broken or looping chain at the message whose link is wrong.
 #include "dates.h"
 #include "readers.h"
 
@@ -61,9 +61,11 @@ class SquishArea : public Area {
 
   bool ReadFrame(uint32_t offset, Frame& frame) {
     std::string bytes;
-    if (offset < kBaseHeaderSize || !sqd_->Read(offset, kFrameHeaderSize, bytes) || Le32(bytes, 0) != kFrameId)
+    if (offset < kBaseHeaderSize || !sqd_->Read(offset, kFrameHeaderSize, bytes) ||
+        Le32(bytes, 0) != kFrameId)
       return false;
-    frame = {Le32(bytes, 4), Le32(bytes, 8), Le32(bytes, 12), Le32(bytes, 16), Le32(bytes, 20), Le16(bytes, 24)};
+    frame = {Le32(bytes, 4),  Le32(bytes, 8),  Le32(bytes, 12),
+             Le32(bytes, 16), Le32(bytes, 20), Le16(bytes, 24)};
     return true;
   }
 
@@ -79,8 +81,8 @@ class SquishArea : public Area {
   bool LinksBack(uint32_t offset, const Frame& frame) {
     Frame neighbour;
     if (frame.next == offset || frame.prev == offset) return false;
-    if (frame.next != kNoFrame && (!ReadFrame(frame.next, neighbour) || neighbour.prev != offset)) return false;
-    if (frame.prev != kNoFrame && (!ReadFrame(frame.prev, neighbour) || neighbour.next != offset)) return false;
+    if (frame.next != kNoFrame && (!ReadFrame(frame.next, neighbour) || neighbour.prev != offset))
+      return false;
     return true;
   }
 
@@ -117,7 +119,8 @@ int32_t SquishArea::ReadMessage(uint32_t offset, const Frame& frame, Message& me
   message.written = FromDosStamp(Le16(header, 164), Le16(header, 166));
   message.arrived = FromDosStamp(Le16(header, 168), Le16(header, 170));
   const uint64_t text = body + kMessageHeaderSize + frame.controlLength;
-  if (!sqd_->Read(text, frame.messageLength - kMessageHeaderSize - frame.controlLength, message.text))
+  if (!sqd_->Read(text, frame.messageLength - kMessageHeaderSize - frame.controlLength,
+                  message.text))
     return KELBO_SQ_DATA;
   return KELBO_OK;
 }
@@ -131,9 +134,6 @@ std::string BaseHeader() {
   header[130] = static_cast<char>(kFrameHeaderSize);
   return header;
 }
-
-
-
 
 }  // namespace
 
@@ -152,17 +152,20 @@ std::unique_ptr<Area> OpenSquish(std::unique_ptr<Source> sqd, std::unique_ptr<So
   return std::make_unique<SquishArea>(std::move(sqd), std::move(sqi));
 }
 
-std::unique_ptr<Area> OpenSquishFiles(const std::filesystem::path& base, bool create, int32_t& status) {
+std::unique_ptr<Area> OpenSquishFiles(const std::filesystem::path& base, bool create,
+                                      int32_t& status) {
   std::unique_ptr<Source> sqd, sqi;
   const auto sqdPath = WithExtension(base, ".sqd");
   const auto sqiPath = WithExtension(base, ".sqi");
   status = OpenPart(sqdPath, KELBO_SQ_ABSENT_SQD, KELBO_SQ_CANT_OPEN_SQD, sqd);
   if (status == KELBO_SQ_ABSENT_SQD && create) {
     status = !WriteNew(sqdPath, BaseHeader()) ? KELBO_SQ_CANT_CREATE_SQD
-             : !WriteNew(sqiPath, "")         ? KELBO_SQ_CANT_CREATE_SQI
-                                              : OpenPart(sqdPath, KELBO_SQ_ABSENT_SQD, KELBO_SQ_CANT_OPEN_SQD, sqd);
+             : !WriteNew(sqiPath, "")
+                 ? KELBO_SQ_CANT_CREATE_SQI
+                 : OpenPart(sqdPath, KELBO_SQ_ABSENT_SQD, KELBO_SQ_CANT_OPEN_SQD, sqd);
   }
-  if (status == KELBO_OK) status = OpenPart(sqiPath, KELBO_SQ_ABSENT_SQI, KELBO_SQ_CANT_OPEN_SQI, sqi);
+  if (status == KELBO_OK)
+    status = OpenPart(sqiPath, KELBO_SQ_ABSENT_SQI, KELBO_SQ_CANT_OPEN_SQI, sqi);
   if (status != KELBO_OK) return nullptr;
   return OpenSquish(std::move(sqd), std::move(sqi), status);
 }

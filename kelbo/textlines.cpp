@@ -3,7 +3,9 @@
 namespace kelbo {
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -16,7 +18,8 @@ void TextLines::Reset(std::string text) {
 
 std::string TextLines::Next(size_t limit) {
   const size_t start = position_;
-  while (position_ < text_.size() && position_ - start < limit && !IsLineEnd(text_[position_])) ++position_;
+  while (position_ < text_.size() && position_ - start < limit && !IsLineEnd(text_[position_]))
+    ++position_;
   std::string line = text_.substr(start, position_ - start);
   // A piece that fills the limit exactly still owns the line end behind it, so a line of
   // exactly `limit` bytes gives no empty piece after it.

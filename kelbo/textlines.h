@@ -12,7 +12,9 @@ class TextLines {
  public:
   // The text ends at its first zero byte.
   void Reset(std::string text);
-  void SetPosition(size_t position) { position_ = position < text_.size() ? position : text_.size(); }
+  void SetPosition(size_t position) {
+    position_ = position < text_.size() ? position : text_.size();
+  }
   size_t Position() const { return position_; }
   bool AtEnd() const { return position_ >= text_.size(); }
   // The next line without its end, or the next piece of `limit` bytes of a longer one.

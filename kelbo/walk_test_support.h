@@ -94,21 +94,21 @@ inline std::vector<Walked> WalkArea(const std::string& id, int32_t* status = nul
   return walked;
 }
 
-inline kelboDateTime When(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) {
+inline kelboDateTime When(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                          int32_t second) {
   return kelboDateTime{hour, minute, second, 0, day, month, year};
 }
 
 }  // namespace kelbo::testing
 
 inline bool operator==(const kelboDateTime& a, const kelboDateTime& b) {
-  return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second && a.Hundredths == b.Hundredths &&
-         a.Day == b.Day && a.Month == b.Month && a.Year == b.Year;
+  return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second &&
+         a.Hundredths == b.Hundredths && a.Day == b.Day && a.Month == b.Month && a.Year == b.Year;
 }
 
 inline std::ostream& operator<<(std::ostream& out, const kelboDateTime& when) {
-  return out << when.Year << '-' << when.Month << '-' << when.Day << ' ' << when.Hour << ':' << when.Minute << ':'
-             << when.Second << '.' << when.Hundredths;
+  return out << when.Year << '-' << when.Month << '-' << when.Day << ' ' << when.Hour << ':'
+             << when.Minute << ':' << when.Second << '.' << when.Hundredths;
 }
-
 
 #endif  // KELBO_WALK_TEST_SUPPORT_H

@@ -1,0 +1,71 @@
+// Stored *.MSG messages written by hand, for what crashmail does not write.
+#include <gtest/gtest.h>
+
+#include "walk_test_support.h"
+
+namespace kelbo::testing {
+namespace {
+
+std::string StoredMessage(const std::string& from, const std::string& subject,
+                          const std::string& date, const std::string& text) {
+  std::string header(190, '\0');
+  header.replace(0, from.size(), from);
+  header.replace(72, subject.size(), subject);
+  header.replace(144, date.size(), date);
+  return header + text;
+}
+
+TEST(FidoMessages, NumbersLineEndsDatesAndDamage) {
+  ScratchDir dir;
+  // Junk after the zero of a name field, as tossers leave it.
+  std::string first = StoredMessage("Ann", "One", "Wed 10 Jun 26 12:00", "a\nb\r\nc\rd\x8d");
+  first.replace(4, 3, "\xff\xfe\x01");
+  WriteFile(dir / "7.msg", first);
+  WriteFile(dir / "12.MSG", StoredMessage(std::string(40, 'X'), "Two", "01 Jan 99  01:02:03",
+                                          std::string("text\r\0junk\r", 11)));
+  WriteFile(dir / "9.msg", "too short for a header");
+  WriteFile(dir / "lastread", "");
+  WriteFile(dir / "x1.msg", "");
+  std::filesystem::create_directory(dir.path() / "13.msg");
+
+  const auto walked = WalkArea("msg:" + dir.path().string());
+  ASSERT_EQ(walked.size(), 4u);
+  EXPECT_EQ(walked[0].number, 7);
+  EXPECT_EQ(walked[0].from, "Ann");
+  EXPECT_EQ(walked[0].written, When(2026, 6, 10, 12, 0, 0));
+  EXPECT_EQ(walked[0].lines, (std::vector<std::string>{"a", "b", "c", "d\x8d"}));
+  EXPECT_EQ(walked[1].number, 9);
+  EXPECT_EQ(walked[1].status, KELBO_MSG_NOT_FOUND);
+  EXPECT_EQ(walked[2].number, 12);
+  EXPECT_EQ(walked[2].from, std::string(36, 'X'));  // the field holds 36 bytes
+  EXPECT_EQ(walked[2].written, When(1999, 1, 1, 1, 2, 3));
+  EXPECT_EQ(walked[2].lines, (std::vector<std::string>{"text"}));
+  EXPECT_EQ(walked[3].number, 13);
+  EXPECT_EQ(walked[3].status, KELBO_MSG_CANT_CREATE_STREAM);
+}
+
+TEST(FidoMessages, SeekFindsTheNextExistingNumber) {
+  ScratchDir dir;
+  for (const char* name : {"2.msg", "5.msg", "9.msg"})
+    WriteFile(dir / name, StoredMessage("A", "S", "", "t"));
+  kelboHandle handle = 0;
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.path().string()).c_str()), 1);
+  EXPECT_EQ(kelboapiGetCount(handle), 3);
+  EXPECT_EQ(kelboapiGetLowest(handle), 2);
+  EXPECT_EQ(kelboapiGetHighest(handle), 9);
+  const std::pair<int32_t, int32_t> seeks[] = {{1, 2}, {2, 2}, {3, 5}, {6, 9}, {9, 9}, {10, 0}};
+  for (const auto& [target, found] : seeks) {
+    kelboapiSeek(handle, target);
+    EXPECT_EQ(kelboapiCurrent(handle), found) << target;
+    EXPECT_EQ(kelboapiSeekFound(handle), found != 0 ? 1 : 0) << target;
+  }
+  kelboapiSeek(handle, 5);
+  kelboapiSeekPrev(handle);
+  EXPECT_EQ(kelboapiCurrent(handle), 2);
+  kelboapiSeekPrev(handle);
+  EXPECT_EQ(kelboapiSeekFound(handle), 0);
+  kelboapiDestroyMessageBase(handle);
+}
+
+}  // namespace
+}  // namespace kelbo::testing
