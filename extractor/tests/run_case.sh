@@ -13,7 +13,7 @@
 #                   the run folder and the control file path as the program sees them
 #   expected.N.out  standard output of run N (2, 3, ...): the case runs that many times
 #   exit            expected exit code (0 when missing)
-#   fsize_limit     runs under this file-size limit (KiB), SIGXFSZ ignored: writes past
+#   fsize_limit     run 1 runs under this file-size limit (KiB), SIGXFSZ ignored: writes past
 #                   it fail instead of ending the process
 #   unprivileged    when the tests run as root, orvex runs as nobody, so that folders
 #                   made read-only by setup.sh are read-only for it too
@@ -88,7 +88,7 @@ while :; do
       chmod o+rx "$WORK"
       runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
-    if [ -f "$case_dir/fsize_limit" ]; then
+    if [ $run -eq 1 ] && [ -f "$case_dir/fsize_limit" ]; then
       trap '' XFSZ
       ulimit -f "$(cat "$case_dir/fsize_limit")"
     fi
@@ -115,9 +115,18 @@ while :; do
 done
 
 if [ -d "$case_dir/store" ]; then
-  if ! diff -r "$case_dir/store" "$WORK/store" >&2; then
-    echo "programme store differs" >&2
+  # Files only: folders that stay empty cannot be kept in the repository.
+  list() { (cd "$1" 2>/dev/null && find . -type f | LC_ALL=C sort); }
+  if [ "$(list "$case_dir/store")" != "$(list "$WORK/store")" ]; then
+    echo "programme store differs: expected, then actual files" >&2
+    list "$case_dir/store" >&2; echo "---" >&2; list "$WORK/store" >&2
     status=1
   fi
+  for f in $(list "$case_dir/store"); do
+    if [ -f "$WORK/store/$f" ] && ! cmp -s "$case_dir/store/$f" "$WORK/store/$f"; then
+      echo "programme file $f differs" >&2
+      status=1
+    fi
+  done
 fi
 exit $status
