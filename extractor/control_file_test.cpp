@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console.h"
+#include "platform.h"
 
 namespace orvex {
 namespace {
@@ -33,7 +34,8 @@ class ControlFileTest : public ::testing::Test {
       text += path_ + "(" + std::to_string(line) + "): " + message + "\r\n";
     return text;
   }
-  std::string path_ = "control_file_test.ctl";
+  // CTest runs the cases in parallel, each in a process of its own.
+  std::string path_ = "control_file_test." + std::to_string(platform::ProcessId()) + ".ctl";
   std::string output_;
 };
 
