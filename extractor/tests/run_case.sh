@@ -10,7 +10,8 @@
 #                   from the case's MESSAGES file, as WORK/NAME
 #   setup.sh        sourced in the run folder before the first run (WORK is set)
 #   expected.out    standard output, byte for byte; @WORK@ and @CTL@ are replaced by
-#                   the run folder and the control file path as the program sees them
+#                   the run folder and the control file path as the program sees them,
+#                   @SEP@ by the directory separator that the program adds itself
 #   expected.N.out  standard output of run N (2, 3, ...): the case runs that many times
 #   exit            expected exit code (0 when missing)
 #   fsize_limit     run 1 runs under this file-size limit (KiB), SIGXFSZ ignored: writes past
@@ -18,7 +19,8 @@
 #   unprivileged    when the tests run as root, orvex runs as nobody, so that folders
 #                   made read-only by setup.sh are read-only for it too
 #   store/          the expected programme store: compared with WORK/store after the runs
-# With a launcher whose name is wine, paths are given in Windows form (Z:\...).
+# With a launcher whose name is wine, paths are given in Windows form (Z:\...) and
+# unprivileged runs get a Wine prefix of their own (Wine refuses one owned by another user).
 set -euo pipefail
 
 exe="" lib="" launcher="" fixtures=""
@@ -36,7 +38,17 @@ case_dir=$(cd "$1" && pwd)
 [ -f "$case_dir/expected.out" ] || { echo "$case_dir has no expected.out" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvex-case.XXXXXX")
-trap 'chmod -R u+rwX "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+nobody_wine=""
+cleanup() {
+  if [ -n "$nobody_wine" ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups env WINEPREFIX="$nobody_wine" \
+      wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$(dirname "$nobody_wine")"
+  fi
+  chmod -R u+rwX "$WORK" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
 export WORK
 
 wine_mode=false
@@ -51,12 +63,14 @@ exe_name=$(basename "$exe")
 
 work_native=$(native "$WORK")
 ctl_native=$(native "$WORK/orvex.ctl")
+sep=/
+if $wine_mode; then sep='\'; fi
 
 # Replacement text for sed: escape what sed would read as special.
 sed_escape() { printf '%s' "$1" | sed -e 's/[\/&|\\]/\\&/g'; }
 substitute() {
   LC_ALL=C sed -e "s|@WORK@|$(sed_escape "$work_native")|g" \
-    -e "s|@CTL@|$(sed_escape "$ctl_native")|g" "$1"
+    -e "s|@CTL@|$(sed_escape "$ctl_native")|g" -e "s|@SEP@|$(sed_escape "$sep")|g" "$1"
 }
 
 if [ -f "$case_dir/orvex.ctl" ]; then
@@ -74,6 +88,20 @@ fi
 
 [ ! -f "$case_dir/setup.sh" ] || (cd "$WORK" && . "$case_dir/setup.sh")
 
+unprivileged=false
+[ -f "$case_dir/unprivileged" ] && [ "$(id -u)" -eq 0 ] && unprivileged=true
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if $unprivileged && $wine_mode; then
+  # Its server started and the prefix made before the run, streams closed, so that no
+  # Wine process outlives the run holding our output.
+  nobody_wine=$(mktemp -d "${TMPDIR:-/tmp}/orvex-wine.XXXXXX")/prefix
+  mkdir "$nobody_wine"
+  chown -R 65534:65534 "$(dirname "$nobody_wine")"
+  as_nobody+=(env WINEPREFIX="$nobody_wine" HOME="$(dirname "$nobody_wine")")
+  "${as_nobody[@]}" wineserver -p >/dev/null 2>&1 </dev/null
+  "${as_nobody[@]}" wine wineboot --init >/dev/null 2>&1 </dev/null
+fi
+
 status=0
 expected_exit=$(cat "$case_dir/exit" 2>/dev/null || echo 0)
 run=1
@@ -84,9 +112,9 @@ while :; do
   (
     cd "$WORK"
     runner=()
-    if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" -eq 0 ]; then
+    if $unprivileged; then
       chmod o+rx "$WORK"
-      runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+      runner=("${as_nobody[@]}")
     fi
     if [ $run -eq 1 ] && [ -f "$case_dir/fsize_limit" ]; then
       trap '' XFSZ
