@@ -16,7 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The runtime is linked in, so that orvex.exe needs only kelbow32.dll and system DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# A DLL without export declarations exports every global symbol it holds, the runtime's
+# too: a program linked against it would then take _Unwind_Resume from both. The runtime
+# stays inside.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libpthread.a:libwinpthread.a")
 
 # Test binaries run under Wine unless the configure line names another launcher.
 find_program(ORVEX_WINE wine)

@@ -1,0 +1,108 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "path.h"
+#include "platform.h"
+
+namespace orvex {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Standard output sent to a file for the length of one test.
+class StdoutToFile {
+ public:
+  explicit StdoutToFile(const std::string& path)
+      : Saved_(::GetStdHandle(STD_OUTPUT_HANDLE)),
+        File_(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    ::SetStdHandle(STD_OUTPUT_HANDLE, File_);
+  }
+  StdoutToFile(const StdoutToFile&) = delete;
+  StdoutToFile& operator=(const StdoutToFile&) = delete;
+  ~StdoutToFile() {
+    ::SetStdHandle(STD_OUTPUT_HANDLE, Saved_);
+    if (File_ != INVALID_HANDLE_VALUE) ::CloseHandle(File_);
+  }
+  bool Valid() const { return File_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE Saved_;
+  HANDLE File_;
+};
+
+TEST(PlatformWin32, StdoutBytesAreNotTranslated) {
+  const std::string path =
+      platform::FullPath("win32_stdout_" + std::to_string(platform::ProcessId()));
+  // A lone LF, CR LF, Ctrl-Z, a zero byte and code page 866 letters, as a text-mode
+  // stream would mangle them.
+  const std::string bytes("\r12: a\nb\r\n\x1A\0\x8D\xA0\xE0\xFF", 16);
+  {
+    StdoutToFile redirect(path);
+    ASSERT_TRUE(redirect.Valid());
+    platform::WriteStdout(bytes);
+    platform::WriteStdout("");
+  }
+  EXPECT_EQ(ReadAll(path), bytes);
+  std::remove(path.c_str());
+}
+
+TEST(PlatformWin32, PathsHaveDrivesAndBackslashes) {
+  EXPECT_EQ(&NativePathStyle(), &kDosStyle);
+  const std::string here = platform::FullPath(".");
+  ASSERT_GE(here.size(), 3u);
+  EXPECT_EQ(here[1], ':');
+  EXPECT_EQ(here[2], '\\');
+  EXPECT_EQ(platform::FullPath("a/b\\..\\c"), AddBackslash(here) + "a\\c");
+  EXPECT_EQ(platform::FullPath(here.substr(0, 3)),
+            here.substr(0, 3));  // a root keeps its backslash
+  EXPECT_EQ(platform::FullPath(AddBackslash(here) + "x\\"), AddBackslash(here) + "x");
+  EXPECT_EQ(ExtractPath(platform::ExecutablePath()).find('/'), std::string::npos);
+}
+
+TEST(PlatformWin32, ExistsIsADirectorySearch) {
+  const std::string dir = AddBackslash(platform::FullPath(".")) + "win32_exists_" +
+                          std::to_string(platform::ProcessId());
+  ASSERT_TRUE(platform::CreateDir(dir));
+  EXPECT_FALSE(platform::CreateDir(dir));
+  ASSERT_EQ(platform::CreateNewFile(dir + "\\12.ort", "x"), platform::CreateResult::Created);
+  EXPECT_TRUE(FileExists(dir));
+  EXPECT_TRUE(FileExists(dir + "\\*.ort"));  // wildcards act as a pattern
+  EXPECT_TRUE(FileExists(dir + "\\12.ORT"));
+  EXPECT_FALSE(FileExists(dir + "\\*.txt"));
+  platform::RemoveFile(dir + "\\12.ort");
+  ::RemoveDirectoryA(dir.c_str());
+}
+
+TEST(PlatformWin32, ConsoleBreaksAreIgnored) {
+  // Ctrl-C goes to every process on the console. Under Wine with redirected streams the
+  // console cannot take the event: a fresh one can. Output written to a console would be
+  // lost with it, so that case keeps its console.
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (::GetFileType(out) != FILE_TYPE_CHAR) {
+    const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole());
+    ::SetStdHandle(STD_OUTPUT_HANDLE, out);
+    ::SetStdHandle(STD_ERROR_HANDLE, err);
+  }
+  platform::IgnoreConsoleBreaks();
+  ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+  ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0);  // Wine sends Ctrl-Break to no group 0
+  ::Sleep(500);  // the handlers run on a thread of their own; unhandled, they end the process
+  SUCCEED() << "still running after Ctrl-C and Ctrl-Break";
+}
+
+}  // namespace
+}  // namespace orvex
