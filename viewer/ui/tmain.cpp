@@ -27,6 +27,19 @@ constexpr Qt::WindowFlags kNormalFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kTinyFlags = Qt::Window | Qt::FramelessWindowHint;
 
+// The designed sizes were made for a narrow 8-point face; where it is missing a condensed
+// one keeps the captions inside their boxes.
+void SubstituteFonts() {
+  static const bool done = [] {
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+         QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial")});
+    return true;
+  }();
+  static_cast<void>(done);
+}
+
 QFont PixelFont(const QString& family, QFont::StyleHint hint) {
   QFont font(family);
   font.setStyleHint(hint);
@@ -95,6 +108,7 @@ TMain::~TMain() {
 }
 
 void TMain::BuildForm() {
+  SubstituteFonts();
   setWindowFlags(kNormalFlags);
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));

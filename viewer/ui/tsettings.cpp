@@ -58,6 +58,7 @@ void TSettings::BuildForm() {
                         "только текущего (распространяется только на tiny-режим)"),
          80);
   Label1.setGeometry(250, 126, 107, 13);
+  Label1.adjustSize();  // sized to its caption, whatever the face
   Label1.setAttribute(Qt::WA_TranslucentBackground);
   Orvexctl.setGeometry(250, 140, 161, 21);
   OkButton.setGeometry(250, 180, 71, 25);
