@@ -90,6 +90,17 @@ int32_t HeaderText(kelboHandle handle, std::string kelbo::Message::*field, char*
   return CopyText(message != nullptr ? message->*field : std::string(), out);
 }
 
+// No exception may cross the C interface: running out of memory or a file name the system
+// cannot convert ends the call with `failed`.
+template <typename Result, typename Body>
+Result Guarded(Result failed, Body body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return failed;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -112,14 +123,17 @@ int32_t kelboapiOpenMessageBaseEx(kelboHandle* handle, const char* id, int32_t c
                                   int32_t attempts) {
   (void)attempts;
   if (handle != nullptr) *handle = 0;
-  int32_t status = KELBO_OPEN_BADID;
-  std::unique_ptr<kelbo::Area> area;
-  if (handle != nullptr)
-    area = OpenArea(kelbo::SplitIdentifier(id != nullptr ? id : ""), create != 0, status);
-  openStatus = status;
-  if (!area) return 0;
-  *handle = Register(std::move(area));
-  return 1;
+  openStatus = KELBO_OPEN_BADID;
+  return Guarded(0, [&] {
+    int32_t status = KELBO_OPEN_BADID;
+    std::unique_ptr<kelbo::Area> area;
+    if (handle != nullptr)
+      area = OpenArea(kelbo::SplitIdentifier(id != nullptr ? id : ""), create != 0, status);
+    openStatus = status;
+    if (!area) return 0;
+    *handle = Register(std::move(area));
+    return 1;
+  });
 }
 
 int32_t kelboapiGetOpenStatus(void) {
@@ -127,10 +141,14 @@ int32_t kelboapiGetOpenStatus(void) {
 }
 
 int32_t kelboapiSplitID(const char* id, unsigned char* kind, char path[KELBO_TEXT_SIZE]) {
-  const kelbo::Identifier split = kelbo::SplitIdentifier(id != nullptr ? id : "");
-  if (kind != nullptr) *kind = split.kind;
-  CopyText(split.path, path);
-  return split.kind != KELBO_KIND_NONE ? 1 : 0;
+  if (kind != nullptr) *kind = KELBO_KIND_NONE;
+  CopyText(std::string(), path);
+  return Guarded(0, [&] {
+    const kelbo::Identifier split = kelbo::SplitIdentifier(id != nullptr ? id : "");
+    if (kind != nullptr) *kind = split.kind;
+    CopyText(split.path, path);
+    return split.kind != KELBO_KIND_NONE ? 1 : 0;
+  });
 }
 
 void kelboapiDestroyMessageBase(kelboHandle handle) {
@@ -157,38 +175,43 @@ int32_t kelboapiGetStatus(kelboHandle handle) {
 
 int32_t kelboapiGetCount(kelboHandle handle) {
   kelbo::Area* area = AreaOf(Find(handle));
-  return area != nullptr ? kelbo::CountMessages(*area) : 0;
+  return area != nullptr ? Guarded(0, [&] { return kelbo::CountMessages(*area); }) : 0;
 }
 
 int32_t kelboapiGetLowest(kelboHandle handle) {
   kelbo::Area* area = AreaOf(Find(handle));
-  return area != nullptr ? area->FindFrom(1) : 0;
+  return area != nullptr ? Guarded(0, [&] { return area->FindFrom(1); }) : 0;
 }
 
 int32_t kelboapiGetHighest(kelboHandle handle) {
   kelbo::Area* area = AreaOf(Find(handle));
   if (area == nullptr) return 0;
-  const int32_t top = area->FindFrom(INT32_MAX);
-  return top != 0 ? top : area->FindBefore(INT32_MAX);
+  return Guarded(0, [&] {
+    const int32_t top = area->FindFrom(INT32_MAX);
+    return top != 0 ? top : area->FindBefore(INT32_MAX);
+  });
 }
 
 void kelboapiSeek(kelboHandle handle, int32_t number) {
   Base* base = Find(handle);
-  if (kelbo::Area* area = AreaOf(base)) MoveTo(*base, area->FindFrom(number < 1 ? 1 : number));
+  if (kelbo::Area* area = AreaOf(base))
+    MoveTo(*base, Guarded(0, [&] { return area->FindFrom(number < 1 ? 1 : number); }));
 }
 
 void kelboapiSeekNext(kelboHandle handle) {
   Base* base = Find(handle);
   kelbo::Area* area = AreaOf(base);
   if (area == nullptr || base->current == 0) return;
-  MoveTo(*base, base->current == INT32_MAX ? 0 : area->FindFrom(base->current + 1));
+  MoveTo(*base, base->current == INT32_MAX ? 0 : Guarded(0, [&] {
+    return area->FindFrom(base->current + 1);
+  }));
 }
 
 void kelboapiSeekPrev(kelboHandle handle) {
   Base* base = Find(handle);
   kelbo::Area* area = AreaOf(base);
   if (area == nullptr || base->current == 0) return;
-  MoveTo(*base, area->FindBefore(base->current));
+  MoveTo(*base, Guarded(0, [&] { return area->FindBefore(base->current); }));
 }
 
 int32_t kelboapiSeekFound(kelboHandle handle) {
@@ -210,12 +233,15 @@ int32_t kelboapiOpenMessage(kelboHandle handle) {
     base->status = KELBO_MSG_NOT_FOUND;
     return 0;
   }
-  base->status = area->Read(base->current, base->message);
-  if (base->status != KELBO_OK) return 0;
-  base->text.Reset(std::move(base->message.text));
-  base->message.text.clear();
-  base->messageOpen = true;
-  return 1;
+  return Guarded(0, [&] {
+    base->status = KELBO_MSG_BUFFER_OVERFLOW;  // what an exception leaves
+    base->status = area->Read(base->current, base->message);
+    if (base->status != KELBO_OK) return 0;
+    base->text.Reset(std::move(base->message.text));
+    base->message.text.clear();
+    base->messageOpen = true;
+    return 1;
+  });
 }
 
 int32_t kelboapiCloseMessage(kelboHandle handle) {
