@@ -67,5 +67,33 @@ TEST(FidoMessages, SeekFindsTheNextExistingNumber) {
   kelboapiDestroyMessageBase(handle);
 }
 
+TEST(FidoMessages, TextPositionRestartsAndResumes) {
+  ScratchDir dir;
+  WriteFile(dir / "1.msg", StoredMessage("A", "S", "", "one\r\ntwo\rthree"));
+  kelboHandle handle = 0;
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.path().string()).c_str()), 1);
+  kelboapiSeek(handle, 1);
+  ASSERT_EQ(kelboapiOpenMessage(handle), 1);
+  char text[KELBO_TEXT_SIZE];
+  EXPECT_EQ(kelboapiGetString(handle, text), 3);
+  const int32_t second = kelboapiGetTextPos(handle);
+  EXPECT_EQ(second, 5);
+  EXPECT_EQ(kelboapiGetString(handle, text), 3);
+  EXPECT_EQ(kelboapiGetString(handle, text), 5);
+  EXPECT_EQ(std::string(text), "three");
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
+  kelboapiSetTextPos(handle, 0);
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 0);
+  kelboapiGetString(handle, text);
+  EXPECT_EQ(std::string(text), "one");
+  kelboapiSetTextPos(handle, second);
+  kelboapiGetString(handle, text);
+  EXPECT_EQ(std::string(text), "two");
+  EXPECT_EQ(kelboapiCloseMessage(handle), 1);
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
+  EXPECT_EQ(kelboapiGetFrom(handle, text), 0);
+  kelboapiDestroyMessageBase(handle);
+}
+
 }  // namespace
 }  // namespace kelbo::testing

@@ -93,7 +93,8 @@ int32_t kelboapiInit(void);
 
 /* Opening. The areas are opened read-only and shared. `create` makes an empty area of the
  * identified kind when it is missing. `attempts` bounds the waits for an area another
- * program holds exclusively (status KELBO_OPEN_SHARING_EXPIRED when they run out). On
+ * program holds exclusively (status KELBO_OPEN_SHARING_EXPIRED when they run out); the
+ * files are opened shared, so no such wait arises now and `attempts` is not used. On
  * failure *handle is 0 and kelboapiGetOpenStatus tells why. */
 int32_t kelboapiOpenMessageBase(kelboHandle* handle, const char* id);
 int32_t kelboapiOpenOrCreateMessageBase(kelboHandle* handle, const char* id);
@@ -137,7 +138,9 @@ void kelboapiGetArrivedDateTime(kelboHandle handle, kelboDateTime* when);
 
 /* Text of the open message as lines. A line ends at CR, CR LF or a lone LF; a zero byte
  * ends the text; 8D hex is an ordinary byte. A line longer than KELBO_TEXT_MAX comes as
- * consecutive pieces. Kludge lines (01 hex) stay where the format keeps them in the text.
+ * consecutive pieces. Kludge lines (01 hex) stay where the format keeps them in the text:
+ * *.MSG texts hold them; JAM keeps them in header subfields and Squish in control lines,
+ * and those are not part of the text. The text position is a byte offset into the text;
  * SetTextPos(0) restarts from the beginning. */
 void kelboapiSetTextPos(kelboHandle handle, int32_t position);
 int32_t kelboapiGetTextPos(kelboHandle handle);
