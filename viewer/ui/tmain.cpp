@@ -261,7 +261,6 @@ void TMain::MeasureCaptionOffset() {
   const QRect outer = frameGeometry();
   const QRect client = geometry();
   captionOffset_ = client.top() - outer.top();
-  normalFrameWidth_ = outer.width() - client.width();
 }
 
 bool TMain::TrayAvailable() const {
@@ -286,7 +285,7 @@ void TMain::SetTiny(bool tiny) {
   if (tiny && !captionOffsetUsed_ && isVisible()) MeasureCaptionOffset();
   captionOffsetUsed_ = true;
   const QPoint outer = OuterPos();
-  const int outerWidth = IsTiny() ? width() : frameGeometry().width();
+  const int outerWidth = frameGeometry().width();  // used on the way to tiny only
   hide();
   const int channel = ChannelSelector.currentIndex();
   if (tiny) {
@@ -297,7 +296,7 @@ void TMain::SetTiny(bool tiny) {
     Informer.setVisible(true);
   } else {
     setWindowFlags(kNormalFlags);
-    setFixedSize(std::max(outerWidth - normalFrameWidth_, 0), kNormalHeight);
+    setFixedSize(kClientWidth, kNormalHeight);
     move(outer - QPoint(0, captionOffset_));
     Bevel.setFrameShadow(QFrame::Sunken);
     Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));

@@ -151,7 +151,6 @@ class TMain : public QWidget {
   int captionOffset_ = 0;
   bool captionOffsetUsed_ = false;
   bool created_ = false;
-  int normalFrameWidth_ = 0;  // outer minus client width with the border on
 };
 
 }  // namespace orvex::viewer
