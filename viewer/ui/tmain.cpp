@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -64,7 +65,8 @@ void TDateField::keyPressEvent(QKeyEvent* event) {
   const bool popup = event->key() == Qt::Key_F4 ||
                      (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
   if (popup) {
-    QDateEdit::keyPressEvent(event);
+    OpenCalendar();
+    event->accept();
   } else if (event->key() == Qt::Key_Escape) {
     event->ignore();  // the window's own Escape
   } else {
@@ -74,6 +76,14 @@ void TDateField::keyPressEvent(QKeyEvent* event) {
 
 void TDateField::wheelEvent(QWheelEvent* event) {
   event->accept();
+}
+
+void TDateField::OpenCalendar() {
+  // The field opens its calendar only for a press on its arrow, at the right edge.
+  const QPointF arrow(width() - 5, height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QDateEdit::mousePressEvent(&press);
 }
 
 TMain::TMain(TOptions options)

@@ -29,6 +29,8 @@ class TDateField : public QDateEdit {
   Q_OBJECT
  public:
   explicit TDateField(QWidget* parent);
+  // Drops the calendar down, as F4 and Alt+Down do.
+  void OpenCalendar();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

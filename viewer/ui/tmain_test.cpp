@@ -1,8 +1,10 @@
 #include "tmain.h"
 
+#include <QCalendarWidget>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include "ui_test_support.h"
 
@@ -337,7 +339,17 @@ class TMainTest : public QObject {
     QTest::keyClick(&main->DateSelector, Qt::Key_Up);
     QTest::keyClick(&main->DateSelector, Qt::Key_PageDown);
     QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
-    QVERIFY(main->DateSelector.calendarPopup());
+
+    // The calendar is the way to another date; the grid follows.
+    QTest::keyClick(&main->DateSelector, Qt::Key_F4);
+    QCalendarWidget* calendar = main->DateSelector.calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    calendar->setSelectedDate(QDate(2026, 7, 3));
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+    QTRY_COMPARE(main->DateSelector.date(), QDate(2026, 7, 3));
+    QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 3, пятница"));
+    QCOMPARE(calendar->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(Qt::red));
+    QCOMPARE(calendar->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(Qt::red));
   }
 
   void TinyModeThereAndBack() {
