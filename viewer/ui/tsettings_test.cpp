@@ -224,7 +224,7 @@ class TSettingsTest : public QObject {
   }
 
   void RefusedWriteShowsTheErrorAndSkipsTheRest() {
-    TFixture fixture;
+    TFixture fixture(QStringLiteral("настройки-XXXXXX"));  // the path shows as named
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);

@@ -43,7 +43,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-TFixture::TFixture() : previous_(QDir::currentPath()) {
+TFixture::TFixture(const QString& folder)
+    : dir_(folder.isEmpty() ? QTemporaryDir() : QTemporaryDir(QDir::temp().filePath(folder))),
+      previous_(QDir::currentPath()) {
   QDir::setCurrent(dir_.path());
 }
 

@@ -30,11 +30,13 @@ QByteArray Cp866(const QString& text);
 // store, orvex.ctl and, once written, orvexv.ini.
 class TFixture {
  public:
-  TFixture();
+  // folder: a QTemporaryDir template for the current directory (the store has one of
+  // its own, with a plain name).
+  explicit TFixture(const QString& folder = {});
   ~TFixture();
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
-  QString StoreDir() const { return Path(QStringLiteral("tv")); }
+  QString StoreDir() const { return store_.path(); }
 
   // orvex.ctl from lines given in Unicode; TARGET names the store.
   void WriteControl(const QStringList& lines);
@@ -50,6 +52,7 @@ class TFixture {
 
  private:
   QTemporaryDir dir_;
+  QTemporaryDir store_;
   QString previous_;
 };
 

@@ -1,5 +1,6 @@
 #include "viewer_model.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <optional>
@@ -69,7 +70,8 @@ struct TViewerModel::TImpl {
     try {
       write();
     } catch (const core::TSettingsWriteError& error) {
-      throw TWriteError(core::Cp1251ToUtf8(error.what()));
+      // The text carries the file's path as the system names it, not 1251.
+      throw TWriteError(QFile::decodeName(error.what()).toStdString());
     }
   }
 };
