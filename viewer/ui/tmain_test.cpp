@@ -50,20 +50,10 @@ QStringList Column(const TMain& main, int column) {
 
 }  // namespace
 
-class TMainTest : public QObject {
+class TMainTest : public test::TGuardedTest {
   Q_OBJECT
 
-  // Every test runs with an answerer, so that a stray dialog fails it instead of hanging.
-  std::unique_ptr<test::TModalAnswerer> answerer_;
-
  private slots:
-  void init() { answerer_ = std::make_unique<test::TModalAnswerer>(); }
-  void cleanup() {
-    QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
-    QCOMPARE(answerer_->Pending(), 0u);
-    answerer_.reset();
-  }
-
   void ComponentsStandWhereDesigned() {
     TFixture fixture;
     WriteStore(fixture);
@@ -173,7 +163,7 @@ class TMainTest : public QObject {
 
   void ControlFileFailureEndsTheViewer() {
     TFixture fixture;  // no orvex.ctl
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
     auto main = test::MakeMain();
     QVERIFY(!main->FormCreate());
@@ -221,7 +211,7 @@ class TMainTest : public QObject {
     QDir().mkpath(fixture.StoreDir() + QStringLiteral("/07/02.rtr"));
     auto main = Started();
     QVERIFY(main);
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
     main->ChannelSelector.setCurrentIndex(2);
     main->ChannelSelectorChange();
@@ -252,7 +242,7 @@ class TMainTest : public QObject {
     QVERIFY(main);
     const QString ini = fixture.Path(QStringLiteral("orvexv.ini"));
     QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
     QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
     QCOMPARE(answerer.Seen.size(), 1u);
@@ -438,7 +428,7 @@ class TMainTest : public QObject {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
     main->menuAbout.trigger();
     QCOMPARE(answerer.Seen.size(), 1u);

@@ -83,20 +83,10 @@ void WriteSixChannels(TFixture& fixture, const QString& watched) {
 
 }  // namespace
 
-class TrayTest : public QObject {
+class TrayTest : public test::TGuardedTest {
   Q_OBJECT
 
-  // Every test runs with an answerer, so that a stray dialog fails it instead of hanging.
-  std::unique_ptr<test::TModalAnswerer> answerer_;
-
  private slots:
-  void init() { answerer_ = std::make_unique<test::TModalAnswerer>(); }
-  void cleanup() {
-    QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
-    QCOMPARE(answerer_->Pending(), 0u);
-    answerer_.reset();
-  }
-
   void MenuAfterTwoPopups() {
     TFixture fixture;
     fixture.WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),

@@ -48,20 +48,10 @@ QStringList GeneralLines(const TFixture& fixture) {
 
 }  // namespace
 
-class TSettingsTest : public QObject {
+class TSettingsTest : public test::TGuardedTest {
   Q_OBJECT
 
-  // Every test runs with an answerer, so that a stray dialog fails it instead of hanging.
-  std::unique_ptr<test::TModalAnswerer> answerer_;
-
  private slots:
-  void init() { answerer_ = std::make_unique<test::TModalAnswerer>(); }
-  void cleanup() {
-    QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
-    QCOMPARE(answerer_->Pending(), 0u);
-    answerer_.reset();
-  }
-
   void FillsFromDefaultsWithoutASettingsFile() {
     TFixture fixture;
     WriteStore(fixture);
@@ -107,7 +97,7 @@ class TSettingsTest : public QObject {
     auto main = Started();
     QVERIFY(main);
     main->MinimizeToTray();
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [](TSettings& dialog) { dialog.OkButton.click(); });
     main->menuSettings.trigger();
     QVERIFY(main->isVisible());  // the dialog brings the window back first
@@ -123,7 +113,7 @@ class TSettingsTest : public QObject {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [](TSettings& dialog) {
       dialog.Orvexctl.setFocus();
       dialog.Orvexctl.end(false);
@@ -159,7 +149,7 @@ class TSettingsTest : public QObject {
     auto main = Started();
     QVERIFY(main);
     const QStringList before = fixture.IniLines();
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [escape](TSettings& dialog) {
       dialog.EnableInformer.setChecked(false);
       dialog.DefaultChannel.setCurrentRow(1);
@@ -231,7 +221,7 @@ class TSettingsTest : public QObject {
     const QString ini = fixture.Path(QStringLiteral("orvexv.ini"));
     QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QStringList before = fixture.IniLines();
-    test::TModalAnswerer& answerer = *answerer_;
+    test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [](TSettings& dialog) {
       dialog.EnableInformer.setChecked(false);
       dialog.Orvexctl.setText("other.ctl");

@@ -157,4 +157,12 @@ void TModalAnswerer::Poll() {
   answer(modal);
 }
 
+void TGuardedTest::init() { answerer_ = std::make_unique<TModalAnswerer>(); }
+
+void TGuardedTest::cleanup() {
+  QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
+  QCOMPARE(answerer_->Pending(), 0u);
+  answerer_.reset();
+}
+
 }  // namespace orvex::viewer::test

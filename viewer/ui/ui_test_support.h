@@ -92,4 +92,20 @@ class TModalAnswerer : public QObject {
   int watchdogTicks_;
 };
 
+// A test class whose every test runs with a modal answerer: a stray dialog fails the test
+// instead of hanging it, and an answer left unused fails it too.
+class TGuardedTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  TModalAnswerer& Answerer() { return *answerer_; }
+
+ private slots:
+  void init();
+  void cleanup();
+
+ private:
+  std::unique_ptr<TModalAnswerer> answerer_;
+};
+
 }  // namespace orvex::viewer::test
