@@ -119,6 +119,10 @@ bool StrToInt(std::string_view text, std::int32_t& value) {
   return true;
 }
 
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
 std::string PadRight(std::string_view text, std::size_t length, char fill) {
   std::string result(text);
   if (result.size() < length) result.append(length - result.size(), fill);

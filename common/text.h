@@ -46,6 +46,9 @@ std::string LeadingZero(std::int64_t value);
 // the end. The empty text gives 0 and success; on failure `value` is 0.
 bool StrToInt(std::string_view text, std::int32_t& value);
 
+// True when the text begins with the prefix, byte for byte; a shorter text never does.
+bool StartsWith(std::string_view text, std::string_view prefix);
+
 std::string PadRight(std::string_view text, std::size_t length, char fill);
 void ReplaceChar(std::string& text, char from, char to);
 

@@ -162,3 +162,16 @@ TEST(Cut, Limit) {
 
 }  // namespace
 }  // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST(StartsWith, ShorterTextNeverBegins) {
+  EXPECT_TRUE(StartsWith("SEEN-BY: 1", "SEEN-BY"));
+  EXPECT_TRUE(StartsWith("abc", ""));
+  EXPECT_FALSE(StartsWith("SEEN-B", "SEEN-BY"));
+  EXPECT_FALSE(StartsWith("seen-by", "SEEN-BY"));
+}
+
+}  // namespace
+}  // namespace orvex

@@ -36,10 +36,6 @@ const std::array<std::string, 12>& MonthNames() {
   return table;
 }
 
-bool StartsWith(const std::string& line, std::string_view prefix) {
-  return line.size() >= prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool IsTimeLine(const std::string& line) {
   return line.size() >= 3 && line[0] >= '0' && line[0] <= '9' && (line[2] == '.' || line[2] == ':');
 }

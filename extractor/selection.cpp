@@ -5,14 +5,6 @@
 
 namespace orvex {
 
-namespace {
-
-bool StartsWith(const std::string& line, std::string_view prefix) {
-  return line.size() >= prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
-
 TSubjectKey CutSubject(const std::string& subject) {
   TSubjectKey result;
   if (subject.empty() || subject[0] != '[') {
