@@ -15,10 +15,12 @@ constexpr uint32_t kHeaderSize = 190;
 class FidoArea : public Area {
  public:
   explicit FidoArea(std::vector<StoredMessage> messages) : messages_(std::move(messages)) {
-    std::stable_sort(
-        messages_.begin(), messages_.end(),
-        [](const StoredMessage& a, const StoredMessage& b) { return a.number < b.number; });
-    // 7.msg and 007.MSG are one number: the first of them stands.
+    // 7.msg and 007.MSG are one number. The name that sorts first byte for byte stands,
+    // so that the choice is the same whatever order the directory lists them in.
+    std::stable_sort(messages_.begin(), messages_.end(),
+                     [](const StoredMessage& a, const StoredMessage& b) {
+                       return a.number != b.number ? a.number < b.number : a.name < b.name;
+                     });
     messages_.erase(std::unique(messages_.begin(), messages_.end(),
                                 [](const StoredMessage& a, const StoredMessage& b) {
                                   return a.number == b.number;
@@ -103,8 +105,9 @@ std::unique_ptr<Area> OpenFidoDirectory(const std::filesystem::path& directory, 
   std::vector<StoredMessage> messages;
   for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
        entry.increment(error)) {
-    const int32_t number = NumberOf(entry->path().filename().string());
-    if (number > 0) messages.push_back({number, entry->path(), {}});
+    std::string name = entry->path().filename().string();
+    const int32_t number = NumberOf(name);
+    if (number > 0) messages.push_back({number, entry->path(), {}, std::move(name)});
   }
   if (error) return nullptr;
   status = KELBO_OK;

@@ -44,6 +44,27 @@ TEST(FidoMessages, NumbersLineEndsDatesAndDamage) {
   EXPECT_EQ(walked[3].status, KELBO_MSG_CANT_CREATE_STREAM);
 }
 
+// Which of two files of one number is read must not depend on the order the directory
+// lists them in: eight pairs, so that no listing order passes by chance.
+TEST(FidoMessages, OfTwoFilesForOneNumberTheFirstNameByteForByteIsRead) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"1.msg", "001.MSG"}, {"02.msg", "2.MSG"},   {"3.MSG", "0003.msg"}, {"04.MSG", "4.msg"},
+      {"5.msg", "05.msg"},  {"006.msg", "06.MSG"}, {"7.MSG", "007.MSG"},  {"8.msg", "00008.msg"}};
+  std::vector<std::string> expected;
+  for (const auto& [a, b] : pairs) expected.push_back(std::string(a) < b ? a : b);
+  for (const bool reversed : {false, true}) {
+    ScratchDir dir;
+    for (const auto& [a, b] : pairs)
+      for (const char* name : reversed ? std::vector{b, a} : std::vector{a, b})
+        WriteFile(dir / name, StoredMessage("A", name, "", "t"));
+    std::vector<std::string> read;
+    for (const Walked& message : WalkArea("msg:" + dir.path().string()))
+      read.push_back(message.subject);
+    EXPECT_EQ(read, expected) << (reversed ? "second name written first"
+                                           : "first name written first");
+  }
+}
+
 TEST(FidoMessages, SeekFindsTheNextExistingNumber) {
   ScratchDir dir;
   for (const char* name : {"2.msg", "5.msg", "9.msg"})
