@@ -64,8 +64,15 @@ class JamArea : public Area {
     const uint32_t offset = HeaderOffset(slot);
     if (offset == kDeletedSlot) return false;
     std::string header;
-    if (!jhr_->Read(offset, kHeaderSize, header) || !HasSignature(header)) return true;
+    if (!ReadHeader(offset, header)) return true;
     return (Le32(header, 52) & kDeletedAttribute) == 0;
+  }
+
+  // An offset inside the base header holds no message, although at 0 the base header's
+  // own signature is found: that is where a zero-filled index entry points.
+  bool ReadHeader(uint32_t offset, std::string& header) {
+    return offset >= kBaseHeaderSize && jhr_->Read(offset, kHeaderSize, header) &&
+           HasSignature(header);
   }
 
   int32_t ReadSubfields(uint32_t offset, uint32_t length, Message& message);
@@ -81,8 +88,7 @@ int32_t JamArea::Read(int32_t number, Message& message) {
     return KELBO_JAM_WRONG_HEADER;
   const uint32_t offset = HeaderOffset(number - base_);
   std::string header;
-  if (offset == kDeletedSlot || !jhr_->Read(offset, kHeaderSize, header) || !HasSignature(header))
-    return KELBO_JAM_WRONG_HEADER;
+  if (offset == kDeletedSlot || !ReadHeader(offset, header)) return KELBO_JAM_WRONG_HEADER;
   if (const int32_t status = ReadSubfields(offset + kHeaderSize, Le32(header, 8), message);
       status != KELBO_OK)
     return status;
