@@ -1,7 +1,8 @@
 // Squish areas: .sqd holds a base header and a doubly linked chain of frames (a frame
 // header, the message header, control lines and text); .sqi holds one index entry per
-// message, in message order. A frame is trusted only when the frame after it links back to
-// it, which finds a broken or looping chain at the message whose link is wrong.
+// message, in message order. The index finds a message; its frame is read when its own
+// header is sound and its own links agree with the area, so that a broken or looping chain
+// is reported at the message whose link is wrong and never at the neighbour it points to.
 #include "dates.h"
 #include "readers.h"
 
@@ -78,12 +79,33 @@ class SquishArea : public Area {
     return !ReadFrame(offset, frame) || frame.type != FreeFrame;
   }
 
-  bool LinksBack(uint32_t offset, const Frame& frame) {
-    Frame neighbour;
-    if (frame.next == offset || frame.prev == offset) return false;
-    if (frame.next != kNoFrame && (!ReadFrame(frame.next, neighbour) || neighbour.prev != offset))
-      return false;
-    return true;
+  // The index offset of a message's neighbour, or none past either end.
+  uint32_t NeighbourOffset(uint64_t entry, bool after) {
+    if (after ? entry + 1 >= entries_ : entry == 0) return kNoFrame;
+    const uint32_t offset = FrameOffset(after ? entry + 1 : entry - 1);
+    return offset == kNoOffset ? kNoFrame : offset;
+  }
+
+  // Whether a sound frame at `at` links back to the frame at `to`.
+  bool LinksBackTo(uint32_t at, uint32_t to, bool after) {
+    Frame frame;
+    return at != kNoFrame && ReadFrame(at, frame) && (after ? frame.prev : frame.next) == to;
+  }
+
+  // A link is right when it names the frame the index puts beside the message (should
+  // that frame be damaged, the damage is its own) or a sound frame that links back. A
+  // missing link is right unless the index's neighbour links back: then it was lost.
+  bool LinkAgrees(uint64_t entry, uint32_t offset, uint32_t link, bool after) {
+    if (link == offset) return false;
+    const uint32_t neighbour = NeighbourOffset(entry, after);
+    if (link == neighbour) return true;
+    if (link == kNoFrame) return !LinksBackTo(neighbour, offset, after);
+    return LinksBackTo(link, offset, after);
+  }
+
+  bool LinksAgree(uint64_t entry, uint32_t offset, const Frame& frame) {
+    return LinkAgrees(entry, offset, frame.prev, false) &&
+           LinkAgrees(entry, offset, frame.next, true);
   }
 
   int32_t ReadMessage(uint32_t offset, const Frame& frame, Message& message);
@@ -95,10 +117,11 @@ class SquishArea : public Area {
 int32_t SquishArea::Read(int32_t number, Message& message) {
   message = Message{};
   if (number < 1 || static_cast<uint64_t>(number) > entries_) return KELBO_SQ_NO_MESSAGE;
-  const uint32_t offset = FrameOffset(static_cast<uint64_t>(number) - 1);
+  const uint64_t entry = static_cast<uint64_t>(number) - 1;
+  const uint32_t offset = FrameOffset(entry);
   if (offset == kNoFrame || offset == kNoOffset) return KELBO_SQ_NO_MESSAGE;
   Frame frame;
-  if (!ReadFrame(offset, frame) || !LinksBack(offset, frame)) return KELBO_SQ_GRUNGED_FRAME;
+  if (!ReadFrame(offset, frame) || !LinksAgree(entry, offset, frame)) return KELBO_SQ_GRUNGED_FRAME;
   if (frame.type == FreeFrame) return KELBO_SQ_NO_MESSAGE;
   if (frame.type == CompressedFrame) return KELBO_SQ_UNSUPPORTED;
   if (frame.type != NormalFrame && frame.type != UpdateFrame) return KELBO_SQ_GRUNGED_FRAME;
