@@ -15,12 +15,10 @@ constexpr uint32_t kHeaderSize = 190;
 class FidoArea : public Area {
  public:
   explicit FidoArea(std::vector<StoredMessage> messages) : messages_(std::move(messages)) {
-    // 7.msg and 007.MSG are one number. The name that sorts first byte for byte stands,
-    // so that the choice is the same whatever order the directory lists them in.
-    std::stable_sort(messages_.begin(), messages_.end(),
-                     [](const StoredMessage& a, const StoredMessage& b) {
-                       return a.number != b.number ? a.number < b.number : a.name < b.name;
-                     });
+    std::stable_sort(
+        messages_.begin(), messages_.end(),
+        [](const StoredMessage& a, const StoredMessage& b) { return a.number < b.number; });
+    // 7.msg and 007.MSG are one number: the first of them stands.
     messages_.erase(std::unique(messages_.begin(), messages_.end(),
                                 [](const StoredMessage& a, const StoredMessage& b) {
                                   return a.number == b.number;
@@ -102,14 +100,21 @@ std::unique_ptr<Area> OpenFidoDirectory(const std::filesystem::path& directory, 
   }
   status = KELBO_MSG_WRONG_PATH;
   if (!std::filesystem::is_directory(directory, error)) return nullptr;
-  std::vector<StoredMessage> messages;
+  std::vector<std::pair<std::string, StoredMessage>> named;
   for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
        entry.increment(error)) {
     std::string name = entry->path().filename().string();
     const int32_t number = NumberOf(name);
-    if (number > 0) messages.push_back({number, entry->path(), {}, std::move(name)});
+    if (number > 0) named.push_back({std::move(name), {number, entry->path(), {}}});
   }
   if (error) return nullptr;
+  // Of 7.msg and 007.MSG the name that sorts first byte for byte comes first and stands,
+  // so that the choice does not depend on the order the directory lists them in.
+  std::sort(named.begin(), named.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<StoredMessage> messages;
+  messages.reserve(named.size());
+  for (auto& entry : named) messages.push_back(std::move(entry.second));
   status = KELBO_OK;
   return OpenFidoMessages(std::move(messages));
 }

@@ -28,8 +28,8 @@ struct StoredMessage {
   int32_t number = 0;
   std::filesystem::path path;  // empty when `bytes` holds the message
   std::string bytes;
-  std::string name;  // of two files for one number, the one whose name sorts first is read
 };
+// Of several messages for one number, the first in `messages` stands.
 std::unique_ptr<Area> OpenFidoMessages(std::vector<StoredMessage> messages);
 std::unique_ptr<Area> OpenFidoDirectory(const std::filesystem::path& directory, bool create,
                                         int32_t& status);
