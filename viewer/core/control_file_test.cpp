@@ -147,6 +147,20 @@ TEST(ControlFile, WatchFlagsAreStoredAtFirstStartAndWinLater) {
   EXPECT_EQ(U(later.Control.ChannelList[0].Title), "Первый");
 }
 
+TEST(ControlFile, AnIdWithOuterSpacesKeepsOneWatchLine) {
+  TScratchDir dir("control_spaced_id");
+  const std::vector<std::string> lines = {"TARGET \"/tv\"", "CHANNEL + \" ort \" \"ОРТ\" \"\" +"};
+  for (int start = 0; start < 3; ++start) ASSERT_FALSE(Load(dir, lines).Error.has_value());
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\n");
+
+  TLoad load = Load(dir, lines);
+  ASSERT_EQ(load.Control.ChannelList[0].Id, " ort ");
+  TSettingsFile settings(dir / "orvexv.ini");
+  SetWatched(load.Control.ChannelList[0], false, settings);
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=0\r\n");
+  EXPECT_FALSE(Load(dir, lines).Control.ChannelList[0].Watched);
+}
+
 TEST(ControlFile, ReadOnlySettingsFailTheFirstChannelLine) {
   TScratchDir dir("control_readonly");
   WriteBytes(dir / "orvexv.ini", "");

@@ -61,7 +61,7 @@ bool IsEntryLine(std::string_view line, std::string_view& key, std::string_view&
 }
 
 // Where a section and a key stand: the first section of that name, and in it the first
-// line of that key.
+// line of that key. Names are compared without their outer blanks, on both sides.
 struct TPlace {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t Section = kNone;  // index of the section line
@@ -73,6 +73,8 @@ struct TPlace {
 
 TPlace Locate(const std::vector<std::string>& lines, std::string_view section,
               std::string_view key) {
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
   TPlace place;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view name, entryKey, value;
@@ -127,14 +129,14 @@ std::string WithValue(std::string_view bytes, const std::string& section, const 
                       const std::string& value) {
   std::vector<std::string> lines = ProfileLines(bytes);
   const TPlace place = Locate(lines, section, key);
+  const std::string entry = std::string(TrimBlanks(key)) + "=" + OneLine(value);
   if (place.Key != TPlace::kNone) {
     lines[place.Key] = place.KeyName + "=" + OneLine(value);
   } else if (place.Section != TPlace::kNone) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End),
-                 key + "=" + OneLine(value));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End), entry);
   } else {
-    lines.push_back("[" + section + "]");
-    lines.push_back(key + "=" + OneLine(value));
+    lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
+    lines.push_back(entry);
   }
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
