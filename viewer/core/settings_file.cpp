@@ -42,17 +42,20 @@ std::vector<std::string> ProfileLines(std::string_view bytes) {
   return lines;
 }
 
+// A name in brackets; a "[" without its "]" is an ordinary line of the section it is in.
 bool IsSectionLine(std::string_view line, std::string_view& name) {
   const std::string_view text = TrimBlanks(line);
   if (text.empty() || text.front() != '[') return false;
   const std::size_t close = text.find(']');
-  name = TrimBlanks(text.substr(1, close == std::string_view::npos ? close : close - 1));
+  if (close == std::string_view::npos) return false;
+  name = TrimBlanks(text.substr(1, close - 1));
   return true;
 }
 
+// For a line that is not a section line.
 bool IsEntryLine(std::string_view line, std::string_view& key, std::string_view& value) {
   const std::string_view text = TrimBlanks(line);
-  if (text.empty() || text.front() == ';' || text.front() == '[') return false;
+  if (text.empty() || text.front() == ';') return false;
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return false;
   key = TrimBlanks(text.substr(0, equals));

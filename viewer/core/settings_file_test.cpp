@@ -72,6 +72,19 @@ TEST(SettingsFile, KeysAndSectionsMatchWithoutCaseInCyrillicToo) {
   EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[watches]\r\n" + core::W("ОРТ") + "=0\r\n");
 }
 
+TEST(SettingsFile, OnlyANameInBracketsStartsASection) {
+  TScratchDir dir("settings_sections");
+  WriteBytes(dir / "orvexv.ini", "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\n[Watches]\r\nort=1\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_EQ(settings.ReadInteger("General", "Top", 137), 5);
+  EXPECT_EQ(settings.ReadString("General", "[x", ""), "1");
+  EXPECT_EQ(settings.ReadInteger("broken", "Top", 137), 137);
+  EXPECT_TRUE(settings.ReadBool("Watches", "ort", false));
+  settings.WriteInteger("General", "Left", 2);
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+            "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\nLeft=2\r\n[Watches]\r\nort=1\r\n");
+}
+
 TEST(SettingsFile, FirstRunCreatesTheFileInTheOrderOfWriting) {
   TScratchDir dir("settings_first");
   TSettingsFile settings(dir / "orvexv.ini");
