@@ -110,6 +110,66 @@ std::string Unquoted(std::string_view raw) {
   return std::string(value.substr(0, kMaxSettingsValue));
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Hexadecimal digits up to the end as a 32-bit pattern ("FFFFFFFF" is -1); leading
+// zeros do not count against the eight digits.
+bool HexBits(std::string_view digits, std::uint32_t& bits) {
+  if (digits.empty()) return false;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    const int d = HexValue(c);
+    if (d < 0) return false;
+    value = value * 16 + static_cast<unsigned>(d);
+    if (value > 0xFFFFFFFFu) return false;
+  }
+  bits = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+// Decimal digits up to the end, signed, within 32 bits: -2147483648 is the lowest.
+bool DecimalValue(std::string_view digits, bool negative, std::int32_t& value) {
+  if (digits.empty()) return false;
+  const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+  std::uint64_t magnitude = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+    if (magnitude > limit) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(magnitude)
+                                             : static_cast<std::uint32_t>(magnitude));
+  return true;
+}
+
+// An integer value: "0x"/"0X" and hexadecimal digits, or blanks, an optional sign and
+// then "$" and hexadecimal digits or decimal digits.
+bool ProfileInteger(std::string_view text, std::int32_t& value) {
+  std::uint32_t bits = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (!HexBits(text.substr(2), bits)) return false;
+    value = static_cast<std::int32_t>(bits);
+    return true;
+  }
+  const std::size_t start = text.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.front() != '$') return DecimalValue(text, negative, value);
+  if (!HexBits(text.substr(1), bits)) return false;
+  value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  return true;
+}
+
 // The counterpart of the read-only attribute: the owner may not write. Checked by the
 // mode, not by trying, so that it holds for a superuser too.
 bool IsReadOnly(const fs::path& path) {
@@ -180,13 +240,9 @@ std::string TSettingsFile::ReadString(const std::string& section, const std::str
 
 std::int32_t TSettingsFile::ReadInteger(const std::string& section, const std::string& key,
                                         std::int32_t def) const {
-  std::string text = ReadString(section, key, std::string());
-  if (text.empty()) return def;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text = "$" + text.substr(2);
-  }
+  const std::string text = ReadString(section, key, std::string());
   std::int32_t value = 0;
-  return StrToInt(text, value) ? value : def;
+  return ProfileInteger(text, value) ? value : def;
 }
 
 bool TSettingsFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
