@@ -206,9 +206,23 @@ std::string WithValue(std::string_view bytes, const std::string& section, const 
   return content;
 }
 
+// Where a chain of symbolic links ends: the file a write must replace, so that the links
+// stay links. False for a loop or a link that cannot be read.
+bool LinkTarget(const std::string& name, fs::path& target) {
+  constexpr int kMaxLinks = 40;
+  target = name;
+  for (int link = 0; link < kMaxLinks; ++link) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(target, error))) return true;
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) return false;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return false;
+}
+
 // Writes `content` beside the file, on disk, then renames it over the file.
-bool ReplaceFile(const std::string& target, const std::string& content) {
-  const fs::path path(target);
+bool ReplaceFile(const fs::path& path, const std::string& content) {
   const std::string temp = (path.parent_path() / ("." + path.filename().string() + "." +
                                                   IntToStr(platform::ProcessId()) + ".tmp"))
                                .string();
@@ -220,7 +234,9 @@ bool ReplaceFile(const std::string& target, const std::string& content) {
   }
   if (created != platform::CreateResult::Created) return false;
   std::error_code error;
-  if (platform::Exists(target)) fs::permissions(temp, fs::status(path, error).permissions(), error);
+  if (platform::Exists(path.string())) {
+    fs::permissions(temp, fs::status(path, error).permissions(), error);
+  }
   fs::rename(temp, path, error);
   if (error) platform::RemoveFile(temp);
   return !error;
@@ -256,7 +272,10 @@ void TSettingsFile::WriteString(const std::string& section, const std::string& k
   const TReadResult read = ReadFileBytes(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
   if ((read != TReadResult::Read && platform::Exists(Path_)) || IsReadOnly(Path_)) throw refused;
-  if (!ReplaceFile(Path_, WithValue(bytes, section, key, value))) throw refused;
+  fs::path target;
+  if (!LinkTarget(Path_, target) || !ReplaceFile(target, WithValue(bytes, section, key, value))) {
+    throw refused;
+  }
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,
