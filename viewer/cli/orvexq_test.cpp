@@ -2,6 +2,7 @@
 // the exit code.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -203,6 +204,10 @@ TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
       {{"now", "--all"}, "unknown option \"--all\""},
       {{"now", "--now"}, "option --now needs a value"},
       {{"now", "--now", "2023-07-02"}, "bad --now \"2023-07-02\" (\"YYYY-MM-DD HH:MM\")"},
+      {{"day", "-m"}, "unknown option \"-m\""},
+      {{"day", "--", "--now"}, "unknown channel \"--now\""},
+      {{"--", "--help"}, "unknown command \"--help\""},
+      {{"now", "--", "--watched"}, "now takes no operands"},
   };
   for (const Case& c : cases) {
     const TResult result = Run(c.Args);
@@ -210,6 +215,41 @@ TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
     EXPECT_EQ(result.Out, "") << c.Message;
     EXPECT_EQ(result.Err, std::string("orvexq: ") + c.Message + "\nTry \"orvexq --help\".\n");
   }
+}
+
+TEST_F(OrvexqTest, DoubleDashEndsTheOptions) {
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"-m\" \"Минус\"", "CHANNEL + \"--\" \"Два\""});
+  Topic(7, 2, {"12:00 Полдень"}, "-m");
+  const std::string day = "Время\tМинус, июль, 2, воскресенье\n*\t12:00\tПолдень\n";
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "--", "-m"}), day);
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "--", "day", "-m", "2023-07-02"}), day);
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "--", "--"}),
+               " \t \n*\t\tНет программы на этот день.\n");
+}
+
+TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый\nканал\""});
+  Topic(7, 2, {"12:00 Полдень\tи\nвечер"});
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
+               "Время\tПер вый канал, июль, 2, воскресенье\n*\t12:00\tПолдень и вечер\n");
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "now"}),
+               "Пер вый канал: Полдень и вечер (12:00)\n");
+}
+
+TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  close(pipeEnds[0]);  // nobody will read: every write fails
+  const std::string closedPipe = "1>&" + std::to_string(pipeEnds[1]);
+  for (const std::string& out : {std::string(">/dev/full"), closedPipe}) {
+    const std::string command =
+        "cd '" + Dir_.Str() + "' && '" ORVEXQ_EXE "' --help " + out + " 2>stderr";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(ReadBytes(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
+  }
+  close(pipeEnds[1]);
 }
 
 TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
