@@ -16,6 +16,7 @@ using core::test_support::ReadBytes;
 using core::test_support::TScratchDir;
 using core::test_support::WriteBytes;
 using core::test_support::WriteTopic;
+using core::test_support::WriteTopicFile;
 
 struct TResult {
   int Exit = -1;
@@ -40,9 +41,9 @@ class OrvexqTest : public ::testing::Test {
     WriteBytes(Dir_ / name, text);
   }
 
-  void Topic(int month, int day, const std::vector<std::string>& entries,
+  void Topic(const core::TDate& date, const std::vector<std::string>& entries,
              const std::string& id = "ort") {
-    WriteTopic(Store(), month, day, id, entries);
+    WriteTopic(Store(), date, id, entries);
   }
 
   // Runs orvexq in the scratch folder with these arguments.
@@ -68,8 +69,8 @@ void ExpectOutput(const TResult& result, const std::string& out) {
 }
 
 TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
-  Topic(7, 1, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
-  Topic(7, 2, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
+  Topic({2023, 7, 1}, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
   ExpectOutput(Run({"--now", "2023-07-02 21:05", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
                " \t00:15\tПосле полуночи\n"
@@ -84,15 +85,15 @@ TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
 }
 
 TEST_F(OrvexqTest, NextDayWithoutAFileHasNoProgramme) {
-  Topic(7, 2, {"06:00 Утро", "00:30 Ночь"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "00:30 Ночь"});
   ExpectOutput(Run({"--now", "2023-07-03 00:40", "day", "ort"}),
                " \t \n"
                "*\t\tНет программы на этот день.\n");
 }
 
 TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
-  Topic(12, 31, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
-  Topic(1, 1, {"10:00 Утро"});
+  Topic({2023, 12, 31}, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
+  Topic({2024, 1, 1}, {"10:00 Утро"});
   ExpectOutput(Run({"--now", "2024-01-01 00:20", "day", "ort"}),
                "Время\tПервый канал, январь, 1, понедельник\n"
                "*\t00:10\tНовогодняя ночь\n"
@@ -100,8 +101,8 @@ TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
 }
 
 TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
-  Topic(7, 1, {"20:00 Кино", "23:00 Ночное кино"});
-  Topic(7, 2, {"00:30 Музыка", "06:00 Утро"});
+  Topic({2023, 7, 1}, {"20:00 Кино", "23:00 Ночное кино"});
+  Topic({2023, 7, 2}, {"00:30 Музыка", "06:00 Утро"});
   ExpectOutput(Run({"--now", "2023-07-02 00:10", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
                "*\t23:00\tНочное кино\n"
@@ -109,11 +110,21 @@ TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
                " \t06:00\tУтро\n");
 }
 
+TEST_F(OrvexqTest, LastYearsFileIsNotThisYearsProgramme) {
+  Topic({2022, 7, 2}, {"21:00 Прошлогоднее"});
+  Topic({2023, 7, 2}, {"21:00 Время"}, "ntv");
+  ExpectOutput(Run({"now", "--now", "2023-07-02 21:10"}),
+               "Первый канал: нет программы\nНТВ: Время (21:00)\nКультура: нет программы\n");
+  ExpectOutput(Run({"--now", "2023-07-02 21:10", "day", "ort"}),
+               " \t \n*\t\tНет программы на этот день.\n");
+  ExpectOutput(Run({"--now", "2022-07-02 21:10", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, суббота\n*\t21:00\tПрошлогоднее\n");
+}
+
 TEST_F(OrvexqTest, EqualStartsTimesAndLongLines) {
   const std::string longTitle = "Фильм " + std::string(294, 'x');
-  Topic(7, 2,
-        {"7.05 Первое", "07:05 Второе", "0705 Пропадает", "7-05 Тоже", "08:00",
-         "09:00 " + longTitle});
+  Topic({2023, 7, 2}, {"7.05 Первое", "07:05 Второе", "0705 Пропадает", "7-05 Тоже", "08:00",
+                       "09:00 " + longTitle});
   ExpectOutput(Run({"--now", "2023-07-02 08:30", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
                " \t07:05\tПервое\n"
@@ -131,18 +142,18 @@ TEST_F(OrvexqTest, EqualStartsTimesAndLongLines) {
 }
 
 TEST_F(OrvexqTest, HeaderLinesOnlyAndAContinuationBeforeTheFirstTime) {
-  WriteBytes(Store() + "/07/02.ort", "header\r\n------\r\n");
+  WriteTopicFile(Store() + "/07/02.ort", {2023, 7, 2}, "header\r\n------\r\n");
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
                " \t \n*\t\tНет программы на этот день.\n");
-  WriteBytes(Store() + "/07/02.ort",
-             core::test_support::TopicText("Воскресенье", {"12:00 Полдень"}, "Без времени"));
+  WriteTopicFile(Store() + "/07/02.ort", {2023, 7, 2},
+                 core::test_support::TopicText("Воскресенье", {"12:00 Полдень"}, "Без времени"));
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n*\t12:00\tПолдень\n");
 }
 
 TEST_F(OrvexqTest, NowListsEveryChannelOrTheWatchedOnes) {
-  Topic(7, 2, {"06:00 Утро", "21:00 Время"});
-  Topic(7, 2, {"22:00 Сегодня"}, "ntv");
+  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время"});
+  Topic({2023, 7, 2}, {"22:00 Сегодня"}, "ntv");
   ExpectOutput(Run({"now", "--now", "2023-07-02 21:10"}),
                "Первый канал: Время (21:00)\n"
                "НТВ: ничего\n"
@@ -219,7 +230,7 @@ TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
 
 TEST_F(OrvexqTest, DoubleDashEndsTheOptions) {
   Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"-m\" \"Минус\"", "CHANNEL + \"--\" \"Два\""});
-  Topic(7, 2, {"12:00 Полдень"}, "-m");
+  Topic({2023, 7, 2}, {"12:00 Полдень"}, "-m");
   const std::string day = "Время\tМинус, июль, 2, воскресенье\n*\t12:00\tПолдень\n";
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "--", "-m"}), day);
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "--", "day", "-m", "2023-07-02"}), day);
@@ -229,7 +240,7 @@ TEST_F(OrvexqTest, DoubleDashEndsTheOptions) {
 
 TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
   Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый\nканал\""});
-  Topic(7, 2, {"12:00 Полдень\tи\nвечер"});
+  Topic({2023, 7, 2}, {"12:00 Полдень\tи\nвечер"});
   ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
                "Время\tПер вый канал, июль, 2, воскресенье\n*\t12:00\tПолдень и вечер\n");
   ExpectOutput(Run({"--now", "2023-07-02 12:30", "now"}),
@@ -261,6 +272,7 @@ TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
 
 TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {
   std::filesystem::create_directories(Store() + "/07/02.ort");
+  core::test_support::SetModified(Store() + "/07/02.ort", {2023, 6, 29});
   const TResult result = Run({"--now", "2023-07-02 12:00", "day", "ort"});
   EXPECT_EQ(result.Exit, 0);
   EXPECT_EQ(result.Out, " \t \n*\t\tНет программы на этот день.\n");

@@ -2,6 +2,8 @@
 // own format, and 1251 texts from readable literals.
 #pragma once
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar.h"
 #include "codepage.h"
 #include "cp866.h"
 #include "platform.h"
@@ -64,12 +67,38 @@ inline std::string TopicText(std::string_view header, const std::vector<std::str
   return text;
 }
 
-// Writes TargetDir/MM/DD.Id.
-inline void WriteTopic(const std::string& targetDir, int month, int day, const std::string& id,
+// Sets the file's modification time to noon, local time, `daysLater` days after `date`.
+inline void SetModified(const std::string& path, const TDate& date, int daysLater = 0) {
+  std::tm local{};
+  local.tm_year = date.Year - 1900;
+  local.tm_mon = date.Month - 1;
+  local.tm_mday = date.Day + daysLater;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  const auto moment = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(moment));
+}
+
+// The extractor stamps a topic file with its posting's written date: a few days before
+// the file's own date.
+inline constexpr int kPostedDaysBefore = 3;
+
+// Writes a topic file for `date`, stamped as the extractor would.
+inline void WriteTopicFile(const std::string& path, const TDate& date, std::string_view bytes) {
+  WriteBytes(path, bytes);
+  SetModified(path, date, -kPostedDaysBefore);
+}
+
+inline std::string TopicPath(const std::string& targetDir, const TDate& date,
+                             const std::string& id) {
+  return targetDir + "/" + LeadingZero(date.Month) + "/" + LeadingZero(date.Day) + "." + id;
+}
+
+// Writes TargetDir/MM/DD.Id for `date`.
+inline void WriteTopic(const std::string& targetDir, const TDate& date, const std::string& id,
                        const std::vector<std::string>& entries,
                        std::string_view header = "Воскресенье, 2 июля ОРТ") {
-  WriteBytes(targetDir + "/" + LeadingZero(month) + "/" + LeadingZero(day) + "." + id,
-             TopicText(header, entries));
+  WriteTopicFile(TopicPath(targetDir, date, id), date, TopicText(header, entries));
 }
 
 // 1251 bytes shown as UTF-8, so that a failed comparison reads as words.

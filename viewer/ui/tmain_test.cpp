@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QTextCharFormat>
 
+#include <chrono>
+#include <filesystem>
+
 #include "ui_test_support.h"
 
 namespace orvex::viewer {
@@ -208,7 +211,13 @@ class TMainTest : public test::TGuardedTest {
     TFixture fixture;
     WriteStore(fixture);
     // A directory where the file should be: it opens but cannot be read through.
-    QDir().mkpath(fixture.StoreDir() + QStringLiteral("/07/02.rtr"));
+    const QString folder = fixture.StoreDir() + QStringLiteral("/07/02.rtr");
+    QDir().mkpath(folder);
+    std::filesystem::last_write_time(
+        folder.toStdString(),
+        std::chrono::file_clock::from_sys(
+            std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(
+                QDateTime(QDate(2026, 6, 29), QTime(12, 0)).toMSecsSinceEpoch()))));
     auto main = Started();
     QVERIFY(main);
     test::TModalAnswerer& answerer = Answerer();
