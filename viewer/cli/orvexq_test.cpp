@@ -194,6 +194,10 @@ TEST_F(OrvexqTest, ControlFileErrorsUseTheViewersMessages) {
   const TResult missing = Run({"--ctl", "missing.ctl", "day", "ort"});
   EXPECT_EQ(missing.Exit, 2);
   EXPECT_EQ(missing.Err, "missing.ctl(0): не смогли открыть\n");
+  std::filesystem::create_directory(Dir_ / "folder.ctl");
+  const TResult folder = Run({"--ctl", "folder.ctl", "day", "ort"});
+  EXPECT_EQ(folder.Exit, 2);
+  EXPECT_EQ(folder.Err, "folder.ctl(0): не смогли открыть\n");
 }
 
 TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
@@ -271,12 +275,23 @@ TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
 }
 
 TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {
-  std::filesystem::create_directories(Store() + "/07/02.ort");
-  core::test_support::SetModified(Store() + "/07/02.ort", {2023, 6, 29});
-  const TResult result = Run({"--now", "2023-07-02 12:00", "day", "ort"});
+  const core::TDate today = core::test_support::Today();
+  const std::string day =
+      IntToStr(today.Year) + "-" + LeadingZero(today.Month) + "-" + LeadingZero(today.Day);
+  const std::string name =
+      Store() + "/" + LeadingZero(today.Month) + "/" + LeadingZero(today.Day) + ".ort";
+  core::test_support::MakeUnreadable(name);
+  const TResult result = Run({"--now", day + " 12:00", "day", "ort"});
   EXPECT_EQ(result.Exit, 0);
   EXPECT_EQ(result.Out, " \t \n*\t\tНет программы на этот день.\n");
-  EXPECT_EQ(result.Err, "Ошибка: Невозможно обработать программу " + Store() + "/07/02.ort\n");
+  EXPECT_EQ(result.Err, "Ошибка: Невозможно обработать программу " + name + "\n");
+}
+
+TEST_F(OrvexqTest, AFolderInTheStoreIsAMissingFile) {
+  std::filesystem::create_directories(Store() + "/07/02.ort");
+  core::test_support::SetModified(Store() + "/07/02.ort", {2023, 6, 29});
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
+               " \t \n*\t\tНет программы на этот день.\n");
 }
 
 }  // namespace

@@ -219,15 +219,27 @@ TEST(ControlFile, PathComesFromTheSettings) {
   EXPECT_EQ(ControlFilePath(TSettingsFile(dir / "absent.ini")), "orvex.ctl");
 }
 
-TEST(ControlFile, AFileThatCannotBeReadThroughFailsToParse) {
+TEST(ControlFile, AFolderCannotBeOpenedAndAFailedReadFailsToParse) {
   TScratchDir dir("control_unreadable");
-  std::filesystem::create_directory(dir / "orvex.ctl");
+  std::filesystem::create_directory(dir / "folder.ctl");
+  test_support::MakeUnreadable(dir / "unreadable.ctl");
+  struct Case {
+    const char* Name;
+    int Line;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"folder.ctl", 0, "не смогли открыть"},
+      {"unreadable.ctl", 1, "не смогли отпарсить"},
+  };
   TSettingsFile settings(dir / "orvexv.ini");
-  TControl control;
-  const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->Line, 1);
-  EXPECT_EQ(U(error->Message), "не смогли отпарсить");
+  for (const Case& c : cases) {
+    TControl control;
+    const auto error = ReadControlFile(dir / c.Name, settings, control);
+    ASSERT_TRUE(error.has_value()) << c.Name;
+    EXPECT_EQ(error->Line, c.Line) << c.Name;
+    EXPECT_EQ(U(error->Message), c.Message) << c.Name;
+  }
 }
 
 }  // namespace

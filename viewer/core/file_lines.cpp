@@ -20,6 +20,9 @@ using TFile = std::unique_ptr<std::FILE, TFileCloser>;
 
 TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
+  // A folder opens here but not on Windows, where the files came from: it is no file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return TReadResult::CannotOpen;
   TFile file(std::fopen(path.c_str(), "rb"));
   if (!file) return TReadResult::CannotOpen;
   char buffer[8192];

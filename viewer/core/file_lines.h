@@ -13,7 +13,8 @@ namespace orvex::viewer::core {
 
 enum class TReadResult { Read, CannotOpen, ReadFailed };
 
-// The file's bytes. On ReadFailed `bytes` holds what was read before the failure.
+// The file's bytes. A folder cannot be opened. On ReadFailed `bytes` holds what was read
+// before the failure.
 TReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 
 // The local date of the file's last modification; none when the system cannot tell.

@@ -230,20 +230,32 @@ TEST_F(ProgrammesTest, LastYearsFileOfTheDayBeforeGivesNeitherNightHoursNorItsLa
 }
 
 TEST_F(ProgrammesTest, AFileThatCannotBeReadIsReportedAndCountsAsMissing) {
-  std::filesystem::create_directories(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}));
-  test_support::SetModified(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), {2023, 6, 29});
+  const TDate today = test_support::Today();
+  const std::string name = Store_.ProgrammeFileName(Ort_, today);
+  test_support::MakeUnreadable(name);
   TPrograms list;
   int current = 3;
-  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 2}, kElsewhen));
+  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, today, kElsewhen));
   EXPECT_EQ(current, -1);
   ASSERT_EQ(Errors_.size(), 1u);
   EXPECT_EQ(Errors_[0].Caption, "Ошибка");
-  EXPECT_EQ(Errors_[0].Text,
-            "Невозможно обработать программу " + Store_.ProgrammeFileName(Ort_, {2023, 7, 2}));
+  EXPECT_EQ(Errors_[0].Text, "Невозможно обработать программу " + name);
   // A damaged file of the day before only loses its carried hours.
+  const TDate tomorrow = test_support::DaysAfter(today, 1);
+  Topic(tomorrow, {"06:00 Утро"});
+  EXPECT_EQ(Day(tomorrow, kElsewhen).first, (std::vector<std::string>{"06:00 Утро"}));
+  EXPECT_EQ(Errors_.size(), 2u);
+}
+
+TEST_F(ProgrammesTest, AFolderCountsAsMissingWithoutAMessage) {
+  const std::string name = Store_.ProgrammeFileName(Ort_, {2023, 7, 2});
+  std::filesystem::create_directories(name);
+  test_support::SetModified(name, {2023, 6, 29});
+  TPrograms list;
+  EXPECT_FALSE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
   Topic({2023, 7, 3}, {"06:00 Утро"});
   EXPECT_EQ(Day({2023, 7, 3}, kElsewhen).first, (std::vector<std::string>{"06:00 Утро"}));
-  EXPECT_EQ(Errors_.size(), 2u);
+  EXPECT_TRUE(Errors_.empty());
 }
 
 }  // namespace
