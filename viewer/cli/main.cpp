@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -13,17 +14,22 @@ orvex::viewer::core::TNow SystemNow() {
   return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
 }
 
-void Write(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+bool Write(std::FILE* stream, const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is a failed write, reported like any other.
+  std::signal(SIGPIPE, SIG_IGN);
   orvex::viewer::cli::TOutput output;
-  const int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, SystemNow(), output);
-  Write(stdout, output.Out);
+  int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, SystemNow(), output);
+  if (!Write(stdout, output.Out)) {
+    output.Err += "orvexq: cannot write to standard output\n";
+    code = orvex::viewer::cli::kExitUsage;
+  }
   Write(stderr, output.Err);
   return code;
 }

@@ -30,9 +30,11 @@ constexpr const char* kUsage =
     "  --ctl PATH      the control file (default: the one orvexv.ini names, or orvex.ctl)\n"
     "  --now \"YYYY-MM-DD HH:MM\"   the moment to use instead of the clock\n"
     "  --help          this text\n"
+    "  --              ends the options: a channel id may then begin with \"-\"\n"
     "\n"
-    "Output is UTF-8. Exit code 0, or 2 for a bad command line, an unknown channel and\n"
-    "any control file error.\n";
+    "Output is UTF-8, one record a line: a TAB or line end inside a field is written as\n"
+    "a space. Exit code 0, or 2 for a bad command line, an unknown channel, any control\n"
+    "file error and a failed write to standard output.\n";
 
 enum class TCommand { None, Day, Now };
 
@@ -50,15 +52,41 @@ struct TUsageError {
   std::string Message;
 };
 
+// The command, or one of its operands.
+void Operand(TArguments& parsed, const std::string& arg) {
+  if (parsed.Command != TCommand::None) {
+    parsed.Operands.push_back(arg);
+  } else if (arg == "day") {
+    parsed.Command = TCommand::Day;
+  } else if (arg == "now") {
+    parsed.Command = TCommand::Now;
+  } else {
+    throw TUsageError{"unknown command \"" + arg + "\""};
+  }
+}
+
+// A field's text on one line: TAB parts the fields and a line end the records.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
 TArguments ParseArguments(const std::vector<std::string>& args) {
   TArguments parsed;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) throw TUsageError{"option " + arg + " needs a value"};
       return args[++i];
     };
-    if (arg == "--help" || arg == "-h") {
+    if (optionsEnded) {
+      Operand(parsed, arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
       parsed.Help = true;
     } else if (arg == "--ini") {
       parsed.Ini = value();
@@ -70,16 +98,8 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       parsed.Watched = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw TUsageError{"unknown option \"" + arg + "\""};
-    } else if (parsed.Command == TCommand::None) {
-      if (arg == "day") {
-        parsed.Command = TCommand::Day;
-      } else if (arg == "now") {
-        parsed.Command = TCommand::Now;
-      } else {
-        throw TUsageError{"unknown command \"" + arg + "\""};
-      }
     } else {
-      parsed.Operands.push_back(arg);
+      Operand(parsed, arg);
     }
   }
   if (parsed.Help) return parsed;
@@ -134,11 +154,11 @@ class TRun {
       throw TUsageError{"bad date \"" + Arguments_.Operands[1] + "\" (YYYY-MM-DD)"};
     }
     const TDayGrid grid = ShowDay(store, *channel, date, Now_, TRussianLocale());
-    Line(grid.TimeHeading + "\t" + grid.TitleHeading);
+    Line(OneLine(grid.TimeHeading) + "\t" + OneLine(grid.TitleHeading));
     for (std::size_t i = 0; i < grid.Rows.size(); ++i) {
       const bool selected = static_cast<int>(i) + 1 == grid.SelectRow;
-      Line(std::string(selected ? "*" : " ") + "\t" + grid.Rows[i].Time + "\t" +
-           grid.Rows[i].Title);
+      Line(std::string(selected ? "*" : " ") + "\t" + OneLine(grid.Rows[i].Time) + "\t" +
+           OneLine(grid.Rows[i].Title));
     }
     return kExitOk;
   }
@@ -148,7 +168,7 @@ class TRun {
     for (const TChannel& channel : control.ChannelList) {
       if (Arguments_.Watched && !channel.Watched) continue;
       any = true;
-      Line(TrayLine(store, channel, Now_));
+      Line(OneLine(TrayLine(store, channel, Now_)));
     }
     if (!any) Line(NoWatchesLine());
     return kExitOk;

@@ -2,6 +2,7 @@
 // the exit code.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@ using core::test_support::ReadBytes;
 using core::test_support::TScratchDir;
 using core::test_support::WriteBytes;
 using core::test_support::WriteTopic;
+using core::test_support::WriteTopicFile;
 
 struct TResult {
   int Exit = -1;
@@ -39,9 +41,9 @@ class OrvexqTest : public ::testing::Test {
     WriteBytes(Dir_ / name, text);
   }
 
-  void Topic(int month, int day, const std::vector<std::string>& entries,
+  void Topic(const core::TDate& date, const std::vector<std::string>& entries,
              const std::string& id = "ort") {
-    WriteTopic(Store(), month, day, id, entries);
+    WriteTopic(Store(), date, id, entries);
   }
 
   // Runs orvexq in the scratch folder with these arguments.
@@ -67,8 +69,8 @@ void ExpectOutput(const TResult& result, const std::string& out) {
 }
 
 TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
-  Topic(7, 1, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
-  Topic(7, 2, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
+  Topic({2023, 7, 1}, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
   ExpectOutput(Run({"--now", "2023-07-02 21:05", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
                " \t00:15\tПосле полуночи\n"
@@ -83,15 +85,15 @@ TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
 }
 
 TEST_F(OrvexqTest, NextDayWithoutAFileHasNoProgramme) {
-  Topic(7, 2, {"06:00 Утро", "00:30 Ночь"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "00:30 Ночь"});
   ExpectOutput(Run({"--now", "2023-07-03 00:40", "day", "ort"}),
                " \t \n"
                "*\t\tНет программы на этот день.\n");
 }
 
 TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
-  Topic(12, 31, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
-  Topic(1, 1, {"10:00 Утро"});
+  Topic({2023, 12, 31}, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
+  Topic({2024, 1, 1}, {"10:00 Утро"});
   ExpectOutput(Run({"--now", "2024-01-01 00:20", "day", "ort"}),
                "Время\tПервый канал, январь, 1, понедельник\n"
                "*\t00:10\tНовогодняя ночь\n"
@@ -99,8 +101,8 @@ TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
 }
 
 TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
-  Topic(7, 1, {"20:00 Кино", "23:00 Ночное кино"});
-  Topic(7, 2, {"00:30 Музыка", "06:00 Утро"});
+  Topic({2023, 7, 1}, {"20:00 Кино", "23:00 Ночное кино"});
+  Topic({2023, 7, 2}, {"00:30 Музыка", "06:00 Утро"});
   ExpectOutput(Run({"--now", "2023-07-02 00:10", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
                "*\t23:00\tНочное кино\n"
@@ -108,11 +110,21 @@ TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
                " \t06:00\tУтро\n");
 }
 
+TEST_F(OrvexqTest, LastYearsFileIsNotThisYearsProgramme) {
+  Topic({2022, 7, 2}, {"21:00 Прошлогоднее"});
+  Topic({2023, 7, 2}, {"21:00 Время"}, "ntv");
+  ExpectOutput(Run({"now", "--now", "2023-07-02 21:10"}),
+               "Первый канал: нет программы\nНТВ: Время (21:00)\nКультура: нет программы\n");
+  ExpectOutput(Run({"--now", "2023-07-02 21:10", "day", "ort"}),
+               " \t \n*\t\tНет программы на этот день.\n");
+  ExpectOutput(Run({"--now", "2022-07-02 21:10", "day", "ort"}),
+               "Время\tПервый канал, июль, 2, суббота\n*\t21:00\tПрошлогоднее\n");
+}
+
 TEST_F(OrvexqTest, EqualStartsTimesAndLongLines) {
   const std::string longTitle = "Фильм " + std::string(294, 'x');
-  Topic(7, 2,
-        {"7.05 Первое", "07:05 Второе", "0705 Пропадает", "7-05 Тоже", "08:00",
-         "09:00 " + longTitle});
+  Topic({2023, 7, 2}, {"7.05 Первое", "07:05 Второе", "0705 Пропадает", "7-05 Тоже", "08:00",
+                       "09:00 " + longTitle});
   ExpectOutput(Run({"--now", "2023-07-02 08:30", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
                " \t07:05\tПервое\n"
@@ -130,18 +142,18 @@ TEST_F(OrvexqTest, EqualStartsTimesAndLongLines) {
 }
 
 TEST_F(OrvexqTest, HeaderLinesOnlyAndAContinuationBeforeTheFirstTime) {
-  WriteBytes(Store() + "/07/02.ort", "header\r\n------\r\n");
+  WriteTopicFile(Store() + "/07/02.ort", {2023, 7, 2}, "header\r\n------\r\n");
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
                " \t \n*\t\tНет программы на этот день.\n");
-  WriteBytes(Store() + "/07/02.ort",
-             core::test_support::TopicText("Воскресенье", {"12:00 Полдень"}, "Без времени"));
+  WriteTopicFile(Store() + "/07/02.ort", {2023, 7, 2},
+                 core::test_support::TopicText("Воскресенье", {"12:00 Полдень"}, "Без времени"));
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n*\t12:00\tПолдень\n");
 }
 
 TEST_F(OrvexqTest, NowListsEveryChannelOrTheWatchedOnes) {
-  Topic(7, 2, {"06:00 Утро", "21:00 Время"});
-  Topic(7, 2, {"22:00 Сегодня"}, "ntv");
+  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время"});
+  Topic({2023, 7, 2}, {"22:00 Сегодня"}, "ntv");
   ExpectOutput(Run({"now", "--now", "2023-07-02 21:10"}),
                "Первый канал: Время (21:00)\n"
                "НТВ: ничего\n"
@@ -182,6 +194,10 @@ TEST_F(OrvexqTest, ControlFileErrorsUseTheViewersMessages) {
   const TResult missing = Run({"--ctl", "missing.ctl", "day", "ort"});
   EXPECT_EQ(missing.Exit, 2);
   EXPECT_EQ(missing.Err, "missing.ctl(0): не смогли открыть\n");
+  std::filesystem::create_directory(Dir_ / "folder.ctl");
+  const TResult folder = Run({"--ctl", "folder.ctl", "day", "ort"});
+  EXPECT_EQ(folder.Exit, 2);
+  EXPECT_EQ(folder.Err, "folder.ctl(0): не смогли открыть\n");
 }
 
 TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
@@ -203,6 +219,10 @@ TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
       {{"now", "--all"}, "unknown option \"--all\""},
       {{"now", "--now"}, "option --now needs a value"},
       {{"now", "--now", "2023-07-02"}, "bad --now \"2023-07-02\" (\"YYYY-MM-DD HH:MM\")"},
+      {{"day", "-m"}, "unknown option \"-m\""},
+      {{"day", "--", "--now"}, "unknown channel \"--now\""},
+      {{"--", "--help"}, "unknown command \"--help\""},
+      {{"now", "--", "--watched"}, "now takes no operands"},
   };
   for (const Case& c : cases) {
     const TResult result = Run(c.Args);
@@ -210,6 +230,41 @@ TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
     EXPECT_EQ(result.Out, "") << c.Message;
     EXPECT_EQ(result.Err, std::string("orvexq: ") + c.Message + "\nTry \"orvexq --help\".\n");
   }
+}
+
+TEST_F(OrvexqTest, DoubleDashEndsTheOptions) {
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"-m\" \"Минус\"", "CHANNEL + \"--\" \"Два\""});
+  Topic({2023, 7, 2}, {"12:00 Полдень"}, "-m");
+  const std::string day = "Время\tМинус, июль, 2, воскресенье\n*\t12:00\tПолдень\n";
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "--", "-m"}), day);
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "--", "day", "-m", "2023-07-02"}), day);
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "--", "--"}),
+               " \t \n*\t\tНет программы на этот день.\n");
+}
+
+TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый\nканал\""});
+  Topic({2023, 7, 2}, {"12:00 Полдень\tи\nвечер"});
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
+               "Время\tПер вый канал, июль, 2, воскресенье\n*\t12:00\tПолдень и вечер\n");
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "now"}),
+               "Пер вый канал: Полдень и вечер (12:00)\n");
+}
+
+TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  close(pipeEnds[0]);  // nobody will read: every write fails
+  const std::string closedPipe = "1>&" + std::to_string(pipeEnds[1]);
+  for (const std::string& out : {std::string(">/dev/full"), closedPipe}) {
+    const std::string command =
+        "cd '" + Dir_.Str() + "' && '" ORVEXQ_EXE "' --help " + out + " 2>stderr";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(ReadBytes(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
+  }
+  close(pipeEnds[1]);
 }
 
 TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
@@ -220,11 +275,23 @@ TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
 }
 
 TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {
-  std::filesystem::create_directories(Store() + "/07/02.ort");
-  const TResult result = Run({"--now", "2023-07-02 12:00", "day", "ort"});
+  const core::TDate today = core::test_support::Today();
+  const std::string day =
+      IntToStr(today.Year) + "-" + LeadingZero(today.Month) + "-" + LeadingZero(today.Day);
+  const std::string name =
+      Store() + "/" + LeadingZero(today.Month) + "/" + LeadingZero(today.Day) + ".ort";
+  core::test_support::MakeUnreadable(name);
+  const TResult result = Run({"--now", day + " 12:00", "day", "ort"});
   EXPECT_EQ(result.Exit, 0);
   EXPECT_EQ(result.Out, " \t \n*\t\tНет программы на этот день.\n");
-  EXPECT_EQ(result.Err, "Ошибка: Невозможно обработать программу " + Store() + "/07/02.ort\n");
+  EXPECT_EQ(result.Err, "Ошибка: Невозможно обработать программу " + name + "\n");
+}
+
+TEST_F(OrvexqTest, AFolderInTheStoreIsAMissingFile) {
+  std::filesystem::create_directories(Store() + "/07/02.ort");
+  core::test_support::SetModified(Store() + "/07/02.ort", {2023, 6, 29});
+  ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
+               " \t \n*\t\tНет программы на этот день.\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "calendar.h"
 
+#include <chrono>
+
 namespace orvex::viewer::core {
 
 namespace {
@@ -39,6 +41,14 @@ TDate PreviousDay(const TDate& date) {
   }
   previous.Day = DaysInMonth(previous.Year, previous.Month);
   return previous;
+}
+
+int DayNumber(const TDate& date) {
+  namespace chrono = std::chrono;
+  const chrono::year_month_day day{chrono::year(date.Year),
+                                   chrono::month(static_cast<unsigned>(date.Month)),
+                                   chrono::day(static_cast<unsigned>(date.Day))};
+  return static_cast<int>(chrono::sys_days(day).time_since_epoch().count());
 }
 
 int DayOfWeek(const TDate& date) {

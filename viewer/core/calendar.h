@@ -23,6 +23,8 @@ struct TNow {
 
 bool IsValidDate(const TDate& date);
 TDate PreviousDay(const TDate& date);
+// Days since 1 January 1970; the difference of two gives the days between them.
+int DayNumber(const TDate& date);
 // 1 Monday .. 7 Sunday, as Qt counts.
 int DayOfWeek(const TDate& date);
 

@@ -147,6 +147,20 @@ TEST(ControlFile, WatchFlagsAreStoredAtFirstStartAndWinLater) {
   EXPECT_EQ(U(later.Control.ChannelList[0].Title), "Первый");
 }
 
+TEST(ControlFile, AnIdWithOuterSpacesKeepsOneWatchLine) {
+  TScratchDir dir("control_spaced_id");
+  const std::vector<std::string> lines = {"TARGET \"/tv\"", "CHANNEL + \" ort \" \"ОРТ\" \"\" +"};
+  for (int start = 0; start < 3; ++start) ASSERT_FALSE(Load(dir, lines).Error.has_value());
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\n");
+
+  TLoad load = Load(dir, lines);
+  ASSERT_EQ(load.Control.ChannelList[0].Id, " ort ");
+  TSettingsFile settings(dir / "orvexv.ini");
+  SetWatched(load.Control.ChannelList[0], false, settings);
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=0\r\n");
+  EXPECT_FALSE(Load(dir, lines).Control.ChannelList[0].Watched);
+}
+
 TEST(ControlFile, ReadOnlySettingsFailTheFirstChannelLine) {
   TScratchDir dir("control_readonly");
   WriteBytes(dir / "orvexv.ini", "");
@@ -205,15 +219,27 @@ TEST(ControlFile, PathComesFromTheSettings) {
   EXPECT_EQ(ControlFilePath(TSettingsFile(dir / "absent.ini")), "orvex.ctl");
 }
 
-TEST(ControlFile, AFileThatCannotBeReadThroughFailsToParse) {
+TEST(ControlFile, AFolderCannotBeOpenedAndAFailedReadFailsToParse) {
   TScratchDir dir("control_unreadable");
-  std::filesystem::create_directory(dir / "orvex.ctl");
+  std::filesystem::create_directory(dir / "folder.ctl");
+  test_support::MakeUnreadable(dir / "unreadable.ctl");
+  struct Case {
+    const char* Name;
+    int Line;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"folder.ctl", 0, "не смогли открыть"},
+      {"unreadable.ctl", 1, "не смогли отпарсить"},
+  };
   TSettingsFile settings(dir / "orvexv.ini");
-  TControl control;
-  const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->Line, 1);
-  EXPECT_EQ(U(error->Message), "не смогли отпарсить");
+  for (const Case& c : cases) {
+    TControl control;
+    const auto error = ReadControlFile(dir / c.Name, settings, control);
+    ASSERT_TRUE(error.has_value()) << c.Name;
+    EXPECT_EQ(error->Line, c.Line) << c.Name;
+    EXPECT_EQ(U(error->Message), c.Message) << c.Name;
+  }
 }
 
 }  // namespace

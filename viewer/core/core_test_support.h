@@ -2,6 +2,8 @@
 // own format, and 1251 texts from readable literals.
 #pragma once
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar.h"
 #include "codepage.h"
 #include "cp866.h"
 #include "platform.h"
@@ -64,12 +67,65 @@ inline std::string TopicText(std::string_view header, const std::vector<std::str
   return text;
 }
 
-// Writes TargetDir/MM/DD.Id.
-inline void WriteTopic(const std::string& targetDir, int month, int day, const std::string& id,
+// Noon, local time, `daysLater` days after `date`.
+inline std::time_t NoonAfter(const TDate& date, int daysLater) {
+  std::tm local{};
+  local.tm_year = date.Year - 1900;
+  local.tm_mon = date.Month - 1;
+  local.tm_mday = date.Day + daysLater;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+inline TDate DateOf(std::time_t seconds) {
+  const std::tm* local = std::localtime(&seconds);
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+}
+
+inline TDate DaysAfter(const TDate& date, int days) {
+  return DateOf(NoonAfter(date, days));
+}
+
+// Today's date by the system's clock, for files whose modification time cannot be set.
+inline TDate Today() {
+  return DateOf(std::time(nullptr));
+}
+
+// Sets the file's modification time to noon, local time, `daysLater` days after `date`.
+inline void SetModified(const std::string& path, const TDate& date, int daysLater = 0) {
+  const auto moment = std::chrono::system_clock::from_time_t(NoonAfter(date, daysLater));
+  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(moment));
+}
+
+// The extractor stamps a topic file with its posting's written date: a few days before
+// the file's own date.
+inline constexpr int kPostedDaysBefore = 3;
+
+// Writes a topic file for `date`, stamped as the extractor would.
+inline void WriteTopicFile(const std::string& path, const TDate& date, std::string_view bytes) {
+  WriteBytes(path, bytes);
+  SetModified(path, date, -kPostedDaysBefore);
+}
+
+inline std::string TopicPath(const std::string& targetDir, const TDate& date,
+                             const std::string& id) {
+  return targetDir + "/" + LeadingZero(date.Month) + "/" + LeadingZero(date.Day) + "." + id;
+}
+
+// Writes TargetDir/MM/DD.Id for `date`.
+inline void WriteTopic(const std::string& targetDir, const TDate& date, const std::string& id,
                        const std::vector<std::string>& entries,
                        std::string_view header = "Воскресенье, 2 июля ОРТ") {
-  WriteBytes(targetDir + "/" + LeadingZero(month) + "/" + LeadingZero(day) + "." + id,
-             TopicText(header, entries));
+  WriteTopicFile(TopicPath(targetDir, date, id), date, TopicText(header, entries));
+}
+
+// A file that opens but whose first read fails: a link to the reading process's own
+// memory, read from address 0. Its modification time is the moment it is looked at, so
+// as a programme file it must be one for Today().
+inline void MakeUnreadable(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::create_symlink("/proc/self/mem", path);
 }
 
 // 1251 bytes shown as UTF-8, so that a failed comparison reads as words.

@@ -15,8 +15,8 @@ class DayViewTest : public ::testing::Test {
  protected:
   DayViewTest() : Dir_("day_view"), Store_(Dir_.Str() + "/", nullptr) {}
 
-  void Topic(int month, int day, const std::vector<std::string>& entries) {
-    WriteTopic(Dir_.Str(), month, day, Ort_.Id, entries);
+  void Topic(const TDate& date, const std::vector<std::string>& entries) {
+    WriteTopic(Dir_.Str(), date, Ort_.Id, entries);
   }
 
   static std::vector<std::string> Cells(const TDayGrid& grid) {
@@ -34,7 +34,7 @@ class DayViewTest : public ::testing::Test {
 const TDate kSunday{2023, 7, 2};
 
 TEST_F(DayViewTest, GridOfADayWithTheEntryOnNowSelected) {
-  Topic(7, 2, {"06:00 Утро", "7.05 Новости", "21:00 Время", "22:00"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "7.05 Новости", "21:00 Время", "22:00"});
   const TDayGrid grid = ShowDay(Store_, Ort_, kSunday, {kSunday, 21, 30}, Russian_);
   EXPECT_TRUE(grid.HasProgramme);
   EXPECT_EQ(Cells(grid), (std::vector<std::string>{"Время|ОРТ, июль, 2, воскресенье", "06:00|Утро",
@@ -50,7 +50,7 @@ TEST_F(DayViewTest, NoProgrammeGrid) {
   EXPECT_FALSE(missing.HasProgramme);
   EXPECT_EQ(Cells(missing), none);
   EXPECT_EQ(missing.SelectRow, 1);
-  Topic(7, 2, {});
+  Topic({2023, 7, 2}, {});
   EXPECT_EQ(Cells(ShowDay(Store_, Ort_, kSunday, {kSunday, 12, 0}, Russian_)), none);
 }
 
@@ -66,7 +66,7 @@ TEST_F(DayViewTest, HeadingLowerCasesTheMonthTheLocaleGives) {
 
 TEST_F(DayViewTest, TrayAndInformerLines) {
   const TChannel first{"first", W("Первый канал"), true};
-  WriteTopic(Dir_.Str(), 7, 2, first.Id, {"06:00 Утро", "21:00 Время"});
+  WriteTopic(Dir_.Str(), {2023, 7, 2}, first.Id, {"06:00 Утро", "21:00 Время"});
   const TNow evening{kSunday, 21, 10};
   EXPECT_EQ(U(TrayLine(Store_, first, evening)), "Первый канал: Время (21:00)");
   EXPECT_EQ(U(InformerLine(Store_, first, evening)), "Первый канал: 21:00 - Время");
@@ -80,8 +80,8 @@ TEST_F(DayViewTest, TrayAndInformerLines) {
 }
 
 TEST_F(DayViewTest, LinesShowYesterdaysProgrammeStillRunning) {
-  Topic(7, 1, {"21:00 Кино", "23:40 Ночное кино"});
-  Topic(7, 2, {"06:00 Утро"});
+  Topic({2023, 7, 1}, {"21:00 Кино", "23:40 Ночное кино"});
+  Topic({2023, 7, 2}, {"06:00 Утро"});
   EXPECT_EQ(U(TrayLine(Store_, Ort_, {kSunday, 0, 30})), "ОРТ: Ночное кино (23:40)");
   const TDayGrid grid = ShowDay(Store_, Ort_, kSunday, {kSunday, 0, 30}, Russian_);
   EXPECT_EQ(grid.Rows.front().Time, "23:40");

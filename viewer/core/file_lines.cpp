@@ -1,7 +1,11 @@
 #include "file_lines.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace orvex::viewer::core {
 
@@ -16,6 +20,9 @@ using TFile = std::unique_ptr<std::FILE, TFileCloser>;
 
 TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
+  // A folder opens here but not on Windows, where the files came from: it is no file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return TReadResult::CannotOpen;
   TFile file(std::fopen(path.c_str(), "rb"));
   if (!file) return TReadResult::CannotOpen;
   char buffer[8192];
@@ -25,6 +32,19 @@ TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     if (n < sizeof buffer) break;
   }
   return std::ferror(file.get()) ? TReadResult::ReadFailed : TReadResult::Read;
+}
+
+std::optional<TDate> ModifiedDate(const std::string& path) {
+  std::error_code error;
+  const auto modified = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(modified));
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+  // The viewer has one thread.
+  const std::tm* local = std::localtime(&seconds);
+  if (local == nullptr) return std::nullopt;
+  return TDate{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
 }
 
 TLines SplitLines(std::string_view bytes) {

@@ -2,16 +2,23 @@
 // their lines by the rules of those files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "calendar.h"
 
 namespace orvex::viewer::core {
 
 enum class TReadResult { Read, CannotOpen, ReadFailed };
 
-// The file's bytes. On ReadFailed `bytes` holds what was read before the failure.
+// The file's bytes. A folder cannot be opened. On ReadFailed `bytes` holds what was read
+// before the failure.
 TReadResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// The local date of the file's last modification; none when the system cannot tell.
+std::optional<TDate> ModifiedDate(const std::string& path);
 
 struct TLines {
   std::vector<std::string> Lines;

@@ -18,6 +18,19 @@ constexpr std::int32_t kDayMinutes = 1440;
 // is empty unless the block began with a continuation.
 constexpr std::size_t kHeaderLines = 3;
 
+// The store's names hold no year, and the extractor stamps each file with the date its
+// posting was written, a few days before the file's date. A file stamped long before
+// that date, or long after it, holds the same day of another year.
+constexpr int kDaysBeforeForAnotherYear = 200;
+constexpr int kDaysAfterForAnotherYear = 165;
+
+bool WrittenForAnotherYear(const std::string& name, const TDate& date) {
+  const std::optional<TDate> modified = ModifiedDate(name);
+  if (!modified) return false;
+  const int later = DayNumber(*modified) - DayNumber(date);
+  return later < -kDaysBeforeForAnotherYear || later > kDaysAfterForAnotherYear;
+}
+
 // A decimal part of a time; "$" hexadecimal and the empty text are no time.
 bool TimePart(const std::string& text, std::uint16_t& part) {
   if (text.empty() || text.find('$') != std::string::npos) return false;
@@ -116,6 +129,7 @@ std::string TStore::ProgrammeFileName(const TChannel& channel, const TDate& date
 
 bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const TDate& date) const {
   const std::string name = ProgrammeFileName(channel, date);
+  if (WrittenForAnotherYear(name, date)) return false;
   std::string bytes;
   const TReadResult read = ReadFileBytes(name, bytes);
   if (read == TReadResult::CannotOpen) return false;

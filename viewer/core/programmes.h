@@ -72,8 +72,9 @@ class TStore {
   std::string ProgrammeFileName(const TChannel& channel, const TDate& date) const;
 
   // Appends the entries of the channel's file for the date. False when the file cannot be
-  // opened (no message) or cannot be read through ("Невозможно обработать программу "
-  // and the file name to the error sink; what was appended stays).
+  // opened or was written for another year (modified more than 200 days before the date
+  // or more than 165 days after it; no message), or cannot be read through ("Невозможно
+  // обработать программу " and the file name to the error sink; what was appended stays).
   bool LoadProgrammeFile(const TChannel& channel, TPrograms& list, const TDate& date) const;
 
   // Fills the empty list with the day: the hours after midnight from the previous day's

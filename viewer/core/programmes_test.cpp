@@ -13,6 +13,7 @@ using test_support::TScratchDir;
 using test_support::U;
 using test_support::WriteBytes;
 using test_support::WriteTopic;
+using test_support::WriteTopicFile;
 
 struct TRecordedError {
   std::string Caption;
@@ -27,8 +28,8 @@ class ProgrammesTest : public ::testing::Test {
           Errors_.push_back({U(caption), U(text)});
         }) {}
 
-  void Topic(int month, int day, const std::vector<std::string>& entries) {
-    WriteTopic(Dir_.Str(), month, day, Ort_.Id, entries);
+  void Topic(const TDate& date, const std::vector<std::string>& entries) {
+    WriteTopic(Dir_.Str(), date, Ort_.Id, entries);
   }
 
   // "HH:MM Title" of every entry, in list order, and the DayMinute values.
@@ -97,12 +98,12 @@ TEST_F(ProgrammesTest, FileNameIsMonthDirectoryDayAndId) {
 
 TEST_F(ProgrammesTest, EntryLinesAndTheTimesTheyMayHold) {
   const std::string longTitle = std::string(290, 'x') + " end";
-  WriteBytes(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}),
-             test_support::TopicText("Воскресенье, 2 июля ОРТ",
-                                     {"7.05 Утро", "07:05 Новости", "0705 Пропадает", "7-05 Тоже",
-                                      "ab:cd Нет", ":30 Без часа", "08:00", "  ",
-                                      "09:00   Дальше  с пробелами ", "10:00 " + longTitle},
-                                     "Продолжение без времени"));
+  WriteTopicFile(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), {2023, 7, 2},
+                 test_support::TopicText("Воскресенье, 2 июля ОРТ",
+                                         {"7.05 Утро", "07:05 Новости", "0705 Пропадает",
+                                          "7-05 Тоже", "ab:cd Нет", ":30 Без часа", "08:00", "  ",
+                                          "09:00   Дальше  с пробелами ", "10:00 " + longTitle},
+                                         "Продолжение без времени"));
   TPrograms list;
   ASSERT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
   EXPECT_EQ(Texts(list),
@@ -114,18 +115,19 @@ TEST_F(ProgrammesTest, EntryLinesAndTheTimesTheyMayHold) {
 }
 
 TEST_F(ProgrammesTest, ADroppedLineLeavesThePreviousEntryInPlace) {
-  Topic(7, 2, {"23:00 a", "bad b", "00:30 c"});
+  Topic({2023, 7, 2}, {"23:00 a", "bad b", "00:30 c"});
   TPrograms list;
   ASSERT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
   EXPECT_EQ(Minutes(list), (std::vector<std::int32_t>{1380, 1470}));
 }
 
 TEST_F(ProgrammesTest, HeaderLinesOnlyGiveAnEmptyList) {
-  WriteBytes(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), "header\r\n------\r\n");
+  WriteTopicFile(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), {2023, 7, 2},
+                 "header\r\n------\r\n");
   TPrograms list;
   EXPECT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
   EXPECT_TRUE(list.Empty());
-  WriteBytes(Store_.ProgrammeFileName(Ort_, {2023, 7, 3}), "");
+  WriteTopicFile(Store_.ProgrammeFileName(Ort_, {2023, 7, 3}), {2023, 7, 3}, "");
   EXPECT_TRUE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 3}));
   EXPECT_TRUE(list.Empty());
   EXPECT_FALSE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 4}));
@@ -133,8 +135,8 @@ TEST_F(ProgrammesTest, HeaderLinesOnlyGiveAnEmptyList) {
 }
 
 TEST_F(ProgrammesTest, HoursAfterMidnightMoveToTheNextDay) {
-  Topic(7, 1, {"06:00 Утро 1", "23:30 Ночь 1", "00:15 После 1", "01:40 Поздно 1"});
-  Topic(7, 2, {"06:00 Утро 2", "12:00 День 2", "00:20 После 2"});
+  Topic({2023, 7, 1}, {"06:00 Утро 1", "23:30 Ночь 1", "00:15 После 1", "01:40 Поздно 1"});
+  Topic({2023, 7, 2}, {"06:00 Утро 2", "12:00 День 2", "00:20 После 2"});
   EXPECT_EQ(Day({2023, 7, 1}, kElsewhen).first,
             (std::vector<std::string>{"06:00 Утро 1", "23:30 Ночь 1"}));
   EXPECT_EQ(Day({2023, 7, 2}, kElsewhen).first,
@@ -149,14 +151,14 @@ TEST_F(ProgrammesTest, HoursAfterMidnightMoveToTheNextDay) {
 }
 
 TEST_F(ProgrammesTest, FirstOfJanuaryReadsTheThirtyFirstOfDecember) {
-  Topic(12, 31, {"22:00 Старый год", "00:05 Новый год"});
-  Topic(1, 1, {"09:00 Утро"});
+  Topic({2023, 12, 31}, {"22:00 Старый год", "00:05 Новый год"});
+  Topic({2024, 1, 1}, {"09:00 Утро"});
   EXPECT_EQ(Day({2024, 1, 1}, kElsewhen).first,
             (std::vector<std::string>{"00:05 Новый год", "09:00 Утро"}));
 }
 
 TEST_F(ProgrammesTest, CurrentEntryIsTheLastStartedOneAndOnlyToday) {
-  Topic(7, 2, {"06:00 a", "09:00 b", "09:00 c", "12:00 d"});
+  Topic({2023, 7, 2}, {"06:00 a", "09:00 b", "09:00 c", "12:00 d"});
   const TDate day{2023, 7, 2};
   EXPECT_EQ(Day(day, {day, 9, 0}).second, 2);  // the later of two equal starts
   EXPECT_EQ(Day(day, {day, 8, 59}).second, 0);
@@ -168,8 +170,8 @@ TEST_F(ProgrammesTest, CurrentEntryIsTheLastStartedOneAndOnlyToday) {
 }
 
 TEST_F(ProgrammesTest, LastNightsProgrammeIsStillOnBeforeTheFirstEntry) {
-  Topic(7, 1, {"20:00 Кино", "23:00 Ночное кино"});
-  Topic(7, 2, {"00:30 Музыка", "06:00 Утро"});
+  Topic({2023, 7, 1}, {"20:00 Кино", "23:00 Ночное кино"});
+  Topic({2023, 7, 2}, {"00:30 Музыка", "06:00 Утро"});
   const TDate day{2023, 7, 2};
   const auto [texts, current] = Day(day, {day, 0, 10});
   EXPECT_EQ(texts, (std::vector<std::string>{"23:00 Ночное кино", "00:30 Музыка", "06:00 Утро"}));
@@ -181,28 +183,79 @@ TEST_F(ProgrammesTest, LastNightsProgrammeIsStillOnBeforeTheFirstEntry) {
 TEST_F(ProgrammesTest, ACarriedEntryCanBeTheOneStillRunning) {
   // Yesterday's file runs past midnight; at 00:30 its 23:40 entry is long over and its
   // 00:20 entry, carried into today, is on.
-  Topic(7, 1, {"23:40 Поздно", "00:20 Ночь"});
-  Topic(7, 2, {"06:00 Утро"});
+  Topic({2023, 7, 1}, {"23:40 Поздно", "00:20 Ночь"});
+  Topic({2023, 7, 2}, {"06:00 Утро"});
   const TDate day{2023, 7, 2};
   const auto [texts, current] = Day(day, {day, 0, 30});
   EXPECT_EQ(texts, (std::vector<std::string>{"00:20 Ночь", "06:00 Утро"}));
   EXPECT_EQ(current, 0);
 }
 
+TEST_F(ProgrammesTest, AFileWrittenForAnotherYearCountsAsMissing) {
+  struct Case {
+    TDate Date;
+    int ModifiedDaysLater;
+    bool Shown;
+  };
+  const Case cases[] = {
+      {{2023, 7, 2}, -3, true},    {{2023, 7, 2}, 0, true},    {{2023, 7, 2}, -200, true},
+      {{2023, 7, 2}, -201, false}, {{2023, 7, 2}, 165, true},  {{2023, 7, 2}, 166, false},
+      {{2023, 7, 2}, -368, false}, {{2023, 7, 2}, 362, false}, {{2024, 1, 1}, -3, true},
+      {{2024, 1, 1}, -369, false}, {{2024, 3, 1}, -200, true}, {{2024, 3, 1}, -201, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Store_.ProgrammeFileName(Ort_, c.Date);
+    WriteBytes(path, test_support::TopicText("Header", {"12:00 Полдень"}));
+    test_support::SetModified(path, c.Date, c.ModifiedDaysLater);
+    TPrograms list;
+    const std::string label = IntToStr(c.Date.Year) + "-" + IntToStr(c.Date.Month) + "-" +
+                              IntToStr(c.Date.Day) + " " + IntToStr(c.ModifiedDaysLater);
+    EXPECT_EQ(Store_.LoadProgrammeFile(Ort_, list, c.Date), c.Shown) << label;
+    EXPECT_EQ(list.Count(), c.Shown ? 1 : 0) << label;
+  }
+  EXPECT_TRUE(Errors_.empty());
+}
+
+TEST_F(ProgrammesTest, LastYearsFileOfTheDayBeforeGivesNeitherNightHoursNorItsLateFilm) {
+  Topic({2022, 7, 1}, {"20:00 Прошлый год", "00:20 Ночь прошлого года"});
+  Topic({2023, 7, 2}, {"00:30 Музыка", "06:00 Утро"});
+  const TDate day{2023, 7, 2};
+  const auto [texts, current] = Day(day, {day, 0, 10});
+  EXPECT_EQ(texts, (std::vector<std::string>{"00:30 Музыка", "06:00 Утро"}));
+  EXPECT_EQ(current, -1);
+  // A year before, 07/02 was not written yet: that day has no programme.
+  TPrograms list;
+  int yearBefore = 0;
+  EXPECT_FALSE(Store_.LoadDay(Ort_, list, yearBefore, {2022, 7, 2}, kElsewhen));
+}
+
 TEST_F(ProgrammesTest, AFileThatCannotBeReadIsReportedAndCountsAsMissing) {
-  std::filesystem::create_directories(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}));
+  const TDate today = test_support::Today();
+  const std::string name = Store_.ProgrammeFileName(Ort_, today);
+  test_support::MakeUnreadable(name);
   TPrograms list;
   int current = 3;
-  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 2}, kElsewhen));
+  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, today, kElsewhen));
   EXPECT_EQ(current, -1);
   ASSERT_EQ(Errors_.size(), 1u);
   EXPECT_EQ(Errors_[0].Caption, "Ошибка");
-  EXPECT_EQ(Errors_[0].Text,
-            "Невозможно обработать программу " + Store_.ProgrammeFileName(Ort_, {2023, 7, 2}));
+  EXPECT_EQ(Errors_[0].Text, "Невозможно обработать программу " + name);
   // A damaged file of the day before only loses its carried hours.
-  Topic(7, 3, {"06:00 Утро"});
-  EXPECT_EQ(Day({2023, 7, 3}, kElsewhen).first, (std::vector<std::string>{"06:00 Утро"}));
+  const TDate tomorrow = test_support::DaysAfter(today, 1);
+  Topic(tomorrow, {"06:00 Утро"});
+  EXPECT_EQ(Day(tomorrow, kElsewhen).first, (std::vector<std::string>{"06:00 Утро"}));
   EXPECT_EQ(Errors_.size(), 2u);
+}
+
+TEST_F(ProgrammesTest, AFolderCountsAsMissingWithoutAMessage) {
+  const std::string name = Store_.ProgrammeFileName(Ort_, {2023, 7, 2});
+  std::filesystem::create_directories(name);
+  test_support::SetModified(name, {2023, 6, 29});
+  TPrograms list;
+  EXPECT_FALSE(Store_.LoadProgrammeFile(Ort_, list, {2023, 7, 2}));
+  Topic({2023, 7, 3}, {"06:00 Утро"});
+  EXPECT_EQ(Day({2023, 7, 3}, kElsewhen).first, (std::vector<std::string>{"06:00 Утро"}));
+  EXPECT_TRUE(Errors_.empty());
 }
 
 }  // namespace

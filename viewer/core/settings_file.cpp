@@ -42,17 +42,20 @@ std::vector<std::string> ProfileLines(std::string_view bytes) {
   return lines;
 }
 
+// A name in brackets; a "[" without its "]" is an ordinary line of the section it is in.
 bool IsSectionLine(std::string_view line, std::string_view& name) {
   const std::string_view text = TrimBlanks(line);
   if (text.empty() || text.front() != '[') return false;
   const std::size_t close = text.find(']');
-  name = TrimBlanks(text.substr(1, close == std::string_view::npos ? close : close - 1));
+  if (close == std::string_view::npos) return false;
+  name = TrimBlanks(text.substr(1, close - 1));
   return true;
 }
 
+// For a line that is not a section line.
 bool IsEntryLine(std::string_view line, std::string_view& key, std::string_view& value) {
   const std::string_view text = TrimBlanks(line);
-  if (text.empty() || text.front() == ';' || text.front() == '[') return false;
+  if (text.empty() || text.front() == ';') return false;
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return false;
   key = TrimBlanks(text.substr(0, equals));
@@ -61,7 +64,7 @@ bool IsEntryLine(std::string_view line, std::string_view& key, std::string_view&
 }
 
 // Where a section and a key stand: the first section of that name, and in it the first
-// line of that key.
+// line of that key. Names are compared without their outer blanks, on both sides.
 struct TPlace {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t Section = kNone;  // index of the section line
@@ -73,6 +76,8 @@ struct TPlace {
 
 TPlace Locate(const std::vector<std::string>& lines, std::string_view section,
               std::string_view key) {
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
   TPlace place;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view name, entryKey, value;
@@ -105,6 +110,66 @@ std::string Unquoted(std::string_view raw) {
   return std::string(value.substr(0, kMaxSettingsValue));
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Hexadecimal digits up to the end as a 32-bit pattern ("FFFFFFFF" is -1); leading
+// zeros do not count against the eight digits.
+bool HexBits(std::string_view digits, std::uint32_t& bits) {
+  if (digits.empty()) return false;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    const int d = HexValue(c);
+    if (d < 0) return false;
+    value = value * 16 + static_cast<unsigned>(d);
+    if (value > 0xFFFFFFFFu) return false;
+  }
+  bits = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+// Decimal digits up to the end, signed, within 32 bits: -2147483648 is the lowest.
+bool DecimalValue(std::string_view digits, bool negative, std::int32_t& value) {
+  if (digits.empty()) return false;
+  const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+  std::uint64_t magnitude = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+    if (magnitude > limit) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(magnitude)
+                                             : static_cast<std::uint32_t>(magnitude));
+  return true;
+}
+
+// An integer value: "0x"/"0X" and hexadecimal digits, or blanks, an optional sign and
+// then "$" and hexadecimal digits or decimal digits.
+bool ProfileInteger(std::string_view text, std::int32_t& value) {
+  std::uint32_t bits = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (!HexBits(text.substr(2), bits)) return false;
+    value = static_cast<std::int32_t>(bits);
+    return true;
+  }
+  const std::size_t start = text.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.front() != '$') return DecimalValue(text, negative, value);
+  if (!HexBits(text.substr(1), bits)) return false;
+  value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  return true;
+}
+
 // The counterpart of the read-only attribute: the owner may not write. Checked by the
 // mode, not by trying, so that it holds for a superuser too.
 bool IsReadOnly(const fs::path& path) {
@@ -127,23 +192,37 @@ std::string WithValue(std::string_view bytes, const std::string& section, const 
                       const std::string& value) {
   std::vector<std::string> lines = ProfileLines(bytes);
   const TPlace place = Locate(lines, section, key);
+  const std::string entry = std::string(TrimBlanks(key)) + "=" + OneLine(value);
   if (place.Key != TPlace::kNone) {
     lines[place.Key] = place.KeyName + "=" + OneLine(value);
   } else if (place.Section != TPlace::kNone) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End),
-                 key + "=" + OneLine(value));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.End), entry);
   } else {
-    lines.push_back("[" + section + "]");
-    lines.push_back(key + "=" + OneLine(value));
+    lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
+    lines.push_back(entry);
   }
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
   return content;
 }
 
+// Where a chain of symbolic links ends: the file a write must replace, so that the links
+// stay links. False for a loop or a link that cannot be read.
+bool LinkTarget(const std::string& name, fs::path& target) {
+  constexpr int kMaxLinks = 40;
+  target = name;
+  for (int link = 0; link < kMaxLinks; ++link) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(target, error))) return true;
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) return false;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return false;
+}
+
 // Writes `content` beside the file, on disk, then renames it over the file.
-bool ReplaceFile(const std::string& target, const std::string& content) {
-  const fs::path path(target);
+bool ReplaceFile(const fs::path& path, const std::string& content) {
   const std::string temp = (path.parent_path() / ("." + path.filename().string() + "." +
                                                   IntToStr(platform::ProcessId()) + ".tmp"))
                                .string();
@@ -155,7 +234,9 @@ bool ReplaceFile(const std::string& target, const std::string& content) {
   }
   if (created != platform::CreateResult::Created) return false;
   std::error_code error;
-  if (platform::Exists(target)) fs::permissions(temp, fs::status(path, error).permissions(), error);
+  if (platform::Exists(path.string())) {
+    fs::permissions(temp, fs::status(path, error).permissions(), error);
+  }
   fs::rename(temp, path, error);
   if (error) platform::RemoveFile(temp);
   return !error;
@@ -175,13 +256,9 @@ std::string TSettingsFile::ReadString(const std::string& section, const std::str
 
 std::int32_t TSettingsFile::ReadInteger(const std::string& section, const std::string& key,
                                         std::int32_t def) const {
-  std::string text = ReadString(section, key, std::string());
-  if (text.empty()) return def;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text = "$" + text.substr(2);
-  }
+  const std::string text = ReadString(section, key, std::string());
   std::int32_t value = 0;
-  return StrToInt(text, value) ? value : def;
+  return ProfileInteger(text, value) ? value : def;
 }
 
 bool TSettingsFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
@@ -195,7 +272,10 @@ void TSettingsFile::WriteString(const std::string& section, const std::string& k
   const TReadResult read = ReadFileBytes(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
   if ((read != TReadResult::Read && platform::Exists(Path_)) || IsReadOnly(Path_)) throw refused;
-  if (!ReplaceFile(Path_, WithValue(bytes, section, key, value))) throw refused;
+  fs::path target;
+  if (!LinkTarget(Path_, target) || !ReplaceFile(target, WithValue(bytes, section, key, value))) {
+    throw refused;
+  }
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,

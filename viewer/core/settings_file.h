@@ -41,8 +41,9 @@ class TSettingsFile {
   // Replaces the key's line in place, or adds it at the end of its section, adding the
   // section at the end of the file and creating the file as needed. The new contents go
   // to a file beside the old one that is then renamed over it, so the old file stays
-  // whole whatever fails. A read-only file refuses the write even in a writable
-  // directory. Throws TSettingsWriteError.
+  // whole whatever fails; a symbolic link stays a link and its target is replaced. A
+  // read-only file refuses the write even in a writable directory. Throws
+  // TSettingsWriteError.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
   // Written as "1" or "0".

@@ -20,11 +20,34 @@ TEST(SettingsFile, IntegersReadByTheProfileRules) {
     std::int32_t Expected;
   };
   const Case cases[] = {
-      {"0x1F", 31},        {"0X1f", 31},         {"$1F", 31},
-      {"  42  ", 42},      {"-17", -17},         {"+5", 5},
-      {"\"12\"", 12},      {"abc", 137},         {"", 137},
-      {"0x", 137},         {"0x1G", 137},        {"12a", 137},
-      {"2147483648", 137}, {"99999999999", 137}, {"2147483647", 2147483647},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"$1F", 31},
+      {"  42  ", 42},
+      {"-17", -17},
+      {"+5", 5},
+      {"\"12\"", 12},
+      {"abc", 137},
+      {"", 137},
+      {"0x", 137},
+      {"0x1G", 137},
+      {"12a", 137},
+      {"2147483648", 137},
+      {"99999999999", 137},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", 137},
+      {"-0", 0},
+      {"0x000000001", 1},
+      {"$000000001", 1},
+      {"0X00000000000000FF", 255},
+      {"-$0000000010", -16},
+      {"$FFFFFFFF", -1},
+      {"0x7FFFFFFF", 2147483647},
+      {"0x100000000", 137},
+      {"$0100000000", 137},
+      {"00000000002147483647", 2147483647},
+      {"\" -7\"", -7},
   };
   for (const Case& c : cases) {
     WriteBytes(dir / "orvexv.ini", std::string("[General]\r\nTop=") + c.Stored + "\r\n");
@@ -70,6 +93,19 @@ TEST(SettingsFile, KeysAndSectionsMatchWithoutCaseInCyrillicToo) {
   settings.WriteBool("WATCHES", core::W("Орт"), false);
   // The line keeps its own spelling of the key.
   EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[watches]\r\n" + core::W("ОРТ") + "=0\r\n");
+}
+
+TEST(SettingsFile, OnlyANameInBracketsStartsASection) {
+  TScratchDir dir("settings_sections");
+  WriteBytes(dir / "orvexv.ini", "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\n[Watches]\r\nort=1\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_EQ(settings.ReadInteger("General", "Top", 137), 5);
+  EXPECT_EQ(settings.ReadString("General", "[x", ""), "1");
+  EXPECT_EQ(settings.ReadInteger("broken", "Top", 137), 137);
+  EXPECT_TRUE(settings.ReadBool("Watches", "ort", false));
+  settings.WriteInteger("General", "Left", 2);
+  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+            "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\nLeft=2\r\n[Watches]\r\nort=1\r\n");
 }
 
 TEST(SettingsFile, FirstRunCreatesTheFileInTheOrderOfWriting) {
@@ -145,6 +181,35 @@ TEST(SettingsFile, AWriteKeepsTheFilePermissions) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadBytes(path), "[General]\r\nLeft=191\r\n");
+}
+
+TEST(SettingsFile, AWriteGoesThroughSymbolicLinksToTheirTarget) {
+  namespace fs = std::filesystem;
+  TScratchDir dir("settings_link");
+  WriteBytes(dir / "real/orvexv.ini", "[General]\r\nTop=1\r\n");
+  // A relative link is read from its own folder.
+  fs::create_symlink("real/orvexv.ini", dir / "middle.ini");
+  fs::create_symlink(dir / "middle.ini", dir / "orvexv.ini");
+  TSettingsFile settings(dir / "orvexv.ini");
+  settings.WriteInteger("General", "Top", 2);
+  settings.WriteInteger("General", "Left", 3);
+  EXPECT_TRUE(fs::is_symlink(dir / "orvexv.ini"));
+  EXPECT_TRUE(fs::is_symlink(dir / "middle.ini"));
+  EXPECT_EQ(ReadBytes(dir / "real/orvexv.ini"), "[General]\r\nTop=2\r\nLeft=3\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1);
+
+  // A link whose target is not there yet creates the target.
+  fs::create_symlink("real/new.ini", dir / "new.ini");
+  TSettingsFile(dir / "new.ini").WriteBool("Watches", "ort", true);
+  EXPECT_TRUE(fs::is_symlink(dir / "new.ini"));
+  EXPECT_EQ(ReadBytes(dir / "real/new.ini"), "[Watches]\r\nort=1\r\n");
+
+  // A loop of links refuses the write.
+  fs::create_symlink("loop2.ini", dir / "loop1.ini");
+  fs::create_symlink("loop1.ini", dir / "loop2.ini");
+  EXPECT_THROW(TSettingsFile(dir / "loop1.ini").WriteBool("Watches", "ort", true),
+               TSettingsWriteError);
+  EXPECT_TRUE(fs::is_symlink(dir / "loop1.ini"));
 }
 
 }  // namespace

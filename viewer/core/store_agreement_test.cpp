@@ -31,6 +31,11 @@ TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
   writer.WriteContinuation(Cp866("Текст до первого времени"));
   writer.CloseTopic();
   ASSERT_EQ(writer.TopicCount(), 3);
+  for (int day = 1; day <= 3; ++day) {
+    const TDate date{2023, 7, day};
+    test_support::SetModified(test_support::TopicPath(dir.Str(), date, "ort"), date,
+                              -test_support::kPostedDaysBefore);
+  }
 
   const TStore reader(dir.Str() + "/", nullptr);
   const TChannel channel("ort", W("ОРТ"), false);

@@ -204,13 +204,24 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(main->ContentSelectedRow(), 1);
   }
 
-  void DamagedProgrammeFileIsReported() {
+  void DamagedProgrammeFileIsReportedAndAFolderIsMissing() {
     TFixture fixture;
     WriteStore(fixture);
-    // A directory where the file should be: it opens but cannot be read through.
-    QDir().mkpath(fixture.StoreDir() + QStringLiteral("/07/02.rtr"));
-    auto main = Started();
-    QVERIFY(main);
+    // Today's file opens but its first read fails: a link to the process's own memory,
+    // whose time is always now. Yesterday's is a folder, which is no file at all.
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto rtrFile = [&fixture](const QDate& date) {
+      return QStringLiteral("%1/%2/%3.rtr")
+          .arg(fixture.StoreDir())
+          .arg(date.month(), 2, 10, QLatin1Char('0'))
+          .arg(date.day(), 2, 10, QLatin1Char('0'));
+    };
+    QVERIFY(QDir().mkpath(QFileInfo(rtrFile(now.date())).path()));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), rtrFile(now.date())));
+    QVERIFY(QDir().mkpath(rtrFile(now.date().addDays(-1))));
+    auto main = test::MakeMain(true, now);
+    QVERIFY(main->FormCreate());
+    main->show();
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
     main->ChannelSelector.setCurrentIndex(2);
@@ -218,7 +229,12 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
     QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Ошибка"));
-    QVERIFY(answerer.Seen[0].Text.startsWith(QStringLiteral("Невозможно обработать программу ")));
+    QCOMPARE(answerer.Seen[0].Text,
+             QStringLiteral("Невозможно обработать программу ") + rtrFile(now.date()));
+
+    main->DateSelector.setDate(now.date().addDays(-1));
+    QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
+    QCOMPARE(answerer.Seen.size(), 1u);
   }
 
   void SpaceInTheChannelSelectorTogglesWatching() {

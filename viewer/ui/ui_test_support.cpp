@@ -76,6 +76,12 @@ void TFixture::WriteTopic(int month, int day, const QString& id,
                            .arg(day, 2, 10, QLatin1Char('0'))
                            .arg(id);
   WriteBytes(path, Cp866(lines.join(QStringLiteral("\r\n"))));
+  // Stamped as the extractor does: with its posting's date, a few days before its own.
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(path));
+  const QDate date(FixedNow().date().year(), month, day);
+  QVERIFY(file.setFileTime(QDateTime(date.addDays(-3), QTime(12, 0)),
+                           QFileDevice::FileModificationTime));
 }
 
 void TFixture::WriteIni(const QString& text) {
@@ -157,7 +163,9 @@ void TModalAnswerer::Poll() {
   answer(modal);
 }
 
-void TGuardedTest::init() { answerer_ = std::make_unique<TModalAnswerer>(); }
+void TGuardedTest::init() {
+  answerer_ = std::make_unique<TModalAnswerer>();
+}
 
 void TGuardedTest::cleanup() {
   QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));

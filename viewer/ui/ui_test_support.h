@@ -42,7 +42,8 @@ class TFixture {
   void WriteControl(const QStringList& lines);
   // The usual control file: TARGET and the channels given as CHANNEL lines.
   void WriteChannels(const QStringList& channelLines);
-  // A topic: header, dashes, empty line, "HH.MM title" entries, CR LF, none after the last.
+  // A topic: header, dashes, empty line, "HH.MM title" entries, CR LF, none after the last;
+  // for that day in the year of FixedNow, modified three days before it.
   void WriteTopic(int month, int day, const QString& id,
                   const std::vector<std::pair<QString, QString>>& entries);
   void WriteIni(const QString& text);
