@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 #include "console.h"
 #include "path.h"
@@ -18,7 +19,9 @@ constexpr char kQuote = '"';
 // The reader of one file: the line being read and where errors are reported.
 class ControlReader {
  public:
-  ControlReader(std::string path, TConfig& config) : path_(std::move(path)), config_(config) {}
+  ControlReader(std::string path, TConfig& config) : path_(std::move(path)), config_(config) {
+    for (const auto& known : config_.Channels) upperIds_.insert(UpperCase(known.Id));
+  }
 
   void ReadLine(const std::string& raw, int number) {
     lineNumber_ = number;
@@ -86,13 +89,7 @@ class ControlReader {
     channel.Id = ReadToken();
     std::string title = ReadToken();
     if (channel.Id.empty() || title.empty()) ReportLineError("syntax error");
-    const std::string upperId = UpperCase(channel.Id);
-    for (const auto& known : config_.Channels) {
-      if (UpperCase(known.Id) == upperId) {
-        ReportLineError("duplicate id");
-        break;
-      }
-    }
+    if (!upperIds_.insert(UpperCase(channel.Id)).second) ReportLineError("duplicate id");
     channel.Name = TrimCopy(title);
     config_.Channels.push_back(std::move(channel));
   }
@@ -106,6 +103,7 @@ class ControlReader {
   TConfig& config_;
   int lineNumber_ = 0;
   std::string argText_;
+  std::unordered_set<std::string> upperIds_;  // of the channels read so far
 };
 
 }  // namespace

@@ -39,7 +39,7 @@ class PostingParserTest : public ::testing::Test {
   // Runs the posting; gives the console output.
   std::string Run(const TPosting& posting) {
     TTopicStore store(config_.TargetDir);
-    ProcessPosting(posting, config_, store);
+    ProcessPosting(posting, TChannelFinder(config_.Channels), store);
     count_ = store.TopicCount();
     return console_.Take();
   }
@@ -152,6 +152,16 @@ TEST_F(PostingParserTest, MissingSectionGivesNothing) {
             "section 2/3 is absent\r\n");
   EXPECT_EQ(Run(MakePosting(0, {{0, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a"}}})), "");
   EXPECT_TRUE(FilesBelow(dir_.path()).empty());
+}
+
+TEST(ChannelFinder, TheFirstDefinitionOfATitleStands) {
+  const std::vector<TChannelDef> channels = {
+      {false, "a", "T"}, {true, "b", "U"}, {true, "c", "T"}, {true, "d", ""}, {true, "e", "U"}};
+  const TChannelFinder finder(channels);
+  EXPECT_EQ(finder.Find("T"), &channels[0]);
+  EXPECT_EQ(finder.Find("U"), &channels[1]);
+  EXPECT_EQ(finder.Find(""), &channels[3]);
+  EXPECT_EQ(finder.Find("t"), nullptr);
 }
 
 TEST(HeaderWords, Tables) {
