@@ -1,10 +1,10 @@
 #include "control_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <unordered_set>
 
 #include "console.h"
+#include "file_read.h"
 #include "path.h"
 #include "platform.h"
 #include "text.h"
@@ -127,13 +127,11 @@ std::vector<std::string> SplitControlLines(const std::string& bytes) {
 }
 
 bool LoadControlFile(const std::string& path, TConfig& config) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
     WriteOut("unable to open " + path + std::string(kCrLf));
     return false;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  file.close();
   ControlReader reader(path, config);
   int number = 0;
   for (const auto& line : SplitControlLines(bytes)) reader.ReadLine(line, ++number);
