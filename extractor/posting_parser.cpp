@@ -113,7 +113,8 @@ class PostingParser {
   }
 
   void Report(const char* what, const std::string& text) {
-    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + text + "\"\r\n");
+    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
+             "\"\r\n");
   }
 
   const TPosting& Posting_;

@@ -147,6 +147,16 @@ TEST_F(PostingParserTest, DashLineRightAfterBlockEndAndRepeatedFiles) {
   EXPECT_EQ(Topic("06/14.ntv"), TopicText("СРЕДА 14 ИЮНЯ НТВ", {"06.00 a"}));
 }
 
+TEST_F(PostingParserTest, ControlBytesOfQuotedTextsAreShownAsQuestionMarks) {
+  const TPosting posting = MakePosting(
+      1, {{1,
+           {"\x1b[2J\x07\x01 12 ИЮНЯ НТВ", "----", "=====", "СРЕДА 14 ИЮНЯ \x1b]0;x\x07\t\n\x7f",
+            "----", "06.00 a", "=====", "СРЕДА 14 ИЮНЯ \x1bНТВ", "----", "06.00 a"}}});
+  EXPECT_EQ(Run(posting), Cp866("\r17: unrecognized header \"?[2J?? 12 ИЮНЯ НТВ\"\r\n"
+                                "\r17: unknown channel \"?]0;x???\x7f\"\r\n"
+                                "\r17: unknown channel \"?НТВ\"\r\n"));
+}
+
 TEST_F(PostingParserTest, MissingSectionGivesNothing) {
   EXPECT_EQ(Run(MakePosting(3, {{1, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a"}}, {3, {}}})),
             "section 2/3 is absent\r\n");
