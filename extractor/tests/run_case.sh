@@ -15,7 +15,9 @@
 #   expected.N.out  standard output of run N (2, 3, ...): the case runs that many times
 #   exit            expected exit code (0 when missing)
 #   fsize_limit     run 1 runs under this file-size limit (KiB); the program must live
-#                   through a write past it, which fails
+#                   through a write past it, which fails. Under Wine SIGXFSZ is ignored for
+#                   it: Wine leaves that signal's default to a Windows program, which has no
+#                   way to change it (Windows has no such signal)
 #   stdout_closed   run 1 writes its standard output into a pipe whose reader has gone: every
 #                   console write fails, and the program must go on (expected.out is empty)
 #   unprivileged    when the tests run as root, orvex runs as nobody, so that folders
@@ -119,6 +121,7 @@ while :; do
       runner=("${as_nobody[@]}")
     fi
     if [ $run -eq 1 ] && [ -f "$case_dir/fsize_limit" ]; then
+      if $wine_mode; then trap '' XFSZ; fi
       ulimit -f "$(cat "$case_dir/fsize_limit")"
     fi
     : > "$WORK/stdout.$run"
