@@ -29,6 +29,10 @@ bool Exists(const std::string& path);
 // Ctrl-C (and Ctrl-Break where there is one) neither end the process nor print anything.
 void IgnoreConsoleBreaks();
 
+// A write into a pipe whose reader has gone, or past the file-size limit, fails like any
+// other write instead of ending the process (where the system ends it by a signal).
+void IgnoreWriteSignals();
+
 // Creates `path` only when nothing of that name exists, writes `content`, makes it
 // durable and closes it. Failed: it could not be created; WriteFailed: writing, flushing
 // or closing failed. On any failure nothing of that name is left behind (unless it was

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "platform.h"
 
@@ -13,6 +18,28 @@ TEST(PlatformPosix, InterruptIsIgnored) {
   struct sigaction current {};
   ASSERT_EQ(::sigaction(SIGINT, nullptr, &current), 0);
   EXPECT_EQ(current.sa_handler, SIG_IGN);
+}
+
+TEST(PlatformPosix, FailedWritesDoNotEndTheProcess) {
+  platform::IgnoreWriteSignals();
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  errno = 0;
+  EXPECT_EQ(::write(ends[1], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  ::close(ends[1]);
+
+  const std::string path = "platform_posix_test." + std::to_string(::getpid());
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string content(4096, 'x');
+  EXPECT_EQ(platform::CreateNewFile(path, content), platform::CreateResult::WriteFailed);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_FALSE(platform::Exists(path));
 }
 
 }  // namespace

@@ -129,6 +129,10 @@ void IgnoreConsoleBreaks() {
   ::SetConsoleCtrlHandler(IgnoreBreak, TRUE);
 }
 
+void IgnoreWriteSignals() {
+  // A failed WriteFile is a result here, never a signal.
+}
+
 CreateResult CreateNewFile(const std::string& path, std::string_view content) {
   Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));

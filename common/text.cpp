@@ -135,6 +135,14 @@ void ReplaceChar(std::string& text, char from, char to) {
   }
 }
 
+std::string MaskControlBytes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return shown;
+}
+
 std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
                         std::size_t limit) {
   std::string result = Cut(std::string(text), limit);

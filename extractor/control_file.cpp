@@ -1,9 +1,10 @@
 #include "control_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <unordered_set>
 
 #include "console.h"
+#include "file_read.h"
 #include "path.h"
 #include "platform.h"
 #include "text.h"
@@ -18,7 +19,9 @@ constexpr char kQuote = '"';
 // The reader of one file: the line being read and where errors are reported.
 class ControlReader {
  public:
-  ControlReader(std::string path, TConfig& config) : path_(std::move(path)), config_(config) {}
+  ControlReader(std::string path, TConfig& config) : path_(std::move(path)), config_(config) {
+    for (const auto& known : config_.Channels) upperIds_.insert(UpperCase(known.Id));
+  }
 
   void ReadLine(const std::string& raw, int number) {
     lineNumber_ = number;
@@ -86,13 +89,7 @@ class ControlReader {
     channel.Id = ReadToken();
     std::string title = ReadToken();
     if (channel.Id.empty() || title.empty()) ReportLineError("syntax error");
-    const std::string upperId = UpperCase(channel.Id);
-    for (const auto& known : config_.Channels) {
-      if (UpperCase(known.Id) == upperId) {
-        ReportLineError("duplicate id");
-        break;
-      }
-    }
+    if (!upperIds_.insert(UpperCase(channel.Id)).second) ReportLineError("duplicate id");
     channel.Name = TrimCopy(title);
     config_.Channels.push_back(std::move(channel));
   }
@@ -106,6 +103,7 @@ class ControlReader {
   TConfig& config_;
   int lineNumber_ = 0;
   std::string argText_;
+  std::unordered_set<std::string> upperIds_;  // of the channels read so far
 };
 
 }  // namespace
@@ -129,13 +127,11 @@ std::vector<std::string> SplitControlLines(const std::string& bytes) {
 }
 
 bool LoadControlFile(const std::string& path, TConfig& config) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
     WriteOut("unable to open " + path + std::string(kCrLf));
     return false;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  file.close();
   ControlReader reader(path, config);
   int number = 0;
   for (const auto& line : SplitControlLines(bytes)) reader.ReadLine(line, ++number);

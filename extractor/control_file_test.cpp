@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console.h"
+#include "cp866.h"
 #include "platform.h"
 
 namespace orvex {
@@ -102,6 +103,15 @@ TEST_F(ControlFileTest, ValuesAfterErrors) {
   EXPECT_EQ(c.Channels[0].Name, "");
   EXPECT_EQ(c.Channels[1].Id, "ORT");
   EXPECT_NE(output_.find(path_ + "(3): duplicate id\r\n"), std::string::npos);
+}
+
+TEST_F(ControlFileTest, EveryIdEqualToAnEarlierOneUpperCasedIsADuplicate) {
+  const TConfig c =
+      Load(Cp866("CHANNEL + \"ort\" \"A\"\r\nCHANNEL + \"ntv\" \"B\"\r\nCHANNEL + \"Ort\" \"C\"\r\n"
+                 "CHANNEL + \"ёж\" \"D\"\r\nCHANNEL + \"ЁЖ\" \"E\"\r\nCHANNEL + \"ORT\" \"F\"\r\n"
+                 "CHANNEL + \"ntv2\" \"G\"\r\n"));
+  EXPECT_EQ(output_, Errors({{3, "duplicate id"}, {5, "duplicate id"}, {6, "duplicate id"}}));
+  EXPECT_EQ(c.Channels.size(), 7u);
 }
 
 TEST_F(ControlFileTest, ChannelSpacesKeptInIdNotInTitle) {

@@ -1,3 +1,25 @@
+#include <cstdlib>
+#include <exception>
+
 #include "run.h"
 
-int main() { return orvex::RunExtractor(); }
+namespace {
+
+// A failure that nothing foresaw ends the run without a word: standard error is never
+// written, and a runtime's own report would go there.
+constexpr int kExitUnforeseen = 1;
+
+[[noreturn]] void EndQuietly() {
+  std::_Exit(kExitUnforeseen);
+}
+
+}  // namespace
+
+int main() {
+  std::set_terminate(EndQuietly);
+  try {
+    return orvex::RunExtractor();
+  } catch (...) {
+    return kExitUnforeseen;
+  }
+}

@@ -43,8 +43,8 @@ bool IsTimeLine(const std::string& line) {
 // The line state machine of one posting.
 class PostingParser {
  public:
-  PostingParser(const TPosting& posting, const TConfig& config, TTopicStore& store)
-      : Posting_(posting), Config_(config), Store_(store) {}
+  PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store)
+      : Posting_(posting), Channels_(channels), Store_(store) {}
 
   void ProcessLine(const std::string& line) {
     if (line == kBlockEnd) {
@@ -102,13 +102,7 @@ class PostingParser {
       Report("unrecognized header", header);
       return;
     }
-    const TChannelDef* channel = nullptr;
-    for (const auto& candidate : Config_.Channels) {
-      if (candidate.Name == title) {
-        channel = &candidate;
-        break;
-      }
-    }
+    const TChannelDef* channel = Channels_.Find(title);
     if (!channel) {
       Report("unknown channel", title);
       return;
@@ -119,11 +113,12 @@ class PostingParser {
   }
 
   void Report(const char* what, const std::string& text) {
-    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + text + "\"\r\n");
+    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
+             "\"\r\n");
   }
 
   const TPosting& Posting_;
-  const TConfig& Config_;
+  const TChannelFinder& Channels_;
   TTopicStore& Store_;
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
@@ -155,16 +150,27 @@ bool IsWeekdayWord(const std::string& word) {
   return false;
 }
 
-void ProcessPosting(const TPosting& posting, const TConfig& config, TTopicStore& store) {
-  for (std::int32_t i = 1; i <= posting.SectionCount; ++i) {
-    if (!posting.FindSection(i)) {
-      WriteOut("section " + IntToStr(i) + "/" + IntToStr(posting.SectionCount) + " is absent\r\n");
-      return;
-    }
+TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) {
+  // emplace keeps the earlier definition of a title.
+  for (const auto& channel : channels) ByName_.emplace(channel.Name, &channel);
+}
+
+const TChannelDef* TChannelFinder::Find(const std::string& title) const {
+  const auto found = ByName_.find(title);
+  return found == ByName_.end() ? nullptr : found->second;
+}
+
+void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store) {
+  std::int32_t missing = 0;
+  const auto sections = SectionsInOrder(posting, missing);
+  if (missing != 0) {
+    WriteOut("section " + IntToStr(missing) + "/" + IntToStr(posting.SectionCount) +
+             " is absent\r\n");
+    return;
   }
-  PostingParser parser(posting, config, store);
-  for (std::int32_t i = 1; i <= posting.SectionCount; ++i) {
-    for (const auto& line : posting.FindSection(i)->Lines) parser.ProcessLine(line);
+  PostingParser parser(posting, channels, store);
+  for (const TSection* section : sections) {
+    for (const auto& line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
 }

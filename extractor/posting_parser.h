@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "control_file.h"
 #include "posting.h"
@@ -19,6 +21,17 @@ std::string NormalizeHeaderWord(std::string word);
 int MonthOfWord(const std::string& word);
 bool IsWeekdayWord(const std::string& word);
 
-void ProcessPosting(const TPosting& posting, const TConfig& config, TTopicStore& store);
+// The channels by the title that day blocks name them with: for each Name the first
+// definition in file order. Built once for all postings; the list must outlive it.
+class TChannelFinder {
+ public:
+  explicit TChannelFinder(const std::vector<TChannelDef>& channels);
+  const TChannelDef* Find(const std::string& title) const;
+
+ private:
+  std::unordered_map<std::string, const TChannelDef*> ByName_;
+};
+
+void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store);
 
 }  // namespace orvex

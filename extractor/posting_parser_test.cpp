@@ -39,7 +39,7 @@ class PostingParserTest : public ::testing::Test {
   // Runs the posting; gives the console output.
   std::string Run(const TPosting& posting) {
     TTopicStore store(config_.TargetDir);
-    ProcessPosting(posting, config_, store);
+    ProcessPosting(posting, TChannelFinder(config_.Channels), store);
     count_ = store.TopicCount();
     return console_.Take();
   }
@@ -147,11 +147,31 @@ TEST_F(PostingParserTest, DashLineRightAfterBlockEndAndRepeatedFiles) {
   EXPECT_EQ(Topic("06/14.ntv"), TopicText("СРЕДА 14 ИЮНЯ НТВ", {"06.00 a"}));
 }
 
+TEST_F(PostingParserTest, ControlBytesOfQuotedTextsAreShownAsQuestionMarks) {
+  const TPosting posting = MakePosting(
+      1, {{1,
+           {"\x1b[2J\x07\x01 12 ИЮНЯ НТВ", "----", "=====", "СРЕДА 14 ИЮНЯ \x1b]0;x\x07\t\n\x7f",
+            "----", "06.00 a", "=====", "СРЕДА 14 ИЮНЯ \x1bНТВ", "----", "06.00 a"}}});
+  EXPECT_EQ(Run(posting), Cp866("\r17: unrecognized header \"?[2J?? 12 ИЮНЯ НТВ\"\r\n"
+                                "\r17: unknown channel \"?]0;x???\x7f\"\r\n"
+                                "\r17: unknown channel \"?НТВ\"\r\n"));
+}
+
 TEST_F(PostingParserTest, MissingSectionGivesNothing) {
   EXPECT_EQ(Run(MakePosting(3, {{1, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a"}}, {3, {}}})),
             "section 2/3 is absent\r\n");
   EXPECT_EQ(Run(MakePosting(0, {{0, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a"}}})), "");
   EXPECT_TRUE(FilesBelow(dir_.path()).empty());
+}
+
+TEST(ChannelFinder, TheFirstDefinitionOfATitleStands) {
+  const std::vector<TChannelDef> channels = {
+      {false, "a", "T"}, {true, "b", "U"}, {true, "c", "T"}, {true, "d", ""}, {true, "e", "U"}};
+  const TChannelFinder finder(channels);
+  EXPECT_EQ(finder.Find("T"), &channels[0]);
+  EXPECT_EQ(finder.Find("U"), &channels[1]);
+  EXPECT_EQ(finder.Find(""), &channels[3]);
+  EXPECT_EQ(finder.Find("t"), nullptr);
 }
 
 TEST(HeaderWords, Tables) {

@@ -18,6 +18,7 @@ constexpr const char* kBanner = "Orvex v2.03 - TV programme guide extractor";
 
 int RunExtractor() {
   platform::IgnoreConsoleBreaks();
+  platform::IgnoreWriteSignals();
   kelboapiInit();
   WriteOut(std::string(kBanner) + "\r\n\r\n");
   TConfig config;

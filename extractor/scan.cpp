@@ -22,16 +22,6 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
   return false;
 }
 
-TPosting* FindPosting(std::vector<TPosting>& postings, const std::string& key,
-                      const TDateTime& written, bool byDate) {
-  for (auto& posting : postings) {
-    if (posting.Subject == key && (!byDate || CompareDateTime(posting.Written, written) == 0)) {
-      return &posting;
-    }
-  }
-  return nullptr;
-}
-
 void ReadSection(TMessageBase& base, TSection& section) {
   base.SetTextPos(0);
   TLineFilter filter;
@@ -43,33 +33,33 @@ void ReadSection(TMessageBase& base, TSection& section) {
 }
 
 // Steps for the message at the position; the message is open from here to its end.
-void HandleOpenMessage(TMessageBase& base, const TConfig& config, std::vector<TPosting>& postings) {
+void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& postings) {
   if (base.GetFrom() != kRobotName) return;
   const TSubjectKey subject = CutSubject(base.GetSubject());
   const TDateTime written = base.GetWrittenDateTime();
   if (!AnyMaskMatches(config.ValidMasks, subject.Key)) return;
 
   const bool byDate = AnyMaskMatches(config.MultipleMasks, subject.Key);
-  TPosting* posting = FindPosting(postings, subject.Key, written, byDate);
-  if (!posting) {
+  std::size_t index = postings.Find(subject.Key, written, byDate);
+  if (index == TPostings::npos) {
     TPosting created;
     created.Subject = subject.Key;
     created.SectionCount = subject.Count;
     created.FirstMessage = base.Current();
     created.Written = written;
-    postings.push_back(std::move(created));
-    posting = &postings.back();
+    index = postings.Add(std::move(created));
   }
-  if (subject.Count > posting->SectionCount || subject.Section > posting->SectionCount) {
+  const TPosting& posting = postings[index];
+  if (subject.Count > posting.SectionCount || subject.Section > posting.SectionCount) {
     WriteOut("fault #1\r\n");
     return;
   }
-  if (posting->FindSection(subject.Section)) {
+  TSection* section = postings.AddSection(index, subject.Section);
+  if (!section) {
     WriteOut("duplicate section " + IntToStr(subject.Section) + "\r\n");
     return;
   }
-  posting->Sections.push_back({subject.Section, {}});
-  ReadSection(base, posting->Sections.back());
+  ReadSection(base, *section);
 }
 
 }  // namespace
@@ -80,7 +70,7 @@ void ScanBase(const TConfig& config) {
     WriteOut("unable to open " + config.BaseId + ": " + StatusText(LastOpenStatus()) + "\r\n");
     return;
   }
-  std::vector<TPosting> postings;
+  TPostings postings;
   for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
     WriteOut("\r" + IntToStr(base->Current()) + ": ");
     if (!base->OpenMessage()) {
@@ -93,12 +83,13 @@ void ScanBase(const TConfig& config) {
   WriteOut("\rscanned\r\n");
 
   TTopicStore store(config.TargetDir);
-  for (const auto& posting : postings) {
+  const TChannelFinder channels(config.Channels);
+  for (const auto& posting : postings.List()) {
     WriteOut("\r" + IntToStr(posting.FirstMessage) + ": ");
-    ProcessPosting(posting, config, store);
+    ProcessPosting(posting, channels, store);
   }
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
-  postings.clear();
+  postings = {};
   CloseBase(base);
 }
 

@@ -14,8 +14,12 @@
 #                   @SEP@ by the directory separator that the program adds itself
 #   expected.N.out  standard output of run N (2, 3, ...): the case runs that many times
 #   exit            expected exit code (0 when missing)
-#   fsize_limit     run 1 runs under this file-size limit (KiB), SIGXFSZ ignored: writes past
-#                   it fail instead of ending the process
+#   fsize_limit     run 1 runs under this file-size limit (KiB); the program must live
+#                   through a write past it, which fails. Under Wine SIGXFSZ is ignored for
+#                   it: Wine leaves that signal's default to a Windows program, which has no
+#                   way to change it (Windows has no such signal)
+#   stdout_closed   run 1 writes its standard output into a pipe whose reader has gone: every
+#                   console write fails, and the program must go on (expected.out is empty)
 #   unprivileged    when the tests run as root, orvex runs as nobody, so that folders
 #                   made read-only by setup.sh are read-only for it too
 #   store/          the expected programme store: compared with WORK/store after the runs
@@ -117,10 +121,19 @@ while :; do
       runner=("${as_nobody[@]}")
     fi
     if [ $run -eq 1 ] && [ -f "$case_dir/fsize_limit" ]; then
-      trap '' XFSZ
+      if $wine_mode; then trap '' XFSZ; fi
       ulimit -f "$(cat "$case_dir/fsize_limit")"
     fi
-    exec ${runner[@]+"${runner[@]}"} ${launcher:+$launcher} "./$exe_name" > "$WORK/stdout.$run" 2> "$WORK/stderr.$run" < /dev/null
+    : > "$WORK/stdout.$run"
+    if [ $run -eq 1 ] && [ -f "$case_dir/stdout_closed" ]; then
+      # Opened for reading and writing so that opening it for writing does not wait, then
+      # the reading end closed: the pipe has no reader left.
+      mkfifo "$WORK/closed.fifo"
+      exec 3<> "$WORK/closed.fifo" 4> "$WORK/closed.fifo" 3<&- 1>&4 4>&-
+    else
+      exec > "$WORK/stdout.$run"
+    fi
+    exec ${runner[@]+"${runner[@]}"} ${launcher:+$launcher} "./$exe_name" 2> "$WORK/stderr.$run" < /dev/null
   ) || code=$?
   substitute "$expected" > "$WORK/expected.$run"
   if ! cmp -s "$WORK/expected.$run" "$WORK/stdout.$run"; then
