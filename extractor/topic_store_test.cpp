@@ -185,18 +185,20 @@ TEST(TopicStore, OpeningSweepsOnlyOurStaleTemporariesInMonthFolders) {
     std::string path;
     bool old, stays;
   } cases[] = {
-      {"03/.orvex-12-1.tmp", true, false},  // a month that this run does not write
+      // clang-format off
+      {"03/.orvex-12-1.tmp", true, false},      // a month that this run does not write
       {"12/.orvex-4711-20.tmp", true, false},
-      {"03/.orvex-12-2.tmp", false, true},  // a running run's
-      {"03/.orvex-x-1.tmp", true, true},    // not a name that a run gives
+      {"03/.orvex-12-2.tmp", false, true},      // a running run's
+      {"03/.orvex-x-1.tmp", true, true},        // not a name that a run gives
       {"03/.orvex-12-.tmp", true, true},
       {"03/.orvex-12-1.tmp~", true, true},
       {"03/orvex-12-1.tmp", true, true},
       {"03/04.ort", true, true},
-      {".orvex-12-1.tmp", true, true},  // not in a month folder
+      {".orvex-12-1.tmp", true, true},          // not in a month folder
       {"13/.orvex-12-1.tmp", true, true},
       {"3/.orvex-12-1.tmp", true, true},
       {"03/sub/.orvex-12-1.tmp", true, true},
+      // clang-format on
   };
   const auto dayAndAHourAgo =
       std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
@@ -261,27 +263,22 @@ TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
   struct Case {
     const char* what;
     std::int64_t modified;
-    bool folder, replaced;
+    bool replaced;
   } cases[] = {
-      {"201 days older", written - 201 * kDay, false, true},
-      {"a year older", written - 365 * kDay, false, true},
-      {"200 days and a second older", written - 200 * kDay - 1, false, true},
-      {"200 days older", written - 200 * kDay, false, false},
-      {"199 days older", written - 199 * kDay, false, false},
-      {"as old", written, false, false},
-      {"newer: the posting is last year's", written + 300 * kDay, false, false},
-      {"an old folder", written - 365 * kDay, true, false},
+      {"201 days older", written - 201 * kDay, true},
+      {"a year older", written - 365 * kDay, true},
+      {"200 days and a second older", written - 200 * kDay - 1, true},
+      {"200 days older", written - 200 * kDay, false},
+      {"199 days older", written - 199 * kDay, false},
+      {"as old", written, false},
+      {"newer: the posting is last year's", written + 300 * kDay, false},
   };
   for (const auto& c : cases) {
     ScratchDir dir("store_last_year");
     CapturedConsole console;
     const auto path = dir.path() / "06" / "05.ort";
-    if (c.folder) {
-      std::filesystem::create_directories(path);
-    } else {
-      std::filesystem::create_directories(path.parent_path());
-      std::ofstream(path, std::ios::binary) << "old";
-    }
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "old";
     SetModifiedSeconds(path, c.modified);
     TTopicStore store(dir.str());
     EXPECT_EQ(store.OpenTopic(kOrt, 6, 5, "new", 3, kWritten), c.replaced) << c.what;
@@ -289,13 +286,20 @@ TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
     EXPECT_EQ(store.TopicCount(), c.replaced ? 1 : 0) << c.what;
     EXPECT_EQ(console.Take(), "") << c.what;
     EXPECT_EQ(ModifiedSeconds(path), c.replaced ? written : c.modified) << c.what;
-    if (!c.folder) {
-      EXPECT_EQ(ReadFile(path), c.replaced ? "new\r\n---\r\n" : "old") << c.what;
-    }
-    EXPECT_EQ(FilesBelow(dir.path()),
-              c.folder ? std::vector<std::string>{} : std::vector<std::string>{"06/05.ort"})
-        << c.what;
+    EXPECT_EQ(ReadFile(path), c.replaced ? "new\r\n---\r\n" : "old") << c.what;
+    EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"}) << c.what;
   }
+}
+
+TEST(TopicStore, FolderUnderTheNameIsNeverReplaced) {
+  ScratchDir dir("store_folder");
+  CapturedConsole console;
+  std::filesystem::create_directories(dir.path() / "06" / "05.ort");
+  TTopicStore store(dir.str());
+  // Made now, so long before a posting written in 2100.
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{12, 0, 0, 0, 1, 6, 2100}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "06" / "05.ort"));
+  EXPECT_EQ(console.Take(), "");
 }
 
 TEST(TopicStore, PostingWithoutADateNeverReplaces) {
