@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,17 +34,33 @@ void IgnoreConsoleBreaks();
 // other write instead of ending the process (where the system ends it by a signal).
 void IgnoreWriteSignals();
 
-// Creates `path` only when nothing of that name exists, writes `content`, makes it
-// durable and closes it. Failed: it could not be created; WriteFailed: writing, flushing
-// or closing failed. On any failure nothing of that name is left behind (unless it was
+// True when `name` can be the name of one file in a directory: no separator and none of
+// the characters that the file system refuses in a name.
+bool IsValidFileName(std::string_view name);
+
+// Times of files are seconds since 1970-01-01 00:00 UTC.
+//
+// The modification time of a plain file; none for a directory or a missing file.
+std::optional<std::int64_t> ModificationTime(const std::string& path);
+
+// Creates `path` only when nothing of that name exists, writes `content`, gives it the
+// modification time `modified` when there is one, makes it durable and closes it.
+// Failed: it could not be created; WriteFailed: writing, setting the time, flushing or
+// closing failed. On any failure nothing of that name is left behind (unless it was
 // there before).
 enum class CreateResult { Created, Exists, Failed, WriteFailed };
-CreateResult CreateNewFile(const std::string& path, std::string_view content);
+CreateResult CreateNewFile(const std::string& path, std::string_view content,
+                           std::optional<std::int64_t> modified = std::nullopt);
 
 // Gives the finished file `from` the name `to`, never replacing an existing `to`.
 // `from` is gone afterwards when the result is Published; otherwise it stays.
 enum class PublishResult { Published, Exists, Failed };
 PublishResult PublishFile(const std::string& from, const std::string& to);
+
+// Moves the file `from` to `to` in one step, so that of two callers moving the same file
+// only one succeeds. `to` must be a new name of the caller's own: it is not replaced
+// where the system can refuse that, and not looked at again where it cannot.
+bool MoveToNewName(const std::string& from, const std::string& to);
 
 bool RemoveFile(const std::string& path);
 

@@ -65,11 +65,29 @@ void IgnoreWriteSignals() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+bool IsValidFileName(std::string_view name) {
+  // A zero byte would end the name early: another file would be written.
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+std::optional<std::int64_t> ModificationTime(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_mtime);
+}
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content,
+                           std::optional<std::int64_t> modified) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+  bool ok = WriteAll(fd, content);
+  if (ok && modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*modified), 0}};
+    ok = ::futimens(fd, times) == 0;
+  }
   // The data must be on disk before the file can be published under its final name.
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(path.c_str());
@@ -93,6 +111,13 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
     if (errno == EEXIST) return PublishResult::Exists;
   }
   return PublishResult::Failed;
+}
+
+bool MoveToNewName(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without the flag: a plain rename, still one step.
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -42,5 +42,17 @@ TEST(PlatformPosix, FailedWritesDoNotEndTheProcess) {
   EXPECT_FALSE(platform::Exists(path));
 }
 
+TEST(PlatformPosix, FileNamesRefuseOnlyTheSeparatorAndZero) {
+  for (const std::string name :
+       {"05.ort", "05.n\\tv", "05.n:tv", "05.n*tv", "05. ort ", "05.\x01", "05.\x8D\xA0"}) {
+    EXPECT_TRUE(platform::IsValidFileName(name)) << name;
+  }
+  for (const std::string& name :
+       {std::string("05.n/tv"), std::string("/"), std::string("05.n\0tv", 8), std::string(),
+        std::string("."), std::string("..")}) {
+    EXPECT_FALSE(platform::IsValidFileName(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace orvex

@@ -70,6 +70,34 @@ TEST_F(PlatformTest, PublishFileNeverReplaces) {
             platform::PublishResult::Failed);
 }
 
+TEST_F(PlatformTest, CreateNewFileSetsTheModificationTime) {
+  const std::string path = Join(root_, "05.ort");
+  const std::int64_t when = 1780000000;  // in 2026
+  ASSERT_EQ(platform::CreateNewFile(path, "text", when), platform::CreateResult::Created);
+  EXPECT_EQ(platform::ModificationTime(path), when);
+  EXPECT_EQ(ReadAll(path), "text");
+  const auto files = platform::ListFiles(root_);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_GT(files[0].AgeSeconds, 24 * 60 * 60);  // an age from the time set, not the write
+  EXPECT_EQ(platform::ModificationTime(Join(root_, "missing")), std::nullopt);
+  platform::CreateDir(Join(root_, "a"));
+  EXPECT_EQ(platform::ModificationTime(Join(root_, "a")), std::nullopt);  // not a plain file
+}
+
+TEST_F(PlatformTest, MoveToNewNameMovesOnceAndNeverReplaces) {
+  const std::string from = Join(root_, "05.ort"), to = Join(root_, "t1"), taken = Join(root_, "t2");
+  ASSERT_EQ(platform::CreateNewFile(from, "old", 1000000000), platform::CreateResult::Created);
+  ASSERT_EQ(platform::CreateNewFile(taken, "other"), platform::CreateResult::Created);
+  EXPECT_FALSE(platform::MoveToNewName(from, taken));
+  EXPECT_EQ(ReadAll(taken), "other");
+  EXPECT_TRUE(platform::MoveToNewName(from, to));
+  EXPECT_FALSE(FileExists(from));
+  EXPECT_EQ(ReadAll(to), "old");
+  EXPECT_EQ(platform::ModificationTime(to), 1000000000);           // the file itself, time and all
+  EXPECT_FALSE(platform::MoveToNewName(from, Join(root_, "t3")));  // the second mover fails
+  EXPECT_FALSE(FileExists(Join(root_, "t3")));
+}
+
 TEST_F(PlatformTest, ListFilesGivesPlainFilesWithAges) {
   platform::CreateDir(Join(root_, "a"));
   ASSERT_EQ(platform::CreateNewFile(Join(root_, "f"), ""), platform::CreateResult::Created);

@@ -74,7 +74,17 @@ std::int64_t FileTimeTicks(const FILETIME& time) {
   return static_cast<std::int64_t>(value.QuadPart);
 }
 
-constexpr std::int64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
+constexpr std::int64_t kTicksPerSecond = 10'000'000;            // FILETIME counts 100 ns
+constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;  // FILETIME starts at 1601
+
+FILETIME FileTimeOfSeconds(std::int64_t seconds) {
+  ULARGE_INTEGER value;
+  value.QuadPart = static_cast<ULONGLONG>(seconds * kTicksPerSecond + kTicksTo1970);
+  FILETIME time;
+  time.dwLowDateTime = value.LowPart;
+  time.dwHighDateTime = value.HighPart;
+  return time;
+}
 
 BOOL WINAPI IgnoreBreak(DWORD event) {
   return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
@@ -133,7 +143,27 @@ void IgnoreWriteSignals() {
   // A failed WriteFile is a result here, never a signal.
 }
 
-CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+bool IsValidFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::optional<std::int64_t> ModificationTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::nullopt;
+  }
+  const std::int64_t ticks = FileTimeTicks(data.ftLastWriteTime) - kTicksTo1970;
+  return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
+}
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content,
+                           std::optional<std::int64_t> modified) {
   Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
@@ -143,6 +173,11 @@ CreateResult CreateNewFile(const std::string& path, std::string_view content) {
   }
   // The data must be on disk before the file can be published under its final name.
   bool ok = WriteAll(file.Get(), content) && ::FlushFileBuffers(file.Get()) != 0;
+  if (ok && modified) {
+    // Set after the last write: a time set through the handle is not changed again by it.
+    const FILETIME time = FileTimeOfSeconds(*modified);
+    ok = ::SetFileTime(file.Get(), nullptr, nullptr, &time) != 0;
+  }
   ok = file.Close() && ok;
   if (!ok) {
     ::DeleteFileA(path.c_str());
@@ -158,6 +193,11 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
   const DWORD error = ::GetLastError();
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? PublishResult::Exists
                                                                      : PublishResult::Failed;
+}
+
+bool MoveToNewName(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING (or COPY_ALLOWED) a rename in place, refusing `to`.
+  return ::MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -85,6 +85,19 @@ TEST(PlatformWin32, ExistsIsADirectorySearch) {
   ::RemoveDirectoryA(dir.c_str());
 }
 
+TEST(PlatformWin32, FileNamesRefuseWhatWindowsForbids) {
+  for (const std::string name : {"05.ort", "05. ort ", "05.n.tv", "05.\x8D\xA0", "05.n#tv"}) {
+    EXPECT_TRUE(platform::IsValidFileName(name)) << name;
+  }
+  for (const char c : std::string("<>:\"/\\|?*\x01\x1F")) {
+    EXPECT_FALSE(platform::IsValidFileName(std::string("05.n") + c + "tv")) << int(c);
+  }
+  for (const std::string& name :
+       {std::string("05.n\0tv", 8), std::string(), std::string("."), std::string("..")}) {
+    EXPECT_FALSE(platform::IsValidFileName(name)) << name;
+  }
+}
+
 TEST(PlatformWin32, ConsoleBreaksAreIgnored) {
   // Ctrl-C goes to every process on the console. Under Wine with redirected streams the
   // console cannot take the event: a fresh one can. Output written to a console would be

@@ -107,7 +107,7 @@ class PostingParser {
       Report("unknown channel", title);
       return;
     }
-    if (Store_.OpenTopic(*channel, month, day, header, Posting_.FirstMessage)) {
+    if (Store_.OpenTopic(*channel, month, day, header, Posting_.FirstMessage, Posting_.Written)) {
       State_ = LineState::Writing;
     }
   }

@@ -3,20 +3,29 @@
 // A topic's text is gathered while its day block is read and written when the block
 // ends: first under a temporary name in the month directory, then published under its
 // final name by an operation that never replaces a file. A file under a final name is
-// therefore always complete, and an existing one is never touched.
+// therefore always complete.
+//
+// The paths hold no year. Each published file takes the written date-time of its posting
+// as its modification time, so a file that is much older than the posting now read is
+// last year's: it alone is replaced. Every other existing file is never touched.
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <optional>
 #include <string>
 
 #include "control_file.h"
+#include "text.h"
 
 namespace orvex {
 
 class TTopicStore {
  public:
-  explicit TTopicStore(std::string targetDir) : TargetDir_(std::move(targetDir)) {}
+  // The target directory is made a full path once (lexically, as the system expands
+  // paths), so that directories and files are found under the same name. An empty one
+  // stays empty: its paths are relative to the current directory. Opening the store
+  // removes the temporaries that killed runs left in its month directories.
+  explicit TTopicStore(const std::string& targetDir);
 
   // Topic files published during this run.
   std::int32_t TopicCount() const { return TopicCount_; }
@@ -25,9 +34,10 @@ class TTopicStore {
   std::string TopicName(const TChannelDef& channel, std::int32_t month, std::int32_t day) const;
 
   // Starts the topic of a day block. False when the block gets no file: the channel is
-  // not in use, or its file exists already. `firstMessage` numbers the messages.
+  // not in use, its id cannot name a file (reported), or its file exists already and is
+  // not last year's. `firstMessage` numbers the messages; `written` is the posting's.
   bool OpenTopic(const TChannelDef& channel, std::int32_t month, std::int32_t day,
-                 const std::string& header, std::int32_t firstMessage);
+                 const std::string& header, std::int32_t firstMessage, const TDateTime& written);
   // A new entry from a time line.
   void WriteEntry(const std::string& line);
   // More text for the current entry.
@@ -36,7 +46,13 @@ class TTopicStore {
   void CloseTopic();
 
  private:
-  void RemoveStaleTemporaries(const std::string& dir);
+  enum class Outcome { Published, Stands, Failed };
+
+  void SweepStaleTemporaries() const;
+  std::string NewTemporaryName(const std::string& dir);
+  bool IsLastYears(std::optional<std::int64_t> modified) const;
+  Outcome Publish(const std::string& temp);
+  Outcome ReplaceLastYears(const std::string& temp, const std::string& dir);
   void Report(const char* what) const;
 
   std::string TargetDir_;
@@ -44,8 +60,9 @@ class TTopicStore {
   std::string TopicName_;
   std::string Text_;
   std::int32_t FirstMessage_ = 0;
+  std::optional<std::int64_t> Written_;
+  bool ReplacesLastYears_ = false;
   std::uint32_t TempSerial_ = 0;
-  std::set<std::string> CheckedDirs_;
 };
 
 // Temporary files of the store are named with this prefix and suffix.
@@ -53,5 +70,12 @@ inline constexpr const char* kTempPrefix = ".orvex-";
 inline constexpr const char* kTempSuffix = ".tmp";
 // Older temporary files are what a killed run left behind.
 inline constexpr std::int64_t kStaleTempSeconds = 24 * 60 * 60;
+// A file modified this much longer before the written date of a posting for its day
+// is from an earlier year.
+inline constexpr std::int64_t kLastYearSeconds = 200 * 24 * 60 * 60;
+
+// A written date-time of the message base as seconds since 1970 (UTC), read as local
+// time; none when it is no date (a damaged header gives zeros).
+std::optional<std::int64_t> SecondsOfLocalDateTime(const TDateTime& when);
 
 }  // namespace orvex

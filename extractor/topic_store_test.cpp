@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "cp866.h"
 #include "path.h"
+#include "platform.h"
 #include "test_support.h"
 
 namespace orvex {
@@ -15,13 +19,14 @@ using testing_support::ReadFile;
 using testing_support::ScratchDir;
 
 const TChannelDef kOrt{true, "ort", "ORT"};
+const TDateTime kWritten{12, 0, 0, 0, 1, 6, 2026};  // 1 June 2026, 12:00
 
 TEST(TopicStore, FileFormat) {
   ScratchDir dir("store_format");
   CapturedConsole console;
   TTopicStore store(dir.str());
   const std::string header = Cp866("ПОНЕДЕЛЬНИК 5 ИЮНЯ ORT");
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, header, 7));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, header, 7, kWritten));
   store.WriteEntry(Cp866("06.00  Новости   дня"));
   store.WriteContinuation(Cp866("и  погода"));
   store.WriteEntry("07.00 Film");
@@ -38,34 +43,77 @@ TEST(TopicStore, BlockWithoutProgrammesAndLeadingContinuation) {
   ScratchDir dir("store_short");
   CapturedConsole console;
   TTopicStore store(dir.str());
-  ASSERT_TRUE(store.OpenTopic(kOrt, 1, 2, "H", 1));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 1, 2, "H", 1, kWritten));
   store.CloseTopic();
   EXPECT_EQ(ReadFile(dir.path() / "01" / "02.ort"), "H\r\n-\r\n");
-  ASSERT_TRUE(store.OpenTopic(kOrt, 1, 3, "H", 1));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 1, 3, "H", 1, kWritten));
   store.WriteContinuation("text");
   store.CloseTopic();
   EXPECT_EQ(ReadFile(dir.path() / "01" / "03.ort"), "H\r\n-\r\n text");
 }
 
-TEST(TopicStore, Names) {
-  const char sep = NativePathStyle().Separator;
-  const std::string s(1, sep);
+TEST(TopicStore, NamesUnderTheTargetMadeFullOnce) {
+  const std::string s(1, NativePathStyle().Separator);
+  const std::string tv = AddBackslash(platform::FullPath(".")) + "tv";
+  const std::string deep = AddBackslash(platform::FullPath(".")) + std::string(250, 'd');
   struct Case {
     std::string target;
     std::int32_t month, day;
     std::string id, name;
   } cases[] = {
-      {"tv", 6, 5, "ort", "tv" + s + "06" + s + "05.ort"},
-      {"tv" + s, 6, 5, "ort", "tv" + s + "06" + s + "05.ort"},
+      {"tv", 6, 5, "ort", tv + s + "06" + s + "05.ort"},
+      {tv, 6, 5, "ort", tv + s + "06" + s + "05.ort"},
+      {tv + s, 6, 5, "ort", tv + s + "06" + s + "05.ort"},
+      // through a folder that need not exist, and the current one
+      {"missing" + s + "a" + s + ".." + s + ".." + s + "tv", 6, 5, "ort",
+       tv + s + "06" + s + "05.ort"},
+      {"." + s + "tv" + s + "." + s, 6, 5, "ort", tv + s + "06" + s + "05.ort"},
       {"", 6, 5, "ort", "06" + s + "05.ort"},
-      {"tv", 12, 0, "NtV", "tv" + s + "12" + s + "00.NtV"},
-      {"tv", 1, 123, "x", "tv" + s + "01" + s + "123.x"},
-      {"tv", 1, -5, "x", "tv" + s + "01" + s + "-5.x"},
-      {std::string(250, 'd'), 1, 1, "ort", (std::string(250, 'd') + s + "01" + s + "01.ort").substr(0, 255)},
+      {tv, 12, 0, "NtV", tv + s + "12" + s + "00.NtV"},
+      {tv, 1, 123, "x", tv + s + "01" + s + "123.x"},
+      {tv, 1, -5, "x", tv + s + "01" + s + "-5.x"},
+      {deep, 1, 1, "ort", (deep + s + "01" + s + "01.ort").substr(0, 255)},
   };
   for (const auto& c : cases) {
     TTopicStore store(c.target);
-    EXPECT_EQ(store.TopicName({true, c.id, "n"}, c.month, c.day), c.name);
+    EXPECT_EQ(store.TopicName({true, c.id, "n"}, c.month, c.day), c.name) << c.target;
+  }
+}
+
+TEST(TopicStore, TargetThroughAMissingFolderIsWrittenThere) {
+  ScratchDir dir("store_dotdot");
+  CapturedConsole console;
+  const std::string s(1, NativePathStyle().Separator);
+  TTopicStore store(dir.str() + s + "x" + s + "a" + s + ".." + s + "store");
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
+  store.CloseTopic();
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(store.TopicCount(), 1);
+  EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"x/store/06/05.ort"});
+}
+
+TEST(TopicStore, IdThatCannotNameAFileIsReportedAndCreatesNothing) {
+  // Which of these a system refuses is its own affair; "/" every system does.
+  EXPECT_FALSE(platform::IsValidFileName("05.n/tv"));
+  const std::string ids[] = {"n/tv", "../../tv", "n\\tv", "n:tv",    "n*tv",
+                             "n?tv", "n|tv",     "n\"tv", "n\x01tv", std::string("n\0tv", 4)};
+  for (const auto& id : ids) {
+    ScratchDir dir("store_bad_id");
+    CapturedConsole console;
+    TTopicStore store(dir.str());
+    const TChannelDef channel{true, id, "N"};
+    if (platform::IsValidFileName("05." + id)) {
+      ASSERT_TRUE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
+      store.CloseTopic();
+      EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05." + id}) << id;
+    } else {
+      EXPECT_FALSE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
+      EXPECT_EQ(console.Take(),
+                "\r9: unable to create \"" + store.TopicName(channel, 6, 5) + "\"\r\n");
+      EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << id;
+    }
+    EXPECT_FALSE(store.OpenTopic({false, id, "N"}, 6, 5, "H", 9, kWritten));
+    EXPECT_EQ(console.Take(), "") << "a channel not in use is passed over silently";
   }
 }
 
@@ -73,10 +121,10 @@ TEST(TopicStore, NeverRewritesAndSkipsDisabledChannels) {
   ScratchDir dir("store_existing");
   CapturedConsole console;
   TTopicStore store(dir.str());
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "first", 1));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "first", 1, kWritten));
   store.CloseTopic();
-  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 2));
-  EXPECT_FALSE(store.OpenTopic({false, "off", "Off"}, 6, 5, "disabled", 2));
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 2, kWritten));
+  EXPECT_FALSE(store.OpenTopic({false, "off", "Off"}, 6, 5, "disabled", 2, kWritten));
   EXPECT_EQ(store.TopicCount(), 1);
   EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "first\r\n-----\r\n");
   EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"});
@@ -87,7 +135,7 @@ TEST(TopicStore, FileThatAppearedMeanwhileStands) {
   ScratchDir dir("store_race");
   CapturedConsole console;
   TTopicStore store(dir.str());
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1, kWritten));
   std::filesystem::create_directories(dir.path() / "06");
   std::ofstream(dir.path() / "06" / "05.ort", std::ios::binary) << "theirs";
   store.CloseTopic();
@@ -102,7 +150,7 @@ TEST(TopicStore, UncreatableDirectoryIsReported) {
   CapturedConsole console;
   std::ofstream(dir.path() / "06", std::ios::binary) << "a file where the month folder goes";
   TTopicStore store(dir.str());
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 42));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 42, kWritten));
   store.WriteEntry("06.00 x");
   store.CloseTopic();
   EXPECT_EQ(store.TopicCount(), 0);
@@ -120,15 +168,187 @@ TEST(TopicStore, StaleTemporariesAreRemovedFreshOnesKept) {
   std::ofstream(month / stale) << "x";
   std::ofstream(month / fresh) << "x";
   std::ofstream(month / "04.ort") << "x";
-  std::filesystem::last_write_time(month / stale,
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
-  std::filesystem::last_write_time(month / "04.ort",
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+  std::filesystem::last_write_time(
+      month / stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+  std::filesystem::last_write_time(
+      month / "04.ort", std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
   TTopicStore store(dir.str());
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   store.CloseTopic();
   EXPECT_EQ(FilesBelow(dir.path()),
             (std::vector<std::string>{"06/" + fresh, "06/04.ort", "06/05.ort"}));
+}
+
+TEST(TopicStore, OpeningSweepsOnlyOurStaleTemporariesInMonthFolders) {
+  ScratchDir dir("store_sweep");
+  struct Case {
+    std::string path;
+    bool old, stays;
+  } cases[] = {
+      // clang-format off
+      {"03/.orvex-12-1.tmp", true, false},      // a month that this run does not write
+      {"12/.orvex-4711-20.tmp", true, false},
+      {"03/.orvex-12-2.tmp", false, true},      // a running run's
+      {"03/.orvex-x-1.tmp", true, true},        // not a name that a run gives
+      {"03/.orvex-12-.tmp", true, true},
+      {"03/.orvex-12-1.tmp~", true, true},
+      {"03/orvex-12-1.tmp", true, true},
+      {"03/04.ort", true, true},
+      {".orvex-12-1.tmp", true, true},          // not in a month folder
+      {"13/.orvex-12-1.tmp", true, true},
+      {"3/.orvex-12-1.tmp", true, true},
+      {"03/sub/.orvex-12-1.tmp", true, true},
+      // clang-format on
+  };
+  const auto dayAndAHourAgo =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+  for (const auto& c : cases) {
+    std::filesystem::create_directories((dir.path() / c.path).parent_path());
+    std::ofstream(dir.path() / c.path) << "x";
+    if (c.old) std::filesystem::last_write_time(dir.path() / c.path, dayAndAHourAgo);
+  }
+  CapturedConsole console;
+  TTopicStore store(dir.str());
+  EXPECT_EQ(console.Take(), "");
+  for (const auto& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.path() / c.path), c.stays) << c.path;
+}
+
+// Times of files as the system's clock counts them, apart from the platform layer.
+std::int64_t ModifiedSeconds(const std::filesystem::path& path) {
+  using namespace std::chrono;
+  return time_point_cast<seconds>(file_clock::to_sys(std::filesystem::last_write_time(path)))
+      .time_since_epoch()
+      .count();
+}
+
+void SetModifiedSeconds(const std::filesystem::path& path, std::int64_t when) {
+  using namespace std::chrono;
+  std::filesystem::last_write_time(path, file_clock::from_sys(sys_seconds(seconds(when))));
+}
+
+constexpr std::int64_t kDay = 24 * 60 * 60;
+
+TEST(TopicStore, WrittenDateTimeIsReadAsLocalTime) {
+  const auto seconds = SecondsOfLocalDateTime(kWritten);
+  ASSERT_TRUE(seconds);
+  const std::time_t back = static_cast<std::time_t>(*seconds);
+  const std::tm local = *std::localtime(&back);
+  EXPECT_EQ(local.tm_year + 1900, 2026);
+  EXPECT_EQ(local.tm_mon + 1, 6);
+  EXPECT_EQ(local.tm_mday, 1);
+  EXPECT_EQ(local.tm_hour, 12);
+  EXPECT_EQ(local.tm_min, 0);
+  // What a damaged header gives is no date.
+  for (const TDateTime& none :
+       {TDateTime{}, TDateTime{12, 0, 0, 0, 1, 13, 2026}, TDateTime{12, 0, 0, 0, 0, 6, 2026},
+        TDateTime{24, 0, 0, 0, 1, 6, 2026}, TDateTime{12, 0, 0, 0, 1, 6, 1969}}) {
+    EXPECT_FALSE(SecondsOfLocalDateTime(none));
+  }
+}
+
+TEST(TopicStore, PublishedFileIsModifiedWhenItsPostingWasWritten) {
+  ScratchDir dir("store_times");
+  CapturedConsole console;
+  TTopicStore store(dir.str());
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
+  store.WriteEntry("06.00 News");
+  store.CloseTopic();
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(ModifiedSeconds(dir.path() / "06" / "05.ort"), *SecondsOfLocalDateTime(kWritten));
+}
+
+TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
+  const std::int64_t written = *SecondsOfLocalDateTime(kWritten);
+  struct Case {
+    const char* what;
+    std::int64_t modified;
+    bool replaced;
+  } cases[] = {
+      {"201 days older", written - 201 * kDay, true},
+      {"a year older", written - 365 * kDay, true},
+      {"200 days and a second older", written - 200 * kDay - 1, true},
+      {"200 days older", written - 200 * kDay, false},
+      {"199 days older", written - 199 * kDay, false},
+      {"as old", written, false},
+      {"newer: the posting is last year's", written + 300 * kDay, false},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir("store_last_year");
+    CapturedConsole console;
+    const auto path = dir.path() / "06" / "05.ort";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "old";
+    SetModifiedSeconds(path, c.modified);
+    TTopicStore store(dir.str());
+    EXPECT_EQ(store.OpenTopic(kOrt, 6, 5, "new", 3, kWritten), c.replaced) << c.what;
+    if (c.replaced) store.CloseTopic();
+    EXPECT_EQ(store.TopicCount(), c.replaced ? 1 : 0) << c.what;
+    EXPECT_EQ(console.Take(), "") << c.what;
+    EXPECT_EQ(ModifiedSeconds(path), c.replaced ? written : c.modified) << c.what;
+    EXPECT_EQ(ReadFile(path), c.replaced ? "new\r\n---\r\n" : "old") << c.what;
+    EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"}) << c.what;
+  }
+}
+
+TEST(TopicStore, FolderUnderTheNameIsNeverReplaced) {
+  ScratchDir dir("store_folder");
+  CapturedConsole console;
+  std::filesystem::create_directories(dir.path() / "06" / "05.ort");
+  TTopicStore store(dir.str());
+  // Made now, so long before a posting written in 2100.
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{12, 0, 0, 0, 1, 6, 2100}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "06" / "05.ort"));
+  EXPECT_EQ(console.Take(), "");
+}
+
+TEST(TopicStore, PostingWithoutADateNeverReplaces) {
+  ScratchDir dir("store_no_date");
+  CapturedConsole console;
+  std::filesystem::create_directories(dir.path() / "06");
+  std::ofstream(dir.path() / "06" / "05.ort", std::ios::binary) << "old";
+  SetModifiedSeconds(dir.path() / "06" / "05.ort", 0);
+  TTopicStore store(dir.str());
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{}));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "new", 3, TDateTime{}));
+  store.CloseTopic();
+  EXPECT_EQ(store.TopicCount(), 1);
+  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "old");
+  EXPECT_EQ(ReadFile(dir.path() / "06" / "06.ort"), "new\r\n---\r\n");
+}
+
+// Another run deals with last year's file between this run's look at it and its publish.
+TEST(TopicStore, LastYearsFileThatAnotherRunDealtWithMeanwhile) {
+  const std::int64_t written = *SecondsOfLocalDateTime(kWritten);
+  struct Case {
+    const char* what;
+    bool removed;  // else replaced by the other run's file of this year
+    std::string content;
+    int count;
+  } cases[] = {
+      {"replaced by this year's", false, "theirs", 0},
+      {"removed", true, "mine\r\n----\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir("store_last_year_race");
+    CapturedConsole console;
+    const auto path = dir.path() / "06" / "05.ort";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "old";
+    SetModifiedSeconds(path, written - 365 * kDay);
+    TTopicStore store(dir.str());
+    ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1, kWritten)) << c.what;
+    std::filesystem::remove(path);
+    if (!c.removed) {
+      std::ofstream(path, std::ios::binary) << "theirs";
+      SetModifiedSeconds(path, written - kDay);
+    }
+    store.CloseTopic();
+    EXPECT_EQ(store.TopicCount(), c.count) << c.what;
+    EXPECT_EQ(console.Take(), "") << c.what;
+    EXPECT_EQ(ReadFile(path), c.content) << c.what;
+    EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"}) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# orvex killed part way: at the n-th call of each file-system step of writing the store.
-# Afterwards every file under a final name must be complete (byte for byte the file of an
-# undisturbed run), and the next run must complete the store.
+# orvex killed part way: at the n-th call of each file-system step of writing the store,
+# into an empty store and into one of last year's files. Afterwards every file under a
+# final name must be complete (byte for byte the file of an undisturbed run, or the old
+# file it replaces), and the next run must complete the store.
 #
 #   kill_test.sh --exe ORVEX --lib LIBRARY --fixtures DIR POSTINGS
 set -euo pipefail
@@ -40,30 +41,47 @@ mv "$WORK/store" "$WORK/reference"
 expected=$(cd "$WORK/reference" && find . -type f | sort)
 [ -n "$expected" ] || { echo "the undisturbed run wrote nothing" >&2; exit 1; }
 
+# Last year's store: every file of the reference, older by a year, to be replaced.
+mkdir "$WORK/last-year"
+for f in $expected; do
+  mkdir -p "$WORK/last-year/$(dirname "$f")"
+  printf 'last year: %s' "$f" > "$WORK/last-year/$f"
+  touch -d '2025-06-01 12:00:00' "$WORK/last-year/$f"
+done
+
 failures=0 kills=0
-for syscall in openat write fsync link unlink; do
-  for when in 1 2 3 5 8; do
-    rm -rf "$WORK/store"
-    out=$(cd "$WORK" && strace -f -o /dev/null -e trace=$syscall \
-      -e inject=$syscall:signal=KILL:when=$when "./$(basename "$exe")" 2>&1 < /dev/null; echo "rc=$?")
-    case "$out" in *rc=137*) kills=$((kills + 1)) ;; esac
-    for f in $(final_files); do
-      if ! cmp -s "$WORK/store/$f" "$WORK/reference/$f"; then
-        echo "killed at $syscall #$when: $f is not complete" >&2
+# start (empty or last-year), then the system calls to be killed at
+killed_runs() {
+  local start=$1; shift
+  local syscall when f
+  for syscall in "$@"; do
+    for when in 1 2 3 5 8; do
+      rm -rf "$WORK/store"
+      [ "$start" = empty ] || cp -a "$WORK/last-year" "$WORK/store"
+      out=$(cd "$WORK" && strace -f -o /dev/null -e trace=$syscall \
+        -e inject=$syscall:signal=KILL:when=$when "./$(basename "$exe")" 2>&1 < /dev/null; echo "rc=$?")
+      case "$out" in *rc=137*) kills=$((kills + 1)) ;; esac
+      for f in $(final_files); do
+        if ! cmp -s "$WORK/store/$f" "$WORK/reference/$f" &&
+          { [ "$start" = empty ] || ! cmp -s "$WORK/store/$f" "$WORK/last-year/$f"; }; then
+          echo "$start store, killed at $syscall #$when: $f is not complete" >&2
+          failures=$((failures + 1))
+        fi
+      done
+      run "./$(basename "$exe")"
+      if [ "$(final_files)" != "$expected" ]; then
+        echo "$start store, killed at $syscall #$when: the next run did not complete the store" >&2
         failures=$((failures + 1))
       fi
-    done
-    run "./$(basename "$exe")"
-    if [ "$(final_files)" != "$expected" ]; then
-      echo "killed at $syscall #$when: the next run did not complete the store" >&2
-      failures=$((failures + 1))
-    fi
-    for f in $expected; do
-      cmp -s "$WORK/store/$f" "$WORK/reference/$f" ||
-        { echo "killed at $syscall #$when: $f differs after the next run" >&2; failures=$((failures + 1)); }
+      for f in $expected; do
+        cmp -s "$WORK/store/$f" "$WORK/reference/$f" ||
+          { echo "$start store, killed at $syscall #$when: $f differs after the next run" >&2; failures=$((failures + 1)); }
+      done
     done
   done
-done
+}
+killed_runs empty openat write fsync link unlink
+killed_runs last-year renameat2 utimensat link unlink
 echo "$kills runs killed part way, $failures faults"
-[ "$kills" -gt 10 ] || { echo "too few runs were actually killed" >&2; exit 1; }
+[ "$kills" -gt 20 ] || { echo "too few runs were actually killed" >&2; exit 1; }
 [ "$failures" -eq 0 ]

@@ -23,6 +23,8 @@
 #   unprivileged    when the tests run as root, orvex runs as nobody, so that folders
 #                   made read-only by setup.sh are read-only for it too
 #   store/          the expected programme store: compared with WORK/store after the runs
+#   store.times     lines "PATH YYYY-MM-DD HH:MM:SS": the local modification time of each
+#                   named file below WORK/store after the runs
 # With a launcher whose name is wine, paths are given in Windows form (Z:\...) and
 # unprivileged runs get a Wine prefix of their own (Wine refuses one owned by another user).
 set -euo pipefail
@@ -169,5 +171,14 @@ if [ -d "$case_dir/store" ]; then
       status=1
     fi
   done
+fi
+if [ -f "$case_dir/store.times" ]; then
+  while read -r f when; do
+    actual=$(date -r "$WORK/store/$f" '+%Y-%m-%d %H:%M:%S' 2>/dev/null || echo "no file")
+    if [ "$actual" != "$when" ]; then
+      echo "programme file $f: modified $actual, expected $when" >&2
+      status=1
+    fi
+  done < "$case_dir/store.times"
 fi
 exit $status

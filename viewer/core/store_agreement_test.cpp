@@ -16,18 +16,19 @@ using test_support::U;
 TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
   TScratchDir dir("store_agreement");
   const orvex::TChannelDef ort{true, "ort", "ORT"};
+  const orvex::TDateTime written{12, 0, 0, 0, 28, 6, 2023};  // a few days before, as the robot does
   orvex::TTopicStore writer(dir.Str());
-  ASSERT_TRUE(writer.OpenTopic(ort, 7, 1, Cp866("СУББОТА 1 ИЮЛЯ ORT"), 1));
+  ASSERT_TRUE(writer.OpenTopic(ort, 7, 1, Cp866("СУББОТА 1 ИЮЛЯ ORT"), 1, written));
   writer.WriteEntry(Cp866("06.00 Утро"));
   writer.WriteEntry(Cp866("23:30 Ночной  эфир"));
   writer.WriteEntry(Cp866("00.15 После полуночи"));
   writer.CloseTopic();
-  ASSERT_TRUE(writer.OpenTopic(ort, 7, 2, Cp866("ВОСКРЕСЕНЬЕ 2 ИЮЛЯ ORT"), 1));
+  ASSERT_TRUE(writer.OpenTopic(ort, 7, 2, Cp866("ВОСКРЕСЕНЬЕ 2 ИЮЛЯ ORT"), 1, written));
   writer.WriteEntry(Cp866("06.00  Новости   дня"));
   writer.WriteContinuation(Cp866("и  погода"));
   writer.WriteEntry("21.00");
   writer.CloseTopic();
-  ASSERT_TRUE(writer.OpenTopic(ort, 7, 3, "H", 1));
+  ASSERT_TRUE(writer.OpenTopic(ort, 7, 3, "H", 1, written));
   writer.WriteContinuation(Cp866("Текст до первого времени"));
   writer.CloseTopic();
   ASSERT_EQ(writer.TopicCount(), 3);
