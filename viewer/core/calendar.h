@@ -23,6 +23,9 @@ struct TNow {
 
 bool IsValidDate(const TDate& date);
 TDate PreviousDay(const TDate& date);
+TDate NextDay(const TDate& date);
+// The date `days` days later (earlier when negative).
+TDate AddDays(TDate date, int days);
 // 1 Monday .. 7 Sunday, as Qt counts.
 int DayOfWeek(const TDate& date);
 
