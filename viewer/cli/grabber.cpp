@@ -1,5 +1,6 @@
 #include "grabber.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>

@@ -30,6 +30,15 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// The command prefix that runs a program at a fixed moment. An instrumented program must
+// not object to libfaketime being loaded before its sanitizer runtime.
+std::string Faketime(const std::string& moment) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS=" +
+         Quoted(std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0") +
+         " faketime " + Quoted(moment) + " ";
+}
+
 class GuideCliTest : public ::testing::Test {
  protected:
   GuideCliTest() : Dir_("guide_cli") {
@@ -275,7 +284,7 @@ TEST_F(GuideCliTest, GrabberExportsTheConfiguredChannels) {
   SpringStore();
   Configuration("# comment\ncontrol-file=" + Dir_ / "orvex.ctl" +
                 "\n\nchannel=ntv.orvex\nchannel!ort.orvex\nchannel=gone.orvex\n");
-  const TResult grabbed = Shell("faketime '2024-03-30 08:00:00' " + Quoted(TV_GRAB_ORVEX_EXE) +
+  const TResult grabbed = Shell(Faketime("2024-03-30 08:00:00") + Quoted(TV_GRAB_ORVEX_EXE) +
                                 " --config-file grab.conf --days 1");
   ExpectOk(grabbed);
   EXPECT_EQ(grabbed.Out,
@@ -324,14 +333,8 @@ TEST_F(GuideCliTest, GrabberIsQuietWhenAsked) {
 // It configures the grabber itself, unattended: the control file here is the default.
 TEST_F(GuideCliTest, GrabberPassesTheXmltvGrabberValidator) {
   SpringStore();
-  // An instrumented grabber must not object to libfaketime being loaded before it.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string sanitizer =
-      "ASAN_OPTIONS=" +
-      Quoted(std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0") + " ";
   const TResult validated =
-      Shell(sanitizer + "faketime '2024-03-29 12:00:00' tv_validate_grabber " +
-            Quoted(TV_GRAB_ORVEX_EXE));
+      Shell(Faketime("2024-03-29 12:00:00") + "tv_validate_grabber " + Quoted(TV_GRAB_ORVEX_EXE));
   EXPECT_EQ(validated.Exit, 0) << validated.Out << validated.Err;
   EXPECT_NE(validated.Out.find("Grabber validated ok.\n"), std::string::npos) << validated.Out;
   EXPECT_NE(validated.Out.find("validates ok\n"), std::string::npos) << validated.Out;
