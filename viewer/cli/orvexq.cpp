@@ -5,6 +5,7 @@
 #include "codepage.h"
 #include "control_file.h"
 #include "day_view.h"
+#include "guide_commands.h"
 #include "programmes.h"
 #include "settings_file.h"
 
@@ -17,6 +18,8 @@ using namespace core;
 constexpr const char* kUsage =
     "Usage: orvexq [OPTIONS] day ID [YYYY-MM-DD]\n"
     "       orvexq [OPTIONS] now [--watched]\n"
+    "       orvexq [OPTIONS] xmltv [--days N] [--offset N] [--output FILE]\n"
+    "       orvexq [OPTIONS] search TEXT [--days N] [--offset N] [--channel ID]\n"
     "\n"
     "The TV guide of the Orvex programme store, as the viewer shows it.\n"
     "\n"
@@ -25,6 +28,13 @@ constexpr const char* kUsage =
     "                  viewer selects or a space, the time, the programme (TAB between)\n"
     "  now             what is on now on every channel, as the tray menu words it\n"
     "  --watched       only the channels watched in orvexv.ini\n"
+    "  xmltv           the store as an XMLTV document (UTF-8)\n"
+    "  search TEXT     the programmes whose title holds TEXT, letter case aside:\n"
+    "                  date, time, channel, title (TAB between), in time order\n"
+    "  --days N        xmltv, search: N days (1 to 366, default 7)\n"
+    "  --offset N      xmltv, search: from today + N days (default 0)\n"
+    "  --output FILE   xmltv: write FILE (replaced whole) instead of standard output\n"
+    "  --channel ID    search: only the channel with that id\n"
     "\n"
     "  --ini PATH      the viewer's settings file (default: orvexv.ini here)\n"
     "  --ctl PATH      the control file (default: the one orvexv.ini names, or orvex.ctl)\n"
@@ -34,9 +44,10 @@ constexpr const char* kUsage =
     "\n"
     "Output is UTF-8, one record a line: a TAB or line end inside a field is written as\n"
     "a space. Exit code 0, or 2 for a bad command line, an unknown channel, any control\n"
-    "file error and a failed write to standard output.\n";
+    "file error and a failed write to standard output; search gives 1 when nothing\n"
+    "matches.\n";
 
-enum class TCommand { None, Day, Now };
+enum class TCommand { None, Day, Now, Xmltv, Search };
 
 struct TArguments {
   TCommand Command = TCommand::None;
@@ -46,6 +57,9 @@ struct TArguments {
   std::optional<std::string> Now;
   bool Watched = false;
   bool Help = false;
+  TGuideOptions Guide;
+  bool GuideOptionGiven = false;
+  std::optional<std::string> Channel;
 };
 
 struct TUsageError {
@@ -60,17 +74,13 @@ void Operand(TArguments& parsed, const std::string& arg) {
     parsed.Command = TCommand::Day;
   } else if (arg == "now") {
     parsed.Command = TCommand::Now;
+  } else if (arg == "xmltv") {
+    parsed.Command = TCommand::Xmltv;
+  } else if (arg == "search") {
+    parsed.Command = TCommand::Search;
   } else {
     throw TUsageError{"unknown command \"" + arg + "\""};
   }
-}
-
-// A field's text on one line: TAB parts the fields and a line end the records.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
 }
 
 TArguments ParseArguments(const std::vector<std::string>& args) {
@@ -96,6 +106,18 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       parsed.Now = value();
     } else if (arg == "--watched") {
       parsed.Watched = true;
+    } else if (arg == "--days" || arg == "--offset") {
+      const std::string text = value();
+      const bool days = arg == "--days";
+      if (days ? !ParseDays(text, parsed.Guide.Days) : !ParseOffset(text, parsed.Guide.Offset)) {
+        throw TUsageError{"bad " + arg + " \"" + text + "\" (" +
+                          (days ? "1 to 366" : "-366 to 366") + ")"};
+      }
+      parsed.GuideOptionGiven = true;
+    } else if (arg == "--output") {
+      parsed.Guide.Output = value();
+    } else if (arg == "--channel") {
+      parsed.Channel = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw TUsageError{"unknown option \"" + arg + "\""};
     } else {
@@ -103,6 +125,16 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
     }
   }
   if (parsed.Help) return parsed;
+  const bool guide = parsed.Command == TCommand::Xmltv || parsed.Command == TCommand::Search;
+  if (parsed.GuideOptionGiven && !guide) {
+    throw TUsageError{"--days and --offset belong to xmltv and search"};
+  }
+  if (parsed.Guide.Output && parsed.Command != TCommand::Xmltv) {
+    throw TUsageError{"--output belongs to xmltv"};
+  }
+  if (parsed.Channel && parsed.Command != TCommand::Search) {
+    throw TUsageError{"--channel belongs to search"};
+  }
   switch (parsed.Command) {
     case TCommand::None:
       throw TUsageError{"no command given"};
@@ -113,6 +145,14 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       break;
     case TCommand::Now:
       if (!parsed.Operands.empty()) throw TUsageError{"now takes no operands"};
+      break;
+    case TCommand::Xmltv:
+      if (!parsed.Operands.empty()) throw TUsageError{"xmltv takes no operands"};
+      if (parsed.Watched) throw TUsageError{"--watched belongs to now"};
+      break;
+    case TCommand::Search:
+      if (parsed.Operands.size() != 1) throw TUsageError{"search needs one text"};
+      if (parsed.Watched) throw TUsageError{"--watched belongs to now"};
       break;
   }
   return parsed;
@@ -135,10 +175,40 @@ class TRun {
                        [this](const std::string& caption, const std::string& text) {
                          Output_.Err += Cp1251ToUtf8(caption) + ": " + Cp1251ToUtf8(text) + "\n";
                        });
-    return Arguments_.Command == TCommand::Day ? Day(store, control) : NowOn(store, control);
+    switch (Arguments_.Command) {
+      case TCommand::Day:
+        return Day(store, control);
+      case TCommand::Xmltv:
+        return XmltvCommand(store, AllChannels(control), Now_.Date, Arguments_.Guide, Output_);
+      case TCommand::Search:
+        return SearchCommand(store,
+                             Arguments_.Channel
+                                 ? std::vector{&FindChannel(control, *Arguments_.Channel)}
+                                 : AllChannels(control),
+                             Now_.Date, Arguments_.Guide, Arguments_.Operands[0], Output_);
+      case TCommand::None:
+      case TCommand::Now:
+        break;
+    }
+    return NowOn(store, control);
   }
 
  private:
+  // The channel whose Id is `id` (UTF-8); an unknown one ends the run.
+  static const TChannel& FindChannel(const TControl& control, const std::string& id) {
+    const std::string wanted = Utf8ToCp1251(id);
+    for (const TChannel& candidate : control.ChannelList) {
+      if (candidate.Id == wanted) return candidate;
+    }
+    throw TUsageError{"unknown channel \"" + id + "\""};
+  }
+
+  static std::vector<const TChannel*> AllChannels(const TControl& control) {
+    std::vector<const TChannel*> channels;
+    for (const TChannel& channel : control.ChannelList) channels.push_back(&channel);
+    return channels;
+  }
+
   int Day(const TStore& store, const TControl& control) {
     const std::string id = Utf8ToCp1251(Arguments_.Operands[0]);
     const TChannel* channel = nullptr;
@@ -200,6 +270,13 @@ int RunOrvexq(const std::vector<std::string>& args, const TNow& clock, TOutput& 
     output.Err += "orvexq: " + error.Message + "\nTry \"orvexq --help\".\n";
     return kExitUsage;
   }
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
 }
 
 }  // namespace orvex::viewer::cli

@@ -51,6 +51,23 @@ int DayNumber(const TDate& date) {
   return static_cast<int>(chrono::sys_days(day).time_since_epoch().count());
 }
 
+TDate NextDay(const TDate& date) {
+  TDate next = date;
+  if (++next.Day <= DaysInMonth(next.Year, next.Month)) return next;
+  next.Day = 1;
+  if (++next.Month > 12) {
+    next.Month = 1;
+    ++next.Year;
+  }
+  return next;
+}
+
+TDate AddDays(TDate date, int days) {
+  for (; days > 0; --days) date = NextDay(date);
+  for (; days < 0; ++days) date = PreviousDay(date);
+  return date;
+}
+
 int DayOfWeek(const TDate& date) {
   // Sakamoto's method: 0 is Sunday.
   static constexpr int kOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};

@@ -25,6 +25,9 @@ bool IsValidDate(const TDate& date);
 TDate PreviousDay(const TDate& date);
 // Days since 1 January 1970; the difference of two gives the days between them.
 int DayNumber(const TDate& date);
+TDate NextDay(const TDate& date);
+// The date `days` days later (earlier when negative).
+TDate AddDays(TDate date, int days);
 // 1 Monday .. 7 Sunday, as Qt counts.
 int DayOfWeek(const TDate& date);
 

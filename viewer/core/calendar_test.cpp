@@ -13,6 +13,17 @@ TEST(Calendar, PreviousDayCrossesMonthsYearsAndLeapDays) {
   EXPECT_EQ(PreviousDay({2023, 7, 2}), (TDate{2023, 7, 1}));
 }
 
+TEST(Calendar, NextDayAndAddDaysCrossMonthsYearsAndLeapDays) {
+  EXPECT_EQ(NextDay({2023, 12, 31}), (TDate{2024, 1, 1}));
+  EXPECT_EQ(NextDay({2024, 2, 28}), (TDate{2024, 2, 29}));
+  EXPECT_EQ(NextDay({2023, 2, 28}), (TDate{2023, 3, 1}));
+  EXPECT_EQ(NextDay({2023, 4, 30}), (TDate{2023, 5, 1}));
+  EXPECT_EQ(AddDays({2023, 12, 30}, 3), (TDate{2024, 1, 2}));
+  EXPECT_EQ(AddDays({2024, 3, 1}, -1), (TDate{2024, 2, 29}));
+  EXPECT_EQ(AddDays({2024, 1, 1}, 366), (TDate{2025, 1, 1}));
+  EXPECT_EQ(AddDays({2023, 7, 2}, 0), (TDate{2023, 7, 2}));
+}
+
 TEST(Calendar, DayOfWeekCountsFromMonday) {
   EXPECT_EQ(DayOfWeek({2023, 7, 2}), 7);  // a Sunday
   EXPECT_EQ(DayOfWeek({2024, 2, 29}), 4);

@@ -1,0 +1,345 @@
+// orvexq xmltv and search, and tv_grab_orvex, run as built on fixture stores; their
+// documents checked by Debian's XMLTV tools (tv_validate_file, tv_validate_grabber).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "dated_store_test_support.h"
+
+namespace orvex::viewer::cli {
+namespace {
+
+using core::TDate;
+using core::test_support::ReadBytes;
+using core::test_support::TScratchDir;
+using core::test_support::WriteBytes;
+using core::test_support::WriteDatedTopic;
+
+struct TResult {
+  int Exit = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command prefix that runs a program at a fixed moment. An instrumented program must
+// not object to libfaketime being loaded before its sanitizer runtime, and the files'
+// own times stay true: they tell which year a programme file belongs to.
+std::string Faketime(const std::string& moment) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS=" +
+         Quoted(std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0") +
+         " NO_FAKE_STAT=1 faketime " + Quoted(moment) + " ";
+}
+
+class GuideCliTest : public ::testing::Test {
+ protected:
+  GuideCliTest() : Dir_("guide_cli") {
+    Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +",
+             "CHANNEL + \"ntv\" \"НТВ\"", "CHANNEL - \"off\" \"Выкл\"",
+             "CHANNEL + \"tv_3\" \"ТВ-3\""});
+  }
+
+  std::string Store() const { return Dir_ / "store"; }
+
+  void Control(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += Cp866(line) + "\r\n";
+    WriteBytes(Dir_ / "orvex.ctl", text);
+  }
+
+  void Topic(const TDate& date, const std::vector<std::string>& entries,
+             const std::string& id = "ort") {
+    WriteDatedTopic(Store(), date, id, entries);
+  }
+
+  // A shell command line run in the scratch folder with Berlin's time zone, standard
+  // input from `input`.
+  TResult Shell(const std::string& command, const std::string& input = "") const {
+    WriteBytes(Dir_ / "stdin", input);
+    const std::string line = "cd " + Quoted(Dir_.Str()) +
+                             " && TZ=Europe/Berlin XMLTV_SUPPLEMENT=/usr/share/xmltv " + command +
+                             " <stdin >stdout 2>stderr";
+    const int status = std::system(line.c_str());
+    TResult result;
+    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadBytes(Dir_ / "stdout");
+    result.Err = ReadBytes(Dir_ / "stderr");
+    return result;
+  }
+
+  TResult Run(const char* program, const std::vector<std::string>& args,
+              const std::string& input = "") const {
+    std::string command = Quoted(program);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    return Shell(command, input);
+  }
+  TResult Orvexq(const std::vector<std::string>& args) const { return Run(ORVEXQ_EXE, args); }
+  TResult Grabber(const std::vector<std::string>& args, const std::string& input = "") const {
+    return Run(TV_GRAB_ORVEX_EXE, args, input);
+  }
+
+  // Files around 30 and 31 March 2024, when summer time begins: nights past midnight,
+  // equal start times, a day without a file, titles that XML must escape.
+  void SpringStore() {
+    Topic({2024, 3, 29}, {"19:00 Новости", "23:30 Кино", "01:10 Ночные новости"});
+    Topic({2024, 3, 30}, {"06:00 Утро", "06:00 Зарядка", "12:00 Том & Джерри <мульт>",
+                          "23:50 \"Ночной\" сеанс", "01:50 Ночь"});
+    Topic({2024, 3, 31}, {"07:00 Утро воскресенья", "20:00 ЁЛКИ", "00:40 Музыка"});
+    Topic({2024, 4, 2}, {"08:00 Утро вторника"});
+    Topic({2024, 3, 30}, {"09:00 Сегодня", "19:00 Новости дня"}, "ntv");
+    Topic({2024, 3, 31}, {"10:00 Ёлки-палки"}, "tv_3");
+  }
+
+  void Configuration(const std::string& text) const { WriteBytes(Dir_ / "grab.conf", text); }
+
+  TScratchDir Dir_;
+};
+
+void ExpectOk(const TResult& result) {
+  EXPECT_EQ(result.Exit, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(GuideCliTest, XmltvDocumentPassesTheXmltvValidator) {
+  SpringStore();
+  const TResult written =
+      Orvexq({"--now", "2024-03-29 12:00", "xmltv", "--days", "5", "--output", "guide.xml"});
+  ExpectOk(written);
+  EXPECT_EQ(written.Out, "");
+  const std::string document = ReadBytes(Dir_ / "guide.xml");
+  const TResult validated = Shell("tv_validate_file guide.xml");
+  EXPECT_EQ(validated.Exit, 0) << validated.Out << validated.Err;
+  EXPECT_EQ(validated.Out, "Validated ok.\n");
+  // Standard output gets the same document; a second --output replaces the file.
+  const TResult printed = Orvexq({"xmltv", "--now", "2024-03-29 12:00", "--days", "5"});
+  ExpectOk(printed);
+  EXPECT_EQ(printed.Out, document);
+  ExpectOk(Orvexq({"--now", "2024-03-30 12:00", "xmltv", "--days", "1", "--output", "guide.xml"}));
+  EXPECT_NE(ReadBytes(Dir_ / "guide.xml"), document);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir_.Str()),
+                          std::filesystem::directory_iterator()),
+            6);  // orvex.ctl, store, stdin, stdout, stderr, guide.xml: nothing left behind
+  // The night of the 30th runs into summer time; the last programme has no stop.
+  EXPECT_NE(document.find("  <programme start=\"20240331015000 +0100\" stop=\"20240331070000 "
+                          "+0200\" channel=\"ort.orvex\">\n    <title lang=\"ru\">Ночь</title>"),
+            std::string::npos);
+  EXPECT_NE(document.find("<programme start=\"20240402080000 +0200\" channel=\"ort.orvex\">"),
+            std::string::npos);
+  EXPECT_NE(document.find("<channel id=\"tv-5F3.orvex\">\n    <display-name lang=\"ru\">ТВ-3<"),
+            std::string::npos);
+  EXPECT_NE(document.find("Том &amp; Джерри &lt;мульт&gt;"), std::string::npos);
+}
+
+TEST_F(GuideCliTest, XmltvReportsADamagedFileAndExportsTheRest) {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const TDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  char now[32];
+  std::strftime(now, sizeof now, "%Y-%m-%d 12:00", &local);
+  core::test_support::WriteUnreadableTopic(Store(), today, "ort");
+  Topic(core::NextDay(today), {"10:00 Завтра"});
+  const TResult result = Orvexq({"--now", now, "xmltv", "--days", "2"});
+  EXPECT_EQ(result.Exit, 0);
+  EXPECT_NE(result.Out.find("<title lang=\"ru\">Завтра</title>"), std::string::npos);
+  EXPECT_EQ(result.Err, "Ошибка: Невозможно обработать программу " +
+                            core::test_support::TopicPath(Store(), today, "ort") + "\n");
+}
+
+TEST_F(GuideCliTest, XmltvOutputThatCannotBeWritten) {
+  const TResult result = Orvexq({"xmltv", "--output", "missing/guide.xml"});
+  EXPECT_EQ(result.Exit, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "orvexq: cannot write \"missing/guide.xml\": No such file or directory\n");
+}
+
+TEST_F(GuideCliTest, SearchFindsTitlesWhateverTheirLetterCase) {
+  SpringStore();
+  const TResult found = Orvexq({"--now", "2024-03-29 12:00", "search", "ёлки", "--days", "4"});
+  ExpectOk(found);
+  EXPECT_EQ(found.Out,
+            "2024-03-31\t10:00\tТВ-3\tЁлки-палки\n"
+            "2024-03-31\t20:00\tПервый канал\tЁЛКИ\n");
+  const TResult news =
+      Orvexq({"search", "НОВОСТИ", "--now", "2024-03-30 08:00", "--offset", "-1", "--days", "2"});
+  ExpectOk(news);
+  EXPECT_EQ(news.Out,
+            "2024-03-29\t19:00\tПервый канал\tНовости\n"
+            "2024-03-30\t01:10\tПервый канал\tНочные новости\n"
+            "2024-03-30\t19:00\tНТВ\tНовости дня\n");
+  const TResult oneChannel =
+      Orvexq({"search", "новости", "--channel", "ntv", "--now", "2024-03-30 08:00", "--days", "1"});
+  ExpectOk(oneChannel);
+  EXPECT_EQ(oneChannel.Out, "2024-03-30\t19:00\tНТВ\tНовости дня\n");
+}
+
+TEST_F(GuideCliTest, SearchWithoutAMatchExitsWithOne) {
+  SpringStore();
+  for (const char* text : {"футбол", "€"}) {
+    const TResult none = Orvexq({"--now", "2024-03-29 12:00", "search", text});
+    EXPECT_EQ(none.Exit, 1) << text;
+    EXPECT_EQ(none.Out, "");
+    EXPECT_EQ(none.Err, "");
+  }
+}
+
+TEST_F(GuideCliTest, BadCommandLinesExitWithTwo) {
+  struct TCase {
+    std::vector<std::string> Args;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {{"search"}, "search needs one text"},
+      {{"search", "a", "b"}, "search needs one text"},
+      {{"search", "a", "--days", "0"}, "bad --days \"0\" (1 to 366)"},
+      {{"search", "a", "--days", "367"}, "bad --days \"367\" (1 to 366)"},
+      {{"xmltv", "--offset", "x"}, "bad --offset \"x\" (-366 to 366)"},
+      {{"search", "a", "--offset"}, "option --offset needs a value"},
+      {{"search", "a", "--channel", "off"}, "unknown channel \"off\""},
+      {{"search", "a", "--output", "x.xml"}, "--output belongs to xmltv"},
+      {{"search", "a", "--watched"}, "--watched belongs to now"},
+      {{"search", "a", "--fuzzy"}, "unknown option \"--fuzzy\""},
+      {{"xmltv", "--channel", "ort"}, "--channel belongs to search"},
+      {{"xmltv", "ort"}, "xmltv takes no operands"},
+      {{"day", "ort", "--days", "2"}, "--days and --offset belong to xmltv and search"},
+  };
+  for (const TCase& c : cases) {
+    const TResult result = Orvexq(c.Args);
+    EXPECT_EQ(result.Exit, 2) << c.Message;
+    EXPECT_EQ(result.Out, "") << c.Message;
+    EXPECT_EQ(result.Err, std::string("orvexq: ") + c.Message + "\nTry \"orvexq --help\".\n");
+  }
+}
+
+TEST_F(GuideCliTest, GrabberAnswersTheConventionalQuestions) {
+  const TResult description = Grabber({"--description"});
+  ExpectOk(description);
+  EXPECT_EQ(description.Out, "Orvex programme store (TV guide from echomail)\n");
+  const TResult version = Grabber({"--version"});
+  ExpectOk(version);
+  EXPECT_EQ(version.Out, "tv_grab_orvex " ORVEX_VERSION "\n");
+  const TResult capabilities = Grabber({"--capabilities"});
+  ExpectOk(capabilities);
+  EXPECT_EQ(capabilities.Out, "baseline\nmanualconfig\n");
+  const std::pair<std::vector<std::string>, std::string> failures[] = {
+      {{"--ahdmegkeja"}, "unknown option \"--ahdmegkeja\"\nTry \"tv_grab_orvex --help\".\n"},
+      {{"--days", "x"}, "bad --days \"x\" (1 to 366)\nTry \"tv_grab_orvex --help\".\n"},
+      {{"--quiet=1"}, "option --quiet takes no value\nTry \"tv_grab_orvex --help\".\n"},
+      {{"--config-file", "none.conf"},
+       "cannot read the configuration \"none.conf\"; run tv_grab_orvex --configure\n"},
+  };
+  for (const auto& [args, message] : failures) {
+    const TResult failed = Grabber(args);
+    EXPECT_EQ(failed.Exit, 1) << message;
+    EXPECT_EQ(failed.Out, "");
+    EXPECT_EQ(failed.Err, "tv_grab_orvex: " + message);
+  }
+  // The default configuration file is below $HOME.
+  const TResult home = Shell("HOME=" + Quoted(Dir_ / "home") + " " + Quoted(TV_GRAB_ORVEX_EXE));
+  EXPECT_EQ(home.Exit, 1);
+  EXPECT_EQ(home.Err, "tv_grab_orvex: cannot read the configuration \"" + Dir_ / "home" +
+                          "/.xmltv/tv_grab_orvex.conf\"; run tv_grab_orvex --configure\n");
+}
+
+TEST_F(GuideCliTest, ConfigureAsksAndTakesTheDefaultsAtTheEndOfItsInput) {
+  const std::string control = Dir_ / "orvex.ctl";
+  // Answers: a control file that is not there, then the default; no to НТВ; the input
+  // ends before ТВ-3, which takes its default.
+  const TResult asked =
+      Grabber({"--configure", "--config-file", "conf/grab.conf"}, "missing.ctl\n\n\nнет\n");
+  EXPECT_EQ(asked.Exit, 0) << asked.Err;
+  EXPECT_EQ(asked.Out, "");
+  EXPECT_EQ(asked.Err, "Control file of the programme store [" + control +
+                           "]: " + Dir_ / "missing.ctl" +
+                           "(0): не смогли открыть\n"
+                           "Control file of the programme store [" +
+                           control +
+                           "]: "
+                           "Include Первый канал (ort.orvex)? [yes]: "
+                           "Include НТВ (ntv.orvex)? [yes]: "
+                           "Include ТВ-3 (tv-5F3.orvex)? [yes]: \n"
+                           "Configuration written to conf/grab.conf\n");
+  const std::string written = ReadBytes(Dir_ / "conf/grab.conf");
+  EXPECT_EQ(written,
+            "# tv_grab_orvex configuration, written by tv_grab_orvex --configure\n"
+            "control-file=" +
+                control +
+                "\n"
+                "channel=ort.orvex\nchannel!ntv.orvex\nchannel=tv-5F3.orvex\n");
+  // Run again unattended, it keeps what was chosen.
+  const TResult again = Grabber({"--configure", "--config-file", "conf/grab.conf", "--quiet"});
+  EXPECT_EQ(again.Exit, 0);
+  EXPECT_EQ(ReadBytes(Dir_ / "conf/grab.conf"), written);
+}
+
+TEST_F(GuideCliTest, GrabberExportsTheConfiguredChannels) {
+  SpringStore();
+  Configuration("# comment\ncontrol-file=" + Dir_ / "orvex.ctl" +
+                "\n\nchannel=ntv.orvex\nchannel!ort.orvex\nchannel=gone.orvex\n");
+  const TResult grabbed = Shell(Faketime("2024-03-30 08:00:00") + Quoted(TV_GRAB_ORVEX_EXE) +
+                                " --config-file grab.conf --days 1");
+  ExpectOk(grabbed);
+  EXPECT_EQ(grabbed.Out,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
+            "<tv generator-info-name=\"tv_grab_orvex/" ORVEX_VERSION
+            "\">\n"
+            "  <channel id=\"ntv.orvex\">\n"
+            "    <display-name lang=\"ru\">НТВ</display-name>\n"
+            "  </channel>\n"
+            "  <programme start=\"20240330090000 +0100\" stop=\"20240330190000 +0100\" "
+            "channel=\"ntv.orvex\">\n"
+            "    <title lang=\"ru\">Сегодня</title>\n"
+            "  </programme>\n"
+            "  <programme start=\"20240330190000 +0100\" channel=\"ntv.orvex\">\n"
+            "    <title lang=\"ru\">Новости дня</title>\n"
+            "  </programme>\n"
+            "</tv>\n");
+  const TResult listed = Grabber({"--list-channels", "--config-file=grab.conf"});
+  ExpectOk(listed);
+  EXPECT_NE(listed.Out.find("<channel id=\"ort.orvex\">"), std::string::npos);
+  EXPECT_NE(listed.Out.find("<channel id=\"tv-5F3.orvex\">"), std::string::npos);
+  Configuration("control-file=" + Dir_ / "orvex.ctl" + "\nchannels=all\n");
+  const TResult bad = Grabber({"--config-file", "grab.conf"});
+  EXPECT_EQ(bad.Exit, 1);
+  EXPECT_EQ(bad.Err, "tv_grab_orvex: grab.conf:2: unknown line \"channels=all\"\n");
+}
+
+TEST_F(GuideCliTest, GrabberIsQuietWhenAsked) {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const TDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  core::test_support::WriteUnreadableTopic(Store(), today, "ort");
+  Configuration("control-file=" + Dir_ / "orvex.ctl" + "\nchannel=ort.orvex\n");
+  const TResult loud = Grabber({"--config-file", "grab.conf", "--days", "1"});
+  EXPECT_EQ(loud.Exit, 0);
+  EXPECT_NE(loud.Err.find("Невозможно обработать программу"), std::string::npos);
+  const TResult quiet = Grabber({"--config-file", "grab.conf", "--days", "1", "--quiet"});
+  ExpectOk(quiet);
+  EXPECT_EQ(quiet.Out, loud.Out);
+}
+
+// tv_validate_grabber calls the grabber with --offset and --days and checks that one
+// run of two days is the two runs of one day each, summer time beginning in between.
+// It configures the grabber itself, unattended: the control file here is the default.
+TEST_F(GuideCliTest, GrabberPassesTheXmltvGrabberValidator) {
+  SpringStore();
+  const TResult validated =
+      Shell(Faketime("2024-03-29 12:00:00") + "tv_validate_grabber " + Quoted(TV_GRAB_ORVEX_EXE));
+  EXPECT_EQ(validated.Exit, 0) << validated.Out << validated.Err;
+  EXPECT_NE(validated.Out.find("Grabber validated ok.\n"), std::string::npos) << validated.Out;
+  EXPECT_NE(validated.Out.find("validates ok\n"), std::string::npos) << validated.Out;
+}
+
+}  // namespace
+}  // namespace orvex::viewer::cli

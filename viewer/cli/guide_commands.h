@@ -1,0 +1,43 @@
+// orvexq's commands over a run of dates: the XMLTV export and the title search.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar.h"
+#include "control_file.h"
+#include "orvexq.h"
+#include "programmes.h"
+
+namespace orvex::viewer::cli {
+
+inline constexpr int kExitNoMatch = 1;
+inline constexpr int kMaxDays = 366;
+
+struct TGuideOptions {
+  int Days = 7;
+  int Offset = 0;
+  std::optional<std::string> Output;  // xmltv: the file instead of standard output
+};
+
+// "--days" 1 to 366, "--offset" -366 to 366: plain decimal digits, a minus sign for the
+// offset; false for anything else.
+bool ParseDays(const std::string& text, int& days);
+bool ParseOffset(const std::string& text, int& offset);
+
+// The generator name of the documents: "orvexq/2.03", "tv_grab_orvex/2.03".
+std::string GeneratorName(const std::string& program);
+
+// The document of every channel to standard output or the --output file. 0, or 2 when
+// the file cannot be written.
+int XmltvCommand(const core::TStore& store, const std::vector<const core::TChannel*>& channels,
+                 const core::TDate& today, const TGuideOptions& options, TOutput& output);
+
+// One line per programme whose title holds `text` (UTF-8): date, time, channel, title,
+// a TAB between. 0 with matches, 1 without.
+int SearchCommand(const core::TStore& store, const std::vector<const core::TChannel*>& channels,
+                  const core::TDate& today, const TGuideOptions& options, const std::string& text,
+                  TOutput& output);
+
+}  // namespace orvex::viewer::cli

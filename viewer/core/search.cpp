@@ -1,0 +1,32 @@
+#include "search.h"
+
+#include <algorithm>
+
+#include "codepage.h"
+
+namespace orvex::viewer::core {
+
+bool TitleContains(std::string_view title, std::string_view text) {
+  return LowerCase1251(title).find(LowerCase1251(text)) != std::string::npos;
+}
+
+std::vector<TFoundProgram> SearchTitles(const TStore& store,
+                                        const std::vector<const TChannel*>& channels,
+                                        const TDateRange& range, const std::string& text) {
+  std::vector<TFoundProgram> found;
+  for (const TChannel* channel : channels) {
+    for (TPlacedProgram& programme : LoadRange(store, *channel, range)) {
+      if (TitleContains(programme.Title, text)) {
+        found.push_back(TFoundProgram{channel, std::move(programme)});
+      }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const TFoundProgram& a, const TFoundProgram& b) {
+    if (!(a.Programme.Date == b.Programme.Date))
+      return DateBefore(a.Programme.Date, b.Programme.Date);
+    return a.Programme.Minute < b.Programme.Minute;
+  });
+  return found;
+}
+
+}  // namespace orvex::viewer::core
