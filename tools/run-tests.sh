@@ -13,8 +13,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev clang strace
-  libclang-rt-14-dev crashmail faketime xmltv-util qt6-base-dev xvfb xauth xdotool x11-utils icewm
-  imagemagick)
+  libclang-rt-14-dev crashmail faketime xmltv-util qt6-base-dev libxcb1-dev xvfb xauth xdotool
+  x11-utils icewm imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextCharFormat>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "tsettings.h"
+#include "window_frame.h"
 
 namespace orvex::viewer {
 
@@ -59,6 +62,11 @@ TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   setContextMenuPolicy(Qt::NoContextMenu);
+  // Nothing can be typed, so no caret, and no part of the date stands out as if it could.
+  lineEdit()->setReadOnly(true);
+  connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
+    if (lineEdit()->hasSelectedText()) lineEdit()->deselect();
+  });
 }
 
 void TDateField::keyPressEvent(QKeyEvent* event) {
@@ -78,12 +86,26 @@ void TDateField::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void TDateField::mousePressEvent(QMouseEvent* event) {
+  QDateEdit::mousePressEvent(event);
+  // The pop-up focuses its calendar only once, when it is built. Disabling the field (tiny
+  // mode) disables the calendar too, which then gives the focus up for good: the keys would
+  // reach the bare pop-up, which knows only Escape.
+  QCalendarWidget* calendar = calendarWidget();
+  if (calendar != nullptr && calendar->isVisible()) calendar->setFocus(Qt::PopupFocusReason);
+}
+
 void TDateField::OpenCalendar() {
   // The field opens its calendar only for a press on its arrow, at the right edge.
   const QPointF arrow(width() - 5, height() / 2.0);
   QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
-  QDateEdit::mousePressEvent(&press);
+  mousePressEvent(&press);
+}
+
+QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+  return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
 }
 
 TMain::TMain(TOptions options)
@@ -134,6 +156,8 @@ void TMain::BuildForm() {
   DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
   Hint(DateSelector, QStringLiteral("Выбор даты"));
   if (QCalendarWidget* calendar = DateSelector.calendarWidget()) {
+    // The same month and weekday names as the grid's heading, whatever the system says.
+    calendar->setLocale(ViewerLocale());
     QTextCharFormat weekend;
     weekend.setForeground(Qt::red);
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
@@ -145,6 +169,7 @@ void TMain::BuildForm() {
 
   ChannelSelector.setGeometry(130, 10, 151, 21);
   ChannelSelector.setEditable(false);
+  ChannelSelector.setItemDelegate(&channelItems_);
   Hint(ChannelSelector, QStringLiteral("Выберите канал"));
 
   Informer.setGeometry(280, 10, 190, 21);
@@ -167,8 +192,9 @@ void TMain::BuildForm() {
   Content.setFont(PixelFont(QStringLiteral("Courier"), QFont::TypeWriter));
   Content.setColumnCount(2);
   Content.verticalHeader()->hide();
-  Content.verticalHeader()->setDefaultSectionSize(16);
+  // The minimum first: the default is held at or above it, and the font's would be 19.
   Content.verticalHeader()->setMinimumSectionSize(16);
+  Content.verticalHeader()->setDefaultSectionSize(16);
   Content.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Content.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Content.horizontalHeader()->setHighlightSections(false);
@@ -227,7 +253,6 @@ bool TMain::FormCreate() {
   model_ = std::make_unique<TViewerModel>(
       QFile::encodeName(ini).toStdString(), options_.Clock,
       [this](const QString& caption, const QString& text) { ShowError(caption, text); });
-  MeasureCaptionOffset();
 
   QString error;
   if (!model_->ReadControlFile(error)) {
@@ -248,8 +273,11 @@ bool TMain::FormCreate() {
   ChannelSelectorChange();
   model_->SetRotationIndex(-1);
   Informationer.start();
+  // Placed before the native window exists, the position is the frame's, as stored; the
+  // frame is measured after, while the window still has its caption.
   move(model_->ReadInteger(kGeneral, QStringLiteral("Left"), pos().x()),
        model_->ReadInteger(kGeneral, QStringLiteral("Top"), pos().y()));
+  MeasureCaptionOffset();
   Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
   if (model_->ReadBool(kGeneral, QStringLiteral("StartRolled"), false)) SetTiny(true);
   // Only the message loop after start-up may see the first tick.
@@ -268,9 +296,10 @@ void TMain::FormDestroy() {
 
 void TMain::MeasureCaptionOffset() {
   winId();  // the frame is known only once the native window exists
-  const QRect outer = frameGeometry();
-  const QRect client = geometry();
-  captionOffset_ = client.top() - outer.top();
+  QWindow* window = windowHandle();
+  if (window == nullptr) return;
+  // A shown window has the frame as drawn; one not shown yet the frame it will get.
+  normalFrame_ = isVisible() ? window->frameMargins() : FrameBeforeShow(*window);
 }
 
 bool TMain::TrayAvailable() const {
@@ -295,19 +324,20 @@ void TMain::SetTiny(bool tiny) {
   if (tiny && !captionOffsetUsed_ && isVisible()) MeasureCaptionOffset();
   captionOffsetUsed_ = true;
   const QPoint outer = OuterPos();
-  const int outerWidth = frameGeometry().width();  // used on the way to tiny only
+  // The tiny window is as wide as the normal one with its frame.
+  const int outerWidth = kClientWidth + normalFrame_.left() + normalFrame_.right();
   hide();
   const int channel = ChannelSelector.currentIndex();
   if (tiny) {
     setWindowFlags(kTinyFlags);
     setFixedSize(outerWidth, kTinyHeight);
-    setGeometry(QRect(outer + QPoint(0, captionOffset_), size()));
+    setGeometry(QRect(outer + QPoint(0, CaptionOffset()), size()));
     Bevel.setFrameShadow(QFrame::Raised);
     Informer.setVisible(true);
   } else {
     setWindowFlags(kNormalFlags);
     setFixedSize(kClientWidth, kNormalHeight);
-    move(outer - QPoint(0, captionOffset_));
+    move(outer - QPoint(0, CaptionOffset()));
     Bevel.setFrameShadow(QFrame::Sunken);
     Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
   }

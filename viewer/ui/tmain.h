@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QMargins>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTimer>
@@ -24,7 +26,7 @@
 namespace orvex::viewer {
 
 // A date field whose date is chosen in its calendar only: typing, stepping and the wheel
-// are refused.
+// are refused, and the text shows neither a caret nor a selected part.
 class TDateField : public QDateEdit {
   Q_OBJECT
  public:
@@ -34,7 +36,18 @@ class TDateField : public QDateEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+};
+
+// Items of one fixed height in a list, whatever the style would give them.
+class TFixedItemHeight : public QStyledItemDelegate {
+ public:
+  TFixedItemHeight(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  int height_;
 };
 
 class TMain : public QWidget {
@@ -88,7 +101,7 @@ class TMain : public QWidget {
   int NextWatchedChannel();
   void ShowDay();
 
-  int CaptionOffset() const { return captionOffset_; }
+  int CaptionOffset() const { return normalFrame_.top(); }
   // The window's outer top-left, as Top and Left are stored.
   QPoint OuterPos() const;
   TViewerModel& Model() { return *model_; }
@@ -148,9 +161,11 @@ class TMain : public QWidget {
 
   TOptions options_;
   std::unique_ptr<TViewerModel> model_;
+  TFixedItemHeight channelItems_{13, nullptr};
   std::vector<std::unique_ptr<QAction>> trayItems_;
   QAction* lastTrayItem_ = nullptr;
-  int captionOffset_ = 0;
+  // The frame of the normal (captioned) window, as the window manager draws it.
+  QMargins normalFrame_;
   bool captionOffsetUsed_ = false;
   bool created_ = false;
 };

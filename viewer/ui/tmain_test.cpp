@@ -1,5 +1,6 @@
 #include "tmain.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QSignalSpy>
@@ -394,6 +395,53 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(main->Bevel.frameShadow(), QFrame::Sunken);
     QVERIFY(main->Content.isEnabled());
     QVERIFY(main->DateSelector.isEnabled());
+  }
+
+  void StartsTinyWithTheNormalFrameMeasured() {
+    TFixture fixture;
+    WriteStore(fixture);
+    QSize normalOuter;
+    int offset = 0;
+    {
+      auto normal = Started();
+      QVERIFY(normal);
+      normalOuter = normal->frameGeometry().size();
+      normal->SetTiny(true);  // measured on the frame as shown
+      offset = normal->CaptionOffset();
+    }
+    QVERIFY(offset > 0);
+    fixture.WriteIni("[General]\r\nStartRolled=1\r\nTop=200\r\nLeft=300\r\n");
+    auto main = Started();
+    QVERIFY(main);
+    QVERIFY(main->IsTiny());
+    QCOMPARE(main->CaptionOffset(), offset);
+    const QRect tiny(300, 200 + offset, normalOuter.width(), 40);
+    QCOMPARE(main->geometry(), tiny);
+
+    // The row of controls stays where it is, both ways.
+    main->SetTiny(false);
+    QCOMPARE(main->pos(), QPoint(300, 200));
+    QCOMPARE(main->geometry().top(), tiny.top());
+    QCOMPARE(main->frameGeometry().size(), QSize(normalOuter.width(), normalOuter.height() - 1));
+    main->SetTiny(true);
+    QCOMPARE(main->geometry(), tiny);
+  }
+
+  void RowsStandAsDesigned() {
+    TFixture fixture;
+    WriteStore(fixture);
+    auto main = Started();
+    QVERIFY(main);
+    QCOMPARE(main->Content.rowViewportPosition(1) - main->Content.rowViewportPosition(0), 16);
+    QCOMPARE(main->Content.rowHeight(0), 16);
+
+    main->ChannelSelector.showPopup();
+    QAbstractItemView* list = main->ChannelSelector.view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QCOMPARE(second.top() - first.top(), 13);
+    main->ChannelSelector.hidePopup();
   }
 
   void LeavingTinyModeShowsTheInformerAsTheSettingsSay() {

@@ -1,7 +1,6 @@
 #include "viewer_model.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <optional>
 
@@ -34,7 +33,6 @@ core::TNow NowOf(const QDateTime& moment) {
 }
 
 // Month and weekday names from Qt's locale data: the month in the nominative ("июль").
-// Russian whatever the system says, as every other text of the viewer is.
 class TQtLocale final : public core::TLocale {
  public:
   std::string LongMonthName(int month) const override {
@@ -45,10 +43,14 @@ class TQtLocale final : public core::TLocale {
   }
 
  private:
-  QLocale locale_{QLocale::Russian, QLocale::Russia};
+  QLocale locale_ = ViewerLocale();
 };
 
 }  // namespace
+
+QLocale ViewerLocale() {
+  return {QLocale::Russian, QLocale::Russia};
+}
 
 struct TViewerModel::TImpl {
   TImpl(const std::string& iniPath, TClock clock, TErrorSink errors)

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@
 #include <string>
 
 namespace orvex::viewer {
+
+// Where the windows take month and weekday names from: Russian whatever the system says,
+// as every other text of the viewer is.
+QLocale ViewerLocale();
 
 // A write to orvexv.ini that the system refused; what() is the text shown to the user.
 class TWriteError : public std::runtime_error {

@@ -1,0 +1,11 @@
+#include <QWindow>
+
+#include "window_frame.h"
+
+namespace orvex::viewer {
+
+QMargins FrameBeforeShow(QWindow& window) {
+  return window.frameMargins();
+}
+
+}  // namespace orvex::viewer
