@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace orvex {
@@ -124,17 +125,17 @@ bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 std::vector<DirEntry> ListFiles(const std::string& dir) {
   std::vector<DirEntry> files;
-  DIR* handle = ::opendir(dir.empty() ? "." : dir.c_str());
+  const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.empty() ? "." : dir.c_str()),
+                                                   ::closedir);
   if (!handle) return files;
   const std::time_t now = std::time(nullptr);
-  while (const dirent* entry = ::readdir(handle)) {
+  while (const dirent* entry = ::readdir(handle.get())) {
     const std::string name = entry->d_name;
     struct stat info;
     const std::string full = dir.empty() ? name : dir + "/" + name;
     if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     files.push_back({name, static_cast<std::int64_t>(now - info.st_mtime)});
   }
-  ::closedir(handle);
   return files;
 }
 

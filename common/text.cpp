@@ -61,11 +61,6 @@ std::string WordsAfter(std::string_view text, int n) {
   return std::string(text.substr(pos));
 }
 
-const std::string& TextOf(const std::string* text) {
-  static const std::string empty;
-  return text ? *text : empty;
-}
-
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 std::string LeadingZero(std::int64_t value) {

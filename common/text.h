@@ -35,9 +35,6 @@ std::string ExtractWord(int n, std::string_view text, std::string_view delimiter
 // What follows the n-th space character; every space counts. Empty when there are fewer.
 std::string WordsAfter(std::string_view text, int n);
 
-// Reading of an owned text that may be absent.
-const std::string& TextOf(const std::string* text);
-
 std::string IntToStr(std::int64_t value);
 // IntToStr with a "0" in front of a one-character result: 7 -> "07", -5 -> "-5".
 std::string LeadingZero(std::int64_t value);

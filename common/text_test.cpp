@@ -42,12 +42,6 @@ TEST(WordsAfter, EverySpaceCounts) {
   EXPECT_EQ(WordsAfter("abc", 0), "abc");
 }
 
-TEST(TextOf, AbsentIsEmpty) {
-  const std::string owned = "x";
-  EXPECT_EQ(TextOf(&owned), "x");
-  EXPECT_EQ(TextOf(nullptr), "");
-}
-
 TEST(IntToStr, AndLeadingZero) {
   EXPECT_EQ(IntToStr(0), "0");
   EXPECT_EQ(IntToStr(-42), "-42");

@@ -14,11 +14,13 @@ namespace orvex {
 class TMessageBase {
  public:
   explicit TMessageBase(kelboHandle handle) : Handle_(handle) {}
-  virtual ~TMessageBase() = default;  // frees the object only
+  // An area that was neither closed nor destroyed is released here, so that no exit path
+  // leaves the library's handle behind.
+  virtual ~TMessageBase() { Destroy(); }
   TMessageBase(const TMessageBase&) = delete;
   TMessageBase& operator=(const TMessageBase&) = delete;
 
-  // Frees the library's handle; the object is freed by its owner right after.
+  // Frees the library's handle; a second call does nothing.
   void Destroy();
 
   kelboHandle Handle() const { return Handle_; }

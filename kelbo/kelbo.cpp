@@ -3,10 +3,8 @@
 #include "kelbo.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "identifier.h"
 #include "readers.h"
@@ -23,13 +21,11 @@ struct Base {
   kelbo::TextLines text;
 };
 
-std::mutex tableMutex;
 std::map<kelboHandle, std::unique_ptr<Base>> table;
 kelboHandle lastHandle = 0;
-std::atomic<int32_t> openStatus{KELBO_OK};
+int32_t openStatus = KELBO_OK;
 
 Base* Find(kelboHandle handle) {
-  std::lock_guard lock(tableMutex);
   const auto found = table.find(handle);
   return found == table.end() ? nullptr : found->second.get();
 }
@@ -44,7 +40,6 @@ kelbo::Area* AreaOf(Base* base) {
 kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
   auto base = std::make_unique<Base>();
   base->area = std::move(area);
-  std::lock_guard lock(tableMutex);
   do {
     ++lastHandle;
   } while (lastHandle == 0 || table.count(lastHandle) != 0);
@@ -153,7 +148,6 @@ int32_t kelboapiSplitID(const char* id, unsigned char* kind, char path[KELBO_TEX
 
 void kelboapiDestroyMessageBase(kelboHandle handle) {
   std::unique_ptr<Base> base;
-  std::lock_guard lock(tableMutex);
   const auto found = table.find(handle);
   if (found == table.end()) return;
   base = std::move(found->second);

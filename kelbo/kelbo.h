@@ -1,8 +1,12 @@
 /*
- * kelbo: read and write access to FidoNet message areas (JAM, Squish, *.MSG).
+ * kelbo: reading FidoNet message areas (JAM, Squish, *.MSG). The only thing it writes is
+ * a new empty area, when an open is asked to create a missing one.
  *
  * A C interface so that programs in any language can bind it by name. An open area is
  * held under a handle, a 32-bit value that the caller only stores and passes back.
+ *
+ * The library serves one thread: a program that calls it from several threads must let
+ * only one of them call at a time.
  *
  * Area identifiers:
  *   jam:PATH      JAM area; PATH is the base name (PATH.jhr, .jdt, .jdx, .jlr)
