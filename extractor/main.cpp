@@ -1,3 +1,5 @@
 #include "run.h"
 
-int main() { return orvex::RunExtractor(); }
+int main(int argc, char** argv) {
+  return orvex::RunExtractor({argv + 1, argv + argc});
+}
