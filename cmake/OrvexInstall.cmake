@@ -50,14 +50,14 @@ endif()
 
 # Manual pages, compressed as Debian ships them (gzip -9n: no name, no time stamp, so the
 # same page gives the same bytes).
-set(man_pages orvex.1 orvexq.1)
-if(TARGET orvexv)
-  list(APPEND man_pages orvexv.1)
-endif()
+# A program's page is docs/man/PROGRAM.1; it is installed with the program.
 set(man_compressed)
-foreach(page ${man_pages})
-  set(source ${CMAKE_SOURCE_DIR}/docs/man/${page})
-  set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+foreach(program orvex orvexq orvexv tv_grab_orvex)
+  set(source ${CMAKE_SOURCE_DIR}/docs/man/${program}.1)
+  if(NOT TARGET ${program} OR NOT EXISTS ${source})
+    continue()
+  endif()
+  set(packed ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
   add_custom_command(OUTPUT ${packed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND gzip -9n -c ${source} > ${packed}
