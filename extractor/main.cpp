@@ -15,10 +15,10 @@ constexpr int kExitUnforeseen = 1;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::set_terminate(EndQuietly);
   try {
-    return orvex::RunExtractor();
+    return orvex::RunExtractor({argv + 1, argv + argc});
   } catch (...) {
     return kExitUnforeseen;
   }

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <string>
+#include <string_view>
 
 #include "console.h"
 #include "control_file.h"
@@ -14,15 +15,30 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitNoControlFile = 255;
 constexpr const char* kBanner = "Orvex v2.03 - TV programme guide extractor";
+constexpr std::string_view kCtlEquals = "--ctl=";
 }  // namespace
 
-int RunExtractor() {
+std::optional<std::string> ControlFileArgument(const std::vector<std::string>& args) {
+  std::optional<std::string> file;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if ((arg == "-c" || arg == "--ctl") && i + 1 < args.size()) {
+      file = args[++i];
+    } else if (arg.starts_with(kCtlEquals)) {
+      file = arg.substr(kCtlEquals.size());
+    }
+  }
+  return file;
+}
+
+int RunExtractor(const std::vector<std::string>& args) {
   platform::IgnoreConsoleBreaks();
   platform::IgnoreWriteSignals();
   kelboapiInit();
   WriteOut(std::string(kBanner) + "\r\n\r\n");
   TConfig config;
-  if (!LoadControlFile(ControlFilePath(), config)) return kExitNoControlFile;
+  if (!LoadControlFile(ControlFileArgument(args).value_or(ControlFilePath()), config))
+    return kExitNoControlFile;
   ScanBase(config);
   return kExitOk;
 }

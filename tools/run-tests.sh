@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: installs what the tests need (Debian 12), builds
-# and tests once plainly and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzzers, the Win32 build under Wine and the viewer's smoke run under Xvfb.
+# and tests once plainly (Release, configured for /usr) and once with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzzers, the Win32 build under Wine, the viewer's
+# smoke run under Xvfb, the Debian package installed and used, and the other build types
+# with both compilers. Warnings are errors in every build here.
 #
 #   tools/run-tests.sh            everything
 #   tools/run-tests.sh --native   only the two native builds and their tests
@@ -26,13 +28,13 @@ fi
 
 native_build() {  # dir, extra cmake arguments...
   local dir=$1; shift
-  cmake -S "$top" -B "$dir" -G Ninja -DORVEX_VIEWER_UI=ON "$@"
+  cmake -S "$top" -B "$dir" -G Ninja -DORVEX_VIEWER_UI=ON -DORVEX_WERROR=ON "$@"
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
 
 echo "== plain build"
-native_build "$top/build-ci"
+native_build "$top/build-ci" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -42,11 +44,13 @@ native_build "$top/build-ci-asan" -DORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
 [ "${1:-}" = --native ] && exit 0
 
-for step in fuzz win32 viewer-smoke; do
+for step in fuzz win32 viewer-smoke package build-matrix; do
   if [ -x "$top/.ci/$step" ]; then
     echo "== $step"
     case $step in
       viewer-smoke) "$top/.ci/$step" "$top/build-ci/smoke" "$top/build-ci" ;;
+      package) "$top/.ci/$step" "$top/build-ci" ;;
+      build-matrix) "$top/.ci/$step" --except gcc:Release ;;
       *) "$top/.ci/$step" ;;
     esac
   fi

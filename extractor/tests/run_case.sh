@@ -8,6 +8,7 @@
 #   orvex.ctl.txt   the same written in UTF-8 with LF: converted to code page 866 and CR LF
 #   area            "KIND NAME MESSAGES": an area made with tools/fixtures/make_area.sh
 #                   from the case's MESSAGES file, as WORK/NAME
+#   args            command-line arguments of every run, one a line; @WORK@ as above
 #   setup.sh        sourced in the run folder before the first run (WORK is set)
 #   expected.out    standard output, byte for byte; @WORK@ and @CTL@ are replaced by
 #                   the run folder and the control file path as the program sees them,
@@ -94,6 +95,9 @@ fi
 
 [ ! -f "$case_dir/setup.sh" ] || (cd "$WORK" && . "$case_dir/setup.sh")
 
+args=()
+[ ! -f "$case_dir/args" ] || mapfile -t args < <(substitute "$case_dir/args")
+
 unprivileged=false
 [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" -eq 0 ] && unprivileged=true
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -135,7 +139,7 @@ while :; do
     else
       exec > "$WORK/stdout.$run"
     fi
-    exec ${runner[@]+"${runner[@]}"} ${launcher:+$launcher} "./$exe_name" 2> "$WORK/stderr.$run" < /dev/null
+    exec ${runner[@]+"${runner[@]}"} ${launcher:+$launcher} "./$exe_name" ${args[@]+"${args[@]}"} 2> "$WORK/stderr.$run" < /dev/null
   ) || code=$?
   substitute "$expected" > "$WORK/expected.$run"
   if ! cmp -s "$WORK/expected.$run" "$WORK/stdout.$run"; then

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QMessageBox>
 
 #include "tmain.h"
+#include "user_dir.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -9,6 +11,14 @@ int main(int argc, char** argv) {
   // The window may sit in the tray with no window shown; a closed message box must not
   // end the program then.
   QApplication::setQuitOnLastWindowClosed(false);
+
+  if (orvex::viewer::WantsUserDir(QApplication::arguments())) {
+    QString error;
+    if (!orvex::viewer::EnterUserDir(error)) {
+      QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
+      return 1;
+    }
+  }
 
   orvex::viewer::TMain main;
   QObject::connect(&main, &orvex::viewer::TMain::Closed, &app, &QApplication::quit);

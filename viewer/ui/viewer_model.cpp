@@ -12,8 +12,6 @@
 
 namespace orvex::viewer {
 
-namespace core = orvex::viewer::core;
-
 namespace {
 
 std::string Bytes(const QString& text) {
