@@ -17,8 +17,6 @@
 // files: a name length byte, the name (".jhr" appends to the area's base name, "/7.msg" is
 // a file in its directory, a name ending with "/" a folder), a 32-bit little-endian size and
 // the bytes; the last file takes what is left.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -33,6 +31,7 @@
 #include <vector>
 
 #include "kelbo.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -43,17 +42,16 @@ namespace fs = std::filesystem;
   std::abort();
 }
 
-void Expect(bool holds, const std::string& what) {
+// Texts for failures are built only when they fail: the checks run millions of times.
+void Expect(bool holds, const char* what) {
   if (!holds) Fail(what);
 }
 
+// Emptied before each input.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path dir = fs::temp_directory_path() / ("orvex-fuzz-api." + std::to_string(getpid()));
-    std::atexit([] { fs::remove_all(Folder()); });
-    return dir;
-  }();
-  return folder;
+  static const orvex::fuzz::TempFolder folder("orvex-fuzz-api");
+  static const fs::path area = folder.path() / "area-files";
+  return area;
 }
 
 // Reads the input front to back; past its end every read gives zeros.
@@ -156,14 +154,14 @@ class TextBuffer {
   }
   // The text a call left, after checking that it kept to the buffer and the header.
   std::string Take(int32_t length, bool line, const char* call) {
-    const std::string what = std::string(call) + ": ";
-    Expect(length >= 0 && length <= KELBO_TEXT_MAX, what + "length " + std::to_string(length));
-    Expect(bytes_[length] == '\0', what + "no terminating zero");
+    const auto fail = [&](const char* what) { Fail(std::string(call) + ": " + what); };
+    if (length < 0 || length > KELBO_TEXT_MAX) fail("a length outside the buffer");
+    if (bytes_[length] != '\0') fail("no terminating zero");
     for (size_t i = length + 1; i < bytes_.size(); ++i)
-      Expect(bytes_[i] == kFill, what + "wrote past the terminating zero");
+      if (bytes_[i] != kFill) fail("wrote past the terminating zero");
     std::string text(bytes_.data(), length);
-    Expect(text.find('\0') == std::string::npos, what + "a zero byte inside the text");
-    if (line) Expect(text.find_first_of("\r\n") == std::string::npos, what + "a line end in a line");
+    if (text.find('\0') != std::string::npos) fail("a zero byte inside the text");
+    if (line && text.find_first_of("\r\n") != std::string::npos) fail("a line end in a line");
     return text;
   }
 
@@ -358,8 +356,8 @@ class Script {
       return;
     }
     t.current = kelboapiCurrent(t.handle);
-    Expect(stale_ || t.current == expected, "landed on " + std::to_string(t.current) +
-                                                " instead of " + std::to_string(expected));
+    if (!stale_ && t.current != expected)
+      Fail("landed on " + std::to_string(t.current) + " instead of " + std::to_string(expected));
     Expect(kelboapiSeekFound(t.handle) == (t.current != 0 ? 1 : 0), "SeekFound against Current");
   }
 
@@ -403,9 +401,8 @@ class Script {
       return;
     }
     if (t.current == 0) Expect(!opened && status == KELBO_MSG_NOT_FOUND, "OpenMessage off the area");
-    if (const Seen* seen = SeenOf(t))
-      Expect(opened == (seen->status == KELBO_OK) && status == seen->status,
-             "OpenMessage of " + std::to_string(t.current) + " differs from the walk");
+    if (const Seen* seen = SeenOf(t); seen && (opened != (seen->status == KELBO_OK) || status != seen->status))
+      Fail("OpenMessage of " + std::to_string(t.current) + " differs from the walk");
     Expect(opened == (status == KELBO_OK), "OpenMessage against GetStatus");
     t.messageOpen = opened;
     if (opened) {
@@ -422,11 +419,9 @@ class Script {
   void Header(Tracked& t, int32_t (*get)(kelboHandle, char*), std::string Seen::*field,
               const char* call) {
     const std::string text = buffer.Take(get(t.handle, buffer.Fresh()), false, call);
-    if (!t.messageOpen) {
-      Expect(text.empty(), std::string(call) + " without an open message");
-    } else if (const Seen* seen = SeenOf(t)) {
-      Expect(text == seen->*field, std::string(call) + " differs from the walk");
-    }
+    if (!t.messageOpen && !text.empty()) Fail(std::string(call) + " without an open message");
+    const Seen* seen = t.messageOpen ? SeenOf(t) : nullptr;
+    if (seen && text != seen->*field) Fail(std::string(call) + " differs from the walk");
   }
 
   void Dates(Tracked& t) {
@@ -455,9 +450,8 @@ class Script {
   void TextPos(Tracked& t) {
     const int32_t position = kelboapiGetTextPos(t.handle);
     if (!t.messageOpen) Expect(position == 0, "GetTextPos without an open message");
-    if (t.messageOpen && t.position)
-      Expect(position == *t.position, "GetTextPos " + std::to_string(position) + " instead of " +
-                                          std::to_string(*t.position));
+    if (t.messageOpen && t.position && position != *t.position)
+      Fail("GetTextPos " + std::to_string(position) + " instead of " + std::to_string(*t.position));
   }
 
   void EndOfMessage(Tracked& t) {
@@ -535,8 +529,8 @@ class Script {
       if (lower.compare(0, prefix.size(), prefix) != 0) continue;
       const std::string rest = id.substr(prefix.size());
       const bool usable = !rest.empty() && rest.size() <= KELBO_TEXT_MAX;
-      Expect(kind == (usable ? prefixKind : KELBO_KIND_NONE) && (!usable || path == rest),
-             "SplitID of " + id);
+      if (kind != (usable ? prefixKind : KELBO_KIND_NONE) || (usable && path != rest))
+        Fail("SplitID of " + id);
       break;
     }
     kelboapiSplitID(id.c_str(), nullptr, nullptr);

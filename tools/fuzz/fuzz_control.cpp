@@ -3,8 +3,6 @@
 // line of the file that holds a keyword, MESSAGE one of the reader's, or when what it
 // read breaks the limits of the configuration (texts of at most 255 bytes, titles without
 // outer spaces, no empty mask).
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "console.h"
 #include "control_file.h"
+#include "temp_folder.h"
 #include "text.h"
 
 namespace {
@@ -26,12 +25,8 @@ namespace fs = std::filesystem;
 }
 
 const std::string& ControlPath() {
-  static const std::string path = [] {
-    const fs::path dir = fs::temp_directory_path() / ("orvex-fuzz-control." + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::atexit([] { fs::remove_all(fs::path(ControlPath()).parent_path()); });
-    return (dir / "orvex.ctl").string();
-  }();
+  static const orvex::fuzz::TempFolder folder("orvex-fuzz-control");
+  static const std::string path = (folder.path() / "orvex.ctl").string();
   return path;
 }
 

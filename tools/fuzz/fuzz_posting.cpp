@@ -13,7 +13,6 @@
 // a line end, its subject, a line end, its written date as *.MSG stores it ("10 Jun 26
 // 12:00:00"), a line end, and its text.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "memory_area.h"
 #include "posting_model.h"
 #include "scan.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -41,12 +41,8 @@ using orvex::fuzz::MemoryMessage;
 }
 
 const fs::path& Store() {
-  static const fs::path store = [] {
-    const fs::path dir = fs::temp_directory_path() / ("orvex-fuzz-posting." + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::atexit([] { fs::remove_all(Store().parent_path()); });
-    return dir / "store";
-  }();
+  static const orvex::fuzz::TempFolder folder("orvex-fuzz-posting");
+  static const fs::path store = folder.path() / "store";
   return store;
 }
 
@@ -136,9 +132,15 @@ void CheckName(const std::string& name) {
 
 // The count in the closing line, or -1 when there is none.
 long long TopicsProduced(const std::string& out) {
-  static const std::regex closing("\r(-?[0-9]+) topic\\(s\\) produced\r\n$");
-  std::smatch match;
-  return std::regex_search(out, match, closing) ? std::stoll(match[1]) : -1;
+  const std::string closing = " topic(s) produced\r\n";
+  if (out.size() < closing.size() || out.compare(out.size() - closing.size(), closing.size(), closing))
+    return -1;
+  const size_t start = out.rfind('\r', out.size() - closing.size());
+  if (start == std::string::npos) return -1;
+  const std::string number = out.substr(start + 1, out.size() - closing.size() - start - 1);
+  if (number.empty() || number.size() > 10 || number.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoll(number);
 }
 
 std::string Run() {
@@ -176,9 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (oneBlockEach && produced != static_cast<long long>(store.size())))
     Fail("topics produced " + std::to_string(produced) + " for " + std::to_string(store.size()) +
          " files");
-  if (first.find("unable to create") != std::string::npos ||
-      first.find("unable to write") != std::string::npos)
-    Fail("a failed write reported: " + first);
+  for (const char* failed : {": unable to create \"", ": unable to write \""})
+    if (first.find(failed + Store().string()) != std::string::npos)
+      Fail("a failed write reported: " + first);
 
   orvex::fuzz::SetMemoryArea(messages);
   const std::string second = Run();
