@@ -149,9 +149,7 @@ class TextBuffer {
     return bytes_.data();
   }
   // The length of what a call that gives no length left.
-  int32_t Length() const {
-    return static_cast<int32_t>(strnlen(bytes_.data(), bytes_.size()));
-  }
+  int32_t Length() const { return static_cast<int32_t>(strnlen(bytes_.data(), bytes_.size())); }
   // The text a call left, after checking that it kept to the buffer and the header.
   std::string Take(int32_t length, bool line, const char* call) {
     const auto fail = [&](const char* what) { Fail(std::string(call) + ": " + what); };
@@ -245,8 +243,10 @@ Walk WalkArea(const std::string& id) {
   Expect(kelboapiCurrent(handle) == 0, "Current after the walk");
   std::vector<int32_t> down;
   for (kelboapiSeek(handle, kelboapiGetHighest(handle)); kelboapiSeekFound(handle) != 0;
-       kelboapiSeekPrev(handle))
+       kelboapiSeekPrev(handle)) {
     down.push_back(kelboapiCurrent(handle));
+    Expect(down.size() <= walk.numbers.size(), "the walk down does not end");
+  }
   Expect(std::equal(down.rbegin(), down.rend(), walk.numbers.begin(), walk.numbers.end()),
          "the walk down is not the walk up reversed");
   Expect(kelboapiGetCount(handle) == static_cast<int32_t>(walk.numbers.size()), "GetCount");
@@ -302,27 +302,70 @@ class Script {
   void Step(Reader& script) {
     Tracked& t = tracked_[which_];
     switch (script.Byte() % 22) {
-      case 0: Seek(t, Number(script, t)); break;
-      case 1: Next(t); break;
-      case 2: Prev(t); break;
-      case 3: Open(t); break;
-      case 4: CloseMessage(t); break;
-      case 5: Header(t, kelboapiGetFrom, &Seen::from, "GetFrom"); break;
-      case 6: Header(t, kelboapiGetTo, &Seen::to, "GetTo"); break;
-      case 7: Header(t, kelboapiGetSubject, &Seen::subject, "GetSubject"); break;
-      case 8: Dates(t); break;
-      case 9: SetTextPos(t, Number(script, t)); break;
-      case 10: TextPos(t); break;
-      case 11: EndOfMessage(t); break;
-      case 12: GetString(t); break;
-      case 13: ReadAll(t); break;
-      case 14: Counts(t); break;
-      case 15: Close(t); break;
-      case 16: Destroy(t); break;
-      case 17: which_ = script.Byte() % tracked_.size(); OpenSecond(); break;
-      case 18: SplitId(script.Bytes(script.Byte() % 48)); break;
-      case 19: Truncate(); break;
-      case 20: Expect(kelboapiOpenMessageBaseEx(nullptr, id_.c_str(), 0, 0) == 0, "open without a handle"); break;
+      case 0:
+        Seek(t, Number(script, t));
+        break;
+      case 1:
+        Next(t);
+        break;
+      case 2:
+        Prev(t);
+        break;
+      case 3:
+        Open(t);
+        break;
+      case 4:
+        CloseMessage(t);
+        break;
+      case 5:
+        Header(t, kelboapiGetFrom, &Seen::from, "GetFrom");
+        break;
+      case 6:
+        Header(t, kelboapiGetTo, &Seen::to, "GetTo");
+        break;
+      case 7:
+        Header(t, kelboapiGetSubject, &Seen::subject, "GetSubject");
+        break;
+      case 8:
+        Dates(t);
+        break;
+      case 9:
+        SetTextPos(t, Number(script, t));
+        break;
+      case 10:
+        TextPos(t);
+        break;
+      case 11:
+        EndOfMessage(t);
+        break;
+      case 12:
+        GetString(t);
+        break;
+      case 13:
+        ReadAll(t);
+        break;
+      case 14:
+        Counts(t);
+        break;
+      case 15:
+        Close(t);
+        break;
+      case 16:
+        Destroy(t);
+        break;
+      case 17:
+        which_ = script.Byte() % tracked_.size();
+        OpenSecond();
+        break;
+      case 18:
+        SplitId(script.Bytes(script.Byte() % 48));
+        break;
+      case 19:
+        Truncate();
+        break;
+      case 20:
+        Expect(kelboapiOpenMessageBaseEx(nullptr, id_.c_str(), 0, 0) == 0, "open without a handle");
+        break;
       default:
         Expect(t.life != Life::Destroyed || kelboapiGetStatus(t.handle) == KELBO_MSG_ALREADY_CLOSED,
                "GetStatus of a destroyed handle");
@@ -332,10 +375,22 @@ class Script {
 
   int32_t Number(Reader& script, const Tracked& t) {
     const int64_t highest = walk_.numbers.empty() ? 0 : walk_.numbers.back();
-    const int64_t values[] = {0, 1, -1, 2, INT32_MAX, INT32_MIN, INT32_MAX - 1,
-                              walk_.numbers.empty() ? 0 : walk_.numbers.front(), highest,
-                              highest + 1, t.current, int64_t{t.current} + 1,
-                              int64_t{t.current} - 1, 255, 256, 65536};
+    const int64_t values[] = {0,
+                              1,
+                              -1,
+                              2,
+                              INT32_MAX,
+                              INT32_MIN,
+                              INT32_MAX - 1,
+                              walk_.numbers.empty() ? 0 : walk_.numbers.front(),
+                              highest,
+                              highest + 1,
+                              t.current,
+                              int64_t{t.current} + 1,
+                              int64_t{t.current} - 1,
+                              255,
+                              256,
+                              65536};
     const uint8_t pick = script.Byte();
     if (pick >= std::size(values)) return static_cast<int32_t>(script.Le(4));
     return static_cast<int32_t>(std::clamp<int64_t>(values[pick], INT32_MIN, INT32_MAX));
@@ -400,8 +455,10 @@ class Script {
       Expect(!opened && status == KELBO_MSG_ALREADY_CLOSED, "OpenMessage on a closed handle");
       return;
     }
-    if (t.current == 0) Expect(!opened && status == KELBO_MSG_NOT_FOUND, "OpenMessage off the area");
-    if (const Seen* seen = SeenOf(t); seen && (opened != (seen->status == KELBO_OK) || status != seen->status))
+    if (t.current == 0)
+      Expect(!opened && status == KELBO_MSG_NOT_FOUND, "OpenMessage off the area");
+    if (const Seen* seen = SeenOf(t);
+        seen && (opened != (seen->status == KELBO_OK) || status != seen->status))
       Fail("OpenMessage of " + std::to_string(t.current) + " differs from the walk");
     Expect(opened == (status == KELBO_OK), "OpenMessage against GetStatus");
     t.messageOpen = opened;
@@ -463,7 +520,8 @@ class Script {
 
   void GetString(Tracked& t) {
     const bool atEnd = kelboapiEndOfMessage(t.handle) == 1;
-    const std::string text = buffer.Take(kelboapiGetString(t.handle, buffer.Fresh()), true, "GetString");
+    const std::string text =
+        buffer.Take(kelboapiGetString(t.handle, buffer.Fresh()), true, "GetString");
     if (atEnd) {
       Expect(text.empty(), "GetString past the end of the text");
       return;
@@ -520,9 +578,11 @@ class Script {
     const std::string path = buffer.Take(buffer.Length(), false, "SplitID");
     Expect(result == (kind != KELBO_KIND_NONE ? 1 : 0), "SplitID's result against its kind");
     Expect(kind == KELBO_KIND_NONE || !path.empty(), "SplitID gave a kind and no path");
-    static const std::pair<std::string, unsigned char> prefixes[] = {
-        {"jam:", KELBO_KIND_JAM}, {"squish:", KELBO_KIND_SQUISH}, {"msg:", KELBO_KIND_MSG},
-        {"!", KELBO_KIND_JAM},    {"$", KELBO_KIND_SQUISH}};
+    static const std::pair<std::string, unsigned char> prefixes[] = {{"jam:", KELBO_KIND_JAM},
+                                                                     {"squish:", KELBO_KIND_SQUISH},
+                                                                     {"msg:", KELBO_KIND_MSG},
+                                                                     {"!", KELBO_KIND_JAM},
+                                                                     {"$", KELBO_KIND_SQUISH}};
     std::string lower = id;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [prefix, prefixKind] : prefixes) {
@@ -560,9 +620,9 @@ struct Form {
   const char* suffix;
 };
 
-constexpr Form kForms[] = {{"jam:", ""},    {"JAM:", ""},    {"!", ""},     {"", ""},
-                           {"squish:", ""}, {"Squish:", ""}, {"$", ""},     {"msg:", ""},
-                           {"MSG:", ""},    {"msg:", "/"},   {"", "/"},     {"foo:", ""},
+constexpr Form kForms[] = {{"jam:", ""},    {"JAM:", ""},    {"!", ""}, {"", ""},
+                           {"squish:", ""}, {"Squish:", ""}, {"$", ""}, {"msg:", ""},
+                           {"MSG:", ""},    {"msg:", "/"},   {"", "/"}, {"foo:", ""},
                            {"jam:", ".x"},  {"", "\xff"}};
 
 }  // namespace
@@ -578,7 +638,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Files files = WriteFiles(input);
 
   const Form& f = kForms[form % std::size(kForms)];
-  const std::string id = form % 32 == 31 ? std::string() : f.prefix + (Folder() / "area").string() + f.suffix;
+  const std::string id =
+      form % 32 == 31 ? std::string() : f.prefix + (Folder() / "area").string() + f.suffix;
   kelboHandle handle = 77;
   const bool opened = kelboapiOpenMessageBaseEx(&handle, id.c_str(), create ? 1 : 0, 200) == 1;
   const int32_t status = kelboapiGetOpenStatus();

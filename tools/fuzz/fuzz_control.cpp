@@ -45,18 +45,22 @@ std::vector<std::string> Lines(const std::string& bytes) {
 
 void CheckMessage(const std::string& message, const std::vector<std::string>& lines,
                   const std::string& output) {
-  static const std::set<std::string> known = {
-      "string token expected", "\" expected",   "space or second \" expected",
-      "unclosed string value (\" expected)", "+/- expected", "syntax error", "duplicate id"};
-  static const std::set<std::string> keywords = {"BASE", "TARGET", "CHANNEL", "MULTIPLE",
-                                                 "VALID", "DIVIDER"};
+  static const std::set<std::string> known = {"string token expected",
+                                              "\" expected",
+                                              "space or second \" expected",
+                                              "unclosed string value (\" expected)",
+                                              "+/- expected",
+                                              "syntax error",
+                                              "duplicate id"};
+  static const std::set<std::string> keywords = {"BASE",     "TARGET", "CHANNEL",
+                                                 "MULTIPLE", "VALID",  "DIVIDER"};
   const std::string prefix = ControlPath() + "(";
   const size_t close = message.find("): ", prefix.size());
   if (message.compare(0, prefix.size(), prefix) != 0 || close == std::string::npos)
     Fail("a message without the file's path and a line number: " + message, output);
   const std::string digits = message.substr(prefix.size(), close - prefix.size());
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
-      digits[0] == '0')
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0')
     Fail("a message whose line number is no number: " + message, output);
   const size_t number = std::stoul(digits);
   if (number < 1 || number > lines.size())

@@ -52,9 +52,10 @@ const orvex::TConfig& Config() {
     c.BaseId = "memory";
     c.TargetDir = Store().string();
     using orvex::Cp866;
+    // Titles twice: the first channel of a title takes its blocks, also when not in use.
     c.Channels = {{true, "ort", Cp866("ПЕРВЫЙ КАНАЛ")}, {true, "ntv", Cp866("НТВ")},
                   {false, "ren", Cp866("РЕН ТВ")},      {true, "Cul", Cp866("КУЛЬТУРА")},
-                  {true, "ntv2", Cp866("НТВ")}};
+                  {true, "ntv2", Cp866("НТВ")},         {true, "ren2", Cp866("РЕН ТВ")}};
     c.ValidMasks = {Cp866("Программа*"), Cp866("Анонс*"), "TV?"};
     c.MultipleMasks = {Cp866("Анонс*")};
     return c;
@@ -133,14 +134,28 @@ void CheckName(const std::string& name) {
 // The count in the closing line, or -1 when there is none.
 long long TopicsProduced(const std::string& out) {
   const std::string closing = " topic(s) produced\r\n";
-  if (out.size() < closing.size() || out.compare(out.size() - closing.size(), closing.size(), closing))
+  if (out.size() < closing.size() ||
+      out.compare(out.size() - closing.size(), closing.size(), closing))
     return -1;
   const size_t start = out.rfind('\r', out.size() - closing.size());
   if (start == std::string::npos) return -1;
   const std::string number = out.substr(start + 1, out.size() - closing.size() - start - 1);
-  if (number.empty() || number.size() > 10 || number.find_first_not_of("0123456789") != std::string::npos)
+  if (number.empty() || number.size() > 10 ||
+      number.find_first_not_of("0123456789") != std::string::npos)
     return -1;
   return std::stoll(number);
+}
+
+// A report of the store's starts a console line: "\rN: unable to ...". Text from postings,
+// which the parser's reports quote, holds no CR.
+bool ReportsFailedWrite(const std::string& out) {
+  static const std::regex report("[0-9]+: unable to (create|write) \".*");
+  for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r', at + 1)) {
+    const std::string line = out.substr(at + 1, out.find('\r', at + 1) - at - 1);
+    if (line.find(": unable to ") != std::string::npos && std::regex_match(line, report))
+      return true;
+  }
+  return false;
 }
 
 std::string Run() {
@@ -178,9 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (oneBlockEach && produced != static_cast<long long>(store.size())))
     Fail("topics produced " + std::to_string(produced) + " for " + std::to_string(store.size()) +
          " files");
-  for (const char* failed : {": unable to create \"", ": unable to write \""})
-    if (first.find(failed + Store().string()) != std::string::npos)
-      Fail("a failed write reported: " + first);
+  if (ReportsFailedWrite(first)) Fail("a failed write reported: " + first);
 
   orvex::fuzz::SetMemoryArea(messages);
   const std::string second = Run();

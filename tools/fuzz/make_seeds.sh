@@ -3,6 +3,7 @@
 # crashmail (tools/fixtures/make_area.sh) from the test postings and the example, Squish
 # areas of several frames from the tests' Squish builder, the control files of the
 # examples and the whole-program test cases. Each seed is packed as its target reads it.
+# The tossed areas carry the time of tossing, so every run writes slightly other bytes.
 #
 #   tools/fuzz/make_seeds.sh [FUZZ_BUILD_DIR]    (default build-fuzz; squish_seeds is built there)
 set -euo pipefail

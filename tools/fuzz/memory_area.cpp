@@ -32,9 +32,8 @@ State* Open(kelboHandle handle) {
 }
 
 int32_t FindFrom(const State& area, int32_t number) {
-  const auto found =
-      std::find_if(area.messages.begin(), area.messages.end(),
-                   [&](const MemoryMessage& m) { return m.number >= number; });
+  const auto found = std::find_if(area.messages.begin(), area.messages.end(),
+                                  [&](const MemoryMessage& m) { return m.number >= number; });
   return found == area.messages.end() ? 0 : found->number;
 }
 
@@ -79,7 +78,9 @@ using orvex::fuzz::Open;
 
 extern "C" {
 
-int32_t kelboapiInit(void) { return 1; }
+int32_t kelboapiInit(void) {
+  return 1;
+}
 
 int32_t kelboapiOpenMessageBaseEx(kelboHandle* handle, const char*, int32_t, int32_t) {
   Area().open = true;
@@ -96,7 +97,9 @@ int32_t kelboapiOpenOrCreateMessageBase(kelboHandle* handle, const char* id) {
   return kelboapiOpenMessageBaseEx(handle, id, 1, 0);
 }
 
-int32_t kelboapiGetOpenStatus(void) { return KELBO_OK; }
+int32_t kelboapiGetOpenStatus(void) {
+  return KELBO_OK;
+}
 
 int32_t kelboapiSplitID(const char*, unsigned char* kind, char path[KELBO_TEXT_SIZE]) {
   *kind = KELBO_KIND_JAM;
@@ -149,8 +152,9 @@ int32_t kelboapiOpenMessage(kelboHandle handle) {
   auto* area = Open(handle);
   if (area == nullptr) return 0;
   area->message = nullptr;
-  const auto found = std::find_if(area->messages.begin(), area->messages.end(),
-                                  [&](const MemoryMessage& m) { return m.number == area->current; });
+  const auto found =
+      std::find_if(area->messages.begin(), area->messages.end(),
+                   [&](const MemoryMessage& m) { return m.number == area->current; });
   if (found == area->messages.end()) {
     area->status = KELBO_MSG_NOT_FOUND;
     return 0;

@@ -13,12 +13,12 @@
 namespace orvex::fuzz {
 
 struct MemoryMessage {
-  int32_t number = 0;     // ascending, above 0
-  bool readable = true;   // false: OpenMessage fails, as on a damaged header
-  std::string from;       // at most KELBO_TEXT_MAX bytes, no zero byte
-  std::string subject;    // the same
+  int32_t number = 0;    // ascending, above 0
+  bool readable = true;  // false: OpenMessage fails, as on a damaged header
+  std::string from;      // at most KELBO_TEXT_MAX bytes, no zero byte
+  std::string subject;   // the same
   kelboDateTime written{};
-  std::string text;       // lines as the library splits them
+  std::string text;  // lines as the library splits them
 };
 
 // The area that the next open finds.

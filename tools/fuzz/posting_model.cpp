@@ -36,8 +36,8 @@ bool AnyMatch(const std::vector<std::string>& masks, const std::string& key) {
 // The kept lines of one message text.
 std::vector<std::string> KeptLines(const std::string& text) {
   static const std::vector<std::string> dropped = {
-      "SEEN-BY", Cp866("Служба"), "-*-", "--- ", "* Origin", "http://", kContactMailboxPrefix,
-      "Reply-To:"};
+      "SEEN-BY", Cp866("Служба"),       "-*-",      "--- ", "* Origin",
+      "http://", kContactMailboxPrefix, "Reply-To:"};
   static const std::string advert = Cp866("-- Реклама");
   std::vector<std::string> kept;
   bool inAdvert = false;
@@ -72,8 +72,8 @@ std::vector<Posting> Collect(const std::vector<MemoryMessage>& area, const TConf
       key = space == std::string::npos ? "" : m.subject.substr(space + 1);
     }
     if (!AnyMatch(config.ValidMasks, key)) continue;
-    const TDateTime written = {m.written.Hour, m.written.Minute, m.written.Second,
-                               m.written.Hundredths, m.written.Day, m.written.Month,
+    const TDateTime written = {m.written.Hour,       m.written.Minute, m.written.Second,
+                               m.written.Hundredths, m.written.Day,    m.written.Month,
                                m.written.Year};
     const bool byDate = AnyMatch(config.MultipleMasks, key);
     Posting* posting = nullptr;
