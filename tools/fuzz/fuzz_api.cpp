@@ -497,6 +497,7 @@ class Script {
     kelboapiSetTextPos(t.handle, position);
     if (!t.messageOpen) return;
     t.line.reset();
+    t.position.reset();
     if (const Seen* seen = SeenOf(t)) {
       t.position = std::clamp(position, 0, seen->end);
       if (t.position == 0) t.line = 0;
@@ -536,6 +537,8 @@ class Script {
   void ReadAll(Tracked& t) {
     if (!t.messageOpen) return;
     const std::vector<std::string> lines = ReadLines(t.handle);
+    t.position.reset();
+    t.line.reset();
     if (const Seen* seen = SeenOf(t)) {
       Expect(lines == seen->lines, "the text reads differently");
       t.position = seen->end;
