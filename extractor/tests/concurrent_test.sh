@@ -55,8 +55,10 @@ for delays in "300000 300000" "100000 400000"; do
   for run in 1 2; do
     delay=$first
     [ $run -eq 1 ] || delay=$second
-    (cd "$WORK" && exec strace -f -o "trace.$run" -e trace=fsync,link,renameat2 \
-      -e inject=fsync:delay_enter="$delay" "$program" > "out.$run" 2> "err.$run" < /dev/null) &
+    # LeakSanitizer cannot work under ptrace; the untraced run above keeps its check.
+    (cd "$WORK" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f \
+      -o "trace.$run" -e trace=fsync,link,renameat2 -e inject=fsync:delay_enter="$delay" \
+      "$program" > "out.$run" 2> "err.$run" < /dev/null) &
   done
   codes=""
   for job in $(jobs -p); do
