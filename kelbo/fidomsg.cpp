@@ -36,33 +36,56 @@ class FidoArea : public Area {
     return found == messages_.begin() ? 0 : std::prev(found)->number;
   }
 
-  int32_t Read(int32_t number, Message& message) override;
+  int32_t ReadHeader(int32_t number, Message& message) override;
+  int32_t ReadText(int32_t number, const Message& message, std::string& text) override;
 
  private:
   static bool Below(const StoredMessage& stored, int32_t number) { return stored.number < number; }
+  int32_t OpenSource(int32_t number);
+
   std::vector<StoredMessage> messages_;
+  // The file of the message read last, kept open for its text.
+  std::unique_ptr<Source> source_;
+  int32_t sourceNumber_ = 0;
 };
 
-int32_t FidoArea::Read(int32_t number, Message& message) {
-  message = Message{};
+int32_t FidoArea::OpenSource(int32_t number) {
+  if (source_ && sourceNumber_ == number) return KELBO_OK;
+  source_.reset();
+  sourceNumber_ = 0;
   const auto found = std::lower_bound(messages_.begin(), messages_.end(), number, Below);
   if (found == messages_.end() || found->number != number) return KELBO_MSG_NOT_FOUND;
-  std::unique_ptr<Source> source;
   if (found->path.empty()) {
-    source = std::make_unique<MemorySource>(found->bytes);
+    source_ = std::make_unique<MemorySource>(found->bytes);
   } else if (const int32_t status =
-                 OpenPart(found->path, KELBO_MSG_NOT_FOUND, KELBO_MSG_CANT_CREATE_STREAM, source);
+                 OpenPart(found->path, KELBO_MSG_NOT_FOUND, KELBO_MSG_CANT_CREATE_STREAM, source_,
+                          AccessPattern::Random);
              status != KELBO_OK) {
     return status;
   }
-  std::string header;
-  if (!source->Read(0, kHeaderSize, header)) return KELBO_MSG_NOT_FOUND;
-  if (source->Size() - kHeaderSize > kMaxTextBytes) return KELBO_MSG_BUFFER_OVERFLOW;
+  sourceNumber_ = number;
+  return KELBO_OK;
+}
+
+int32_t FidoArea::ReadHeader(int32_t number, Message& message) {
+  message = Message{};
+  source_.reset();  // opened afresh: the file may have changed since it was last read
+  if (const int32_t status = OpenSource(number); status != KELBO_OK) return status;
+  std::string_view header;
+  if (!source_->View(0, kHeaderSize, header)) return KELBO_MSG_NOT_FOUND;
+  if (source_->Size() - kHeaderSize > kMaxTextBytes) return KELBO_MSG_BUFFER_OVERFLOW;
   message.from = ZeroEnded(header, 0, 36);
   message.to = ZeroEnded(header, 36, 36);
   message.subject = ZeroEnded(header, 72, 72);
   message.written = FromFidoText(ZeroEnded(header, 144, 20));
-  if (!source->Read(kHeaderSize, source->Size() - kHeaderSize, message.text))
+  message.textOffset = kHeaderSize;
+  message.textLength = source_->Size() - kHeaderSize;
+  return KELBO_OK;
+}
+
+int32_t FidoArea::ReadText(int32_t number, const Message& message, std::string& text) {
+  if (OpenSource(number) != KELBO_OK ||
+      !source_->Read(message.textOffset, message.textLength, text))
     return KELBO_MSG_CANT_CREATE_STREAM;
   return KELBO_OK;
 }
