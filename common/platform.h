@@ -13,6 +13,8 @@ namespace orvex::platform {
 
 // One unbuffered write of the bytes, unchanged, to standard output.
 void WriteStdout(std::string_view bytes);
+// True when standard output is a terminal (a console window), not a file or a pipe.
+bool StdoutIsTerminal();
 
 // Full path of the running executable; empty when the system cannot tell.
 std::string ExecutablePath();

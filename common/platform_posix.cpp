@@ -36,6 +36,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 void WriteStdout(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 std::string ExecutablePath() {
   std::error_code error;
   auto path = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -1,3 +1,8 @@
+#include "console.h"
 #include "run.h"
 
-int main() { return orvex::RunExtractor(); }
+int main() {
+  const int code = orvex::RunExtractor();
+  orvex::FlushOut();
+  return code;
+}
