@@ -35,10 +35,11 @@ TPosting* FindPosting(std::vector<TPosting>& postings, const std::string& key,
 void ReadSection(TMessageBase& base, TSection& section) {
   base.SetTextPos(0);
   TLineFilter filter;
+  std::string line;  // one buffer for every line; only a kept line is copied
   while (!base.EndOfMessage()) {
-    std::string line = base.GetString();
+    line = base.GetString();
     Trim(line);
-    if (filter.Keep(line)) section.Lines.push_back(std::move(line));
+    if (filter.Keep(line)) section.Lines.push_back(line);
   }
 }
 
@@ -82,7 +83,7 @@ void ScanBase(const TConfig& config) {
   }
   std::vector<TPosting> postings;
   for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
-    WriteOut("\r" + IntToStr(base->Current()) + ": ");
+    WriteProgress(base->Current());
     if (!base->OpenMessage()) {
       WriteOut("unable to open - " + StatusText(base->GetStatus()) + "\r\n");
       continue;
