@@ -37,6 +37,12 @@ void IgnoreConsoleBreaks();
 // there before).
 enum class CreateResult { Created, Exists, Failed, WriteFailed };
 CreateResult CreateNewFile(const std::string& path, std::string_view content);
+// The same, except that the data is only handed to the system, not yet made durable:
+// FlushFiles does that for many files at once.
+CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view content);
+// Makes the data of finished files durable, as one batch where one flush of the disk can
+// serve many files. Gives for each path whether its data is on disk.
+std::vector<bool> FlushFiles(const std::vector<std::string>& paths);
 
 // Gives the finished file `from` the name `to`, never replacing an existing `to`.
 // `from` is gone afterwards when the result is Published; otherwise it stays.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -62,17 +63,54 @@ bool Exists(const std::string& path) {
 
 void IgnoreConsoleBreaks() { ::signal(SIGINT, SIG_IGN); }
 
-CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+namespace {
+
+CreateResult CreateNew(const std::string& path, std::string_view content, bool flush) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
   // The data must be on disk before the file can be published under its final name.
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, content) && (!flush || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(path.c_str());
     return CreateResult::WriteFailed;
   }
   return CreateResult::Created;
+}
+
+// Files flushed together: bounded so that a batch never runs out of descriptors.
+constexpr std::size_t kFlushBatch = 64;
+
+}  // namespace
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+  return CreateNew(path, content, true);
+}
+
+CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view content) {
+  return CreateNew(path, content, false);
+}
+
+// The write-back of every file is started before the first is waited for: the disk then
+// takes them as one stream, and the journal commit that the first fsync waits for covers
+// the others, whose fsync finds nothing left to do.
+std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
+  std::vector<bool> flushed(paths.size(), false);
+  for (std::size_t first = 0; first < paths.size(); first += kFlushBatch) {
+    const std::size_t end = std::min(paths.size(), first + kFlushBatch);
+    std::vector<int> fds;
+    for (std::size_t i = first; i < end; ++i) {
+      fds.push_back(::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC));
+      if (fds.back() >= 0) ::sync_file_range(fds.back(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (std::size_t i = first; i < end; ++i) {
+      const int fd = fds[i - first];
+      if (fd < 0) continue;
+      const bool ok = ::fsync(fd) == 0;
+      flushed[i] = (::close(fd) == 0) && ok;
+    }
+  }
+  return flushed;
 }
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {

@@ -134,7 +134,9 @@ void IgnoreConsoleBreaks() {
   ::SetConsoleCtrlHandler(IgnoreBreak, TRUE);
 }
 
-CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+namespace {
+
+CreateResult CreateNew(const std::string& path, std::string_view content, bool flush) {
   Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
@@ -143,13 +145,37 @@ CreateResult CreateNewFile(const std::string& path, std::string_view content) {
                                                                        : CreateResult::Failed;
   }
   // The data must be on disk before the file can be published under its final name.
-  bool ok = WriteAll(file.Get(), content) && ::FlushFileBuffers(file.Get()) != 0;
+  bool ok = WriteAll(file.Get(), content) && (!flush || ::FlushFileBuffers(file.Get()) != 0);
   ok = file.Close() && ok;
   if (!ok) {
     ::DeleteFileA(path.c_str());
     return CreateResult::WriteFailed;
   }
   return CreateResult::Created;
+}
+
+}  // namespace
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content) {
+  return CreateNew(path, content, true);
+}
+
+CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view content) {
+  return CreateNew(path, content, false);
+}
+
+// Each file's buffers are flushed through a handle of its own; the system keeps one cache
+// per file, so a handle opened later flushes what an earlier one wrote.
+std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
+  std::vector<bool> flushed;
+  flushed.reserve(paths.size());
+  for (const auto& path : paths) {
+    Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const bool ok = file.Valid() && ::FlushFileBuffers(file.Get()) != 0;
+    flushed.push_back(file.Close() && ok);
+  }
+  return flushed;
 }
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {

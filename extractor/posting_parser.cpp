@@ -162,11 +162,14 @@ void ProcessPosting(const TPosting& posting, const TConfig& config, TTopicStore&
       return;
     }
   }
+  // The posting's topics reach the disk in one flush and are published when it is done.
+  store.BeginBatch();
   PostingParser parser(posting, config, store);
   for (std::int32_t i = 1; i <= posting.SectionCount; ++i) {
     for (const auto& line : posting.FindSection(i)->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
+  store.EndBatch();
 }
 
 }  // namespace orvex

@@ -31,7 +31,7 @@ std::string TTopicStore::TopicName(const TChannelDef& channel, std::int32_t mont
 bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std::int32_t day,
                             const std::string& header, std::int32_t firstMessage) {
   TopicName_ = TopicName(channel, month, day);
-  if (!channel.Enabled || FileExists(TopicName_)) return false;
+  if (!channel.Enabled || IsPending(TopicName_) || FileExists(TopicName_)) return false;
   FirstMessage_ = firstMessage;
   Text_ = header + "\r\n" + PadRight("", header.size(), '-') + "\r\n";
   return true;
@@ -41,8 +41,15 @@ void TTopicStore::WriteEntry(const std::string& line) { Text_ += "\r\n" + CleanP
 
 void TTopicStore::WriteContinuation(const std::string& line) { Text_ += " " + CleanPiece(line); }
 
-void TTopicStore::Report(const char* what) const {
-  WriteOut("\r" + IntToStr(FirstMessage_) + ": " + what + " \"" + TopicName_ + "\"\r\n");
+void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
+  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + name + "\"\r\n");
+}
+
+bool TTopicStore::IsPending(const std::string& name) const {
+  for (const auto& topic : Pending_) {
+    if (topic.Name == name) return true;
+  }
+  return false;
 }
 
 void TTopicStore::RemoveStaleTemporaries(const std::string& dir) {
@@ -68,30 +75,52 @@ void TTopicStore::CloseTopic() {
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
     temp = AddBackslash(dir) + kTempPrefix + IntToStr(platform::ProcessId()) + "-" +
            IntToStr(++TempSerial_) + kTempSuffix;
-    created = platform::CreateNewFile(temp, text);
+    created = platform::CreateNewFileUnflushed(temp, text);
   }
   switch (created) {
     case platform::CreateResult::Created:
       break;
     case platform::CreateResult::WriteFailed:
-      Report("unable to write");
+      Report(FirstMessage_, "unable to write", TopicName_);
       return;
     default:
-      Report("unable to create");
+      Report(FirstMessage_, "unable to create", TopicName_);
       return;
   }
-  switch (platform::PublishFile(temp, TopicName_)) {
-    case platform::PublishResult::Published:
-      ++TopicCount_;
-      break;
-    case platform::PublishResult::Exists:  // another run was quicker: its file stands
-      platform::RemoveFile(temp);
-      break;
-    case platform::PublishResult::Failed:
-      platform::RemoveFile(temp);
-      Report("unable to write");
-      break;
+  Pending_.push_back({temp, TopicName_, FirstMessage_});
+  if (!Batching_) PublishPending();
+}
+
+void TTopicStore::EndBatch() {
+  Batching_ = false;
+  PublishPending();
+}
+
+void TTopicStore::PublishPending() {
+  std::vector<std::string> temps;
+  for (const auto& topic : Pending_) temps.push_back(topic.Temp);
+  const std::vector<bool> flushed = platform::FlushFiles(temps);
+  for (std::size_t i = 0; i < Pending_.size(); ++i) {
+    const TPendingTopic& topic = Pending_[i];
+    if (!flushed[i]) {
+      platform::RemoveFile(topic.Temp);
+      Report(topic.FirstMessage, "unable to write", topic.Name);
+      continue;
+    }
+    switch (platform::PublishFile(topic.Temp, topic.Name)) {
+      case platform::PublishResult::Published:
+        ++TopicCount_;
+        break;
+      case platform::PublishResult::Exists:  // another run was quicker: its file stands
+        platform::RemoveFile(topic.Temp);
+        break;
+      case platform::PublishResult::Failed:
+        platform::RemoveFile(topic.Temp);
+        Report(topic.FirstMessage, "unable to write", topic.Name);
+        break;
+    }
   }
+  Pending_.clear();
 }
 
 }  // namespace orvex
