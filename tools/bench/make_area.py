@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes a large echomail area for timing orvex: JAM, Squish or a *.MSG directory.
 
-    make_area.py KIND OUT MESSAGES [--seed N] [--ctl FILE]
+    make_area.py KIND OUT MESSAGES [--seed N] [--days N] [--ctl FILE]
 
 KIND is jam, squish or msg; OUT is the base name (jam, squish) or the directory (msg).
-About a tenth of the messages are the robot's weekly postings, each cut into sections
-"[x/y]"; the rest is ordinary echomail of realistic sizes (kludges, quotes, tear line,
-origin, SEEN-BY). The area is written straight from the on-disk layouts, so a few hundred
-thousand messages take seconds, not the hours a tosser would need. With --ctl a control
-file for the area is written too (code page 866, CR LF).
+About a tenth of the messages are the robot's postings, each cut into sections "[x/y]"
+and covering --days days of every channel (1 by default: a section is then about as long
+as an ordinary message, so the robot's texts are about a tenth of the texts; 7 gives
+weekly postings whose texts are four tenths); the rest is ordinary echomail of realistic
+sizes (kludges, quotes, tear line, origin, SEEN-BY). The area is written straight from
+the on-disk layouts, so a few hundred thousand messages take seconds, not the hours a
+tosser would need. With --ctl a control file for the area is written too (code page 866,
+CR LF). A summary goes to standard error.
 """
 import argparse
 import datetime
@@ -78,11 +81,11 @@ def ordinary_text(rng, pool, size):
     return b"\r".join(lines) + b"\r"
 
 
-def schedule_blocks(first_day, rng):
-    """One week of day blocks for every channel, as the robot writes them."""
+def schedule_blocks(first_day, days, rng):
+    """Day blocks for every channel over `days` days, as the robot writes them."""
     blocks = []
     for channel in CHANNELS:
-        for offset in range(7):
+        for offset in range(days):
             day = first_day + datetime.timedelta(days=offset)
             lines = ["%s %d %s %s" % (WEEKDAYS[day.weekday()], day.day, MONTHS[day.month - 1],
                                       channel[1]), "-" * 32]
@@ -96,8 +99,8 @@ def schedule_blocks(first_day, rng):
     return blocks
 
 
-def robot_posting(rng, week_start, sections):
-    blocks = schedule_blocks(week_start, rng)
+def robot_posting(rng, week_start, days, sections):
+    blocks = schedule_blocks(week_start, days, rng)
     per = (len(blocks) + sections - 1) // sections
     written = datetime.datetime.combine(week_start - datetime.timedelta(days=3),
                                         datetime.time(12, rng.randint(0, 59), 0))
@@ -113,7 +116,7 @@ def robot_posting(rng, week_start, sections):
     return messages
 
 
-def generate(count, seed):
+def generate(count, seed, days):
     """The messages in area order: robot sections scattered among ordinary echomail."""
     rng = random.Random(seed)
     pool = line_pool(rng)
@@ -125,9 +128,9 @@ def generate(count, seed):
     while len(messages) < count:
         if not pending and rng.random() < robot_share / 4:
             sections = rng.randint(3, 5)
-            week_start = start + datetime.timedelta(weeks=week)
+            week_start = start + datetime.timedelta(days=week * days)
             week += 1
-            pending = robot_posting(rng, week_start, sections)
+            pending = robot_posting(rng, week_start, days, sections)
             rng.shuffle(pending)  # sections arrive in any order
         if pending and rng.random() < 0.5:
             messages.append(pending.pop())
@@ -258,15 +261,17 @@ def main():
     parser.add_argument("out")
     parser.add_argument("messages", type=int)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--days", type=int, default=1, help="days of schedule per posting")
     parser.add_argument("--ctl", help="also write a control file naming the area")
     args = parser.parse_args()
-    messages = generate(args.messages, args.seed)
+    messages = generate(args.messages, args.seed, args.days)
     {"jam": write_jam, "squish": write_squish, "msg": write_msg}[args.kind](args.out, messages)
     if args.ctl:
         write_ctl(args.ctl, args.kind, os.path.abspath(args.out))
-    robot = sum(1 for m in messages if m.sender == ROBOT)
-    print("%s: %d messages, %d of them the robot's" % (args.out, len(messages), robot),
-          file=sys.stderr)
+    robot = [m for m in messages if m.sender == ROBOT]
+    print("%s: %d messages, %d of them the robot's; texts %d bytes, the robot's %d" %
+          (args.out, len(messages), len(robot), sum(len(m.body) for m in messages),
+           sum(len(m.body) for m in robot)), file=sys.stderr)
 
 
 if __name__ == "__main__":
