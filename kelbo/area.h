@@ -20,6 +20,17 @@ struct Message {
   uint64_t textOffset = 0;
   uint64_t textLength = 0;
   std::string text;  // filled by Read only
+
+  // Empty again; the texts keep their room, so that reading message after message into
+  // one record allocates nothing.
+  void Clear() {
+    from.clear();
+    to.clear();
+    subject.clear();
+    written = arrived = kelboDateTime{};
+    textOffset = textLength = 0;
+    text.clear();
+  }
 };
 
 // Message numbers are those of the area; 0 means "none". Numbers stay within int32_t.

@@ -68,15 +68,15 @@ int32_t FidoArea::OpenSource(int32_t number) {
 }
 
 int32_t FidoArea::ReadHeader(int32_t number, Message& message) {
-  message = Message{};
+  message.Clear();
   source_.reset();  // opened afresh: the file may have changed since it was last read
   if (const int32_t status = OpenSource(number); status != KELBO_OK) return status;
   std::string_view header;
   if (!source_->View(0, kHeaderSize, header)) return KELBO_MSG_NOT_FOUND;
   if (source_->Size() - kHeaderSize > kMaxTextBytes) return KELBO_MSG_BUFFER_OVERFLOW;
-  message.from = ZeroEnded(header, 0, 36);
-  message.to = ZeroEnded(header, 36, 36);
-  message.subject = ZeroEnded(header, 72, 72);
+  message.from.assign(ZeroEnded(header, 0, 36));
+  message.to.assign(ZeroEnded(header, 36, 36));
+  message.subject.assign(ZeroEnded(header, 72, 72));
   message.written = FromFidoText(ZeroEnded(header, 144, 20));
   message.textOffset = kHeaderSize;
   message.textLength = source_->Size() - kHeaderSize;

@@ -103,7 +103,7 @@ class JamArea : public Area {
 };
 
 int32_t JamArea::ReadHeader(int32_t number, Message& message) {
-  message = Message{};
+  message.Clear();
   if (number < static_cast<int64_t>(base_) || number - base_ >= slots_)
     return KELBO_JAM_WRONG_HEADER;
   const uint32_t offset = HeaderOffset(number - base_);
@@ -131,9 +131,9 @@ int32_t JamArea::ReadSubfields(uint32_t offset, uint32_t length, Message& messag
     const uint32_t size = Le32(fields, at + 4);
     if (size > fields.size() - at - 8) return KELBO_JAM_STREAM;
     const size_t data = at + 8;
-    if (id == SenderName) message.from = ZeroEnded(fields, data, size);
-    if (id == ReceiverName) message.to = ZeroEnded(fields, data, size);
-    if (id == SubjectText) message.subject = ZeroEnded(fields, data, size);
+    if (id == SenderName) message.from.assign(ZeroEnded(fields, data, size));
+    if (id == ReceiverName) message.to.assign(ZeroEnded(fields, data, size));
+    if (id == SubjectText) message.subject.assign(ZeroEnded(fields, data, size));
     at = data + size;
   }
   return KELBO_OK;

@@ -28,11 +28,27 @@ std::mutex tableMutex;
 std::map<kelboHandle, std::unique_ptr<Base>> table;
 kelboHandle lastHandle = 0;
 std::atomic<int32_t> openStatus{KELBO_OK};
+// Counts the handles that have left the table.
+std::atomic<uint64_t> tableGeneration{0};
+
+// A walk asks about one handle call after call: a thread's last answer stands, without the
+// lock, for as long as no handle has left the table since it was given.
+struct Found {
+  kelboHandle handle = 0;
+  uint64_t generation = 0;
+  Base* base = nullptr;
+};
+thread_local Found lastFound;
 
 Base* Find(kelboHandle handle) {
+  if (lastFound.base != nullptr && lastFound.handle == handle &&
+      lastFound.generation == tableGeneration.load(std::memory_order_acquire))
+    return lastFound.base;
   std::lock_guard lock(tableMutex);
   const auto found = table.find(handle);
-  return found == table.end() ? nullptr : found->second.get();
+  if (found == table.end()) return nullptr;
+  lastFound = {handle, tableGeneration.load(std::memory_order_relaxed), found->second.get()};
+  return lastFound.base;
 }
 
 // The area of an open base, or none with the status set.
@@ -179,6 +195,7 @@ void kelboapiDestroyMessageBase(kelboHandle handle) {
   if (found == table.end()) return;
   base = std::move(found->second);
   table.erase(found);
+  tableGeneration.fetch_add(1, std::memory_order_release);
 }
 
 int32_t kelboapiClose(kelboHandle handle) {

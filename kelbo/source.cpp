@@ -106,25 +106,10 @@ std::filesystem::path WithExtension(const std::filesystem::path& base, const cha
   return path;
 }
 
-uint16_t Le16(std::string_view bytes, size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
-  const auto byte = [&](size_t i) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i]));
-  };
-  return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
-}
-
-uint32_t Le32(std::string_view bytes, size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
-  uint32_t value = 0;
-  for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return value;
-}
-
-std::string ZeroEnded(std::string_view bytes, size_t offset, size_t size, size_t limit) {
+std::string_view ZeroEnded(std::string_view bytes, size_t offset, size_t size, size_t limit) {
   if (offset >= bytes.size()) return {};
   const std::string_view field = bytes.substr(offset, std::min(size, limit));
-  return std::string(field.substr(0, std::min(field.find('\0'), field.size())));
+  return field.substr(0, std::min(field.find('\0'), field.size()));
 }
 
 }  // namespace kelbo

@@ -119,7 +119,7 @@ class SquishArea : public Area {
 };
 
 int32_t SquishArea::ReadHeader(int32_t number, Message& message) {
-  message = Message{};
+  message.Clear();
   if (number < 1 || static_cast<uint64_t>(number) > entries_) return KELBO_SQ_NO_MESSAGE;
   const uint64_t entry = static_cast<uint64_t>(number) - 1;
   const uint32_t offset = FrameOffset(entry);
@@ -140,9 +140,9 @@ int32_t SquishArea::ReadMessage(uint32_t offset, const Frame& frame, Message& me
     return KELBO_SQ_DATA;
   std::string_view header;
   if (!sqd_->View(body, kMessageHeaderSize, header)) return KELBO_SQ_DATA;
-  message.from = ZeroEnded(header, 4, 36);
-  message.to = ZeroEnded(header, 40, 36);
-  message.subject = ZeroEnded(header, 76, 72);
+  message.from.assign(ZeroEnded(header, 4, 36));
+  message.to.assign(ZeroEnded(header, 40, 36));
+  message.subject.assign(ZeroEnded(header, 76, 72));
   message.written = FromDosStamp(Le16(header, 164), Le16(header, 166));
   message.arrived = FromDosStamp(Le16(header, 168), Le16(header, 170));
   const uint64_t text = body + kMessageHeaderSize + frame.controlLength;
