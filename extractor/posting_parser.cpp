@@ -165,8 +165,12 @@ void ProcessPosting(const TPosting& posting, const TConfig& config, TTopicStore&
   // The posting's topics reach the disk in one flush and are published when it is done.
   store.BeginBatch();
   PostingParser parser(posting, config, store);
+  std::string current;  // one buffer for every line
   for (std::int32_t i = 1; i <= posting.SectionCount; ++i) {
-    for (const auto& line : posting.FindSection(i)->Lines) parser.ProcessLine(line);
+    for (const std::string_view line : posting.FindSection(i)->Lines) {
+      current.assign(line);
+      parser.ProcessLine(current);
+    }
   }
   parser.ProcessLine(kBlockEnd);
   store.EndBatch();

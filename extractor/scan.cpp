@@ -41,6 +41,7 @@ void ReadSection(TMessageBase& base, TSection& section) {
     Trim(line);
     if (filter.Keep(line)) section.Lines.push_back(line);
   }
+  section.Lines.ShrinkToFit();
 }
 
 // Steps for the message at the position; the message is open from here to its end.
