@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: installs what the tests need (Debian 12), builds
 # and tests once plainly and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzzers, the Win32 build under Wine and the viewer's smoke run under Xvfb.
+# runs the benchmark once on small areas (to show that it works; its figures assert
+# nothing), then the fuzzers, the Win32 build under Wine and the viewer's smoke run under
+# Xvfb.
 #
 #   tools/run-tests.sh            everything
 #   tools/run-tests.sh --native   only the two native builds and their tests
@@ -14,7 +16,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev clang strace
   libclang-rt-14-dev crashmail faketime qt6-base-dev xvfb xauth xdotool x11-utils icewm
-  imagemagick)
+  imagemagick time bc python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -41,6 +43,10 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/lsan.supp}
 native_build "$top/build-ci-asan" -DORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
 [ "${1:-}" = --native ] && exit 0
+
+echo "== benchmark on small areas (figures only)"
+"$top/tools/bench/run.sh" --build "$top/build-ci" --sizes "2000 4000" --runs 1 \
+  --work "$top/build-ci/bench"
 
 for step in fuzz win32 viewer-smoke; do
   if [ -x "$top/.ci/$step" ]; then

@@ -3,7 +3,9 @@
 # wall time of several warm runs of both, their ratio, orvex's peak memory beside the size
 # of the robot's texts, its system calls (with strace) and, where the machine lets us drop
 # the page cache, the bytes orvex reads from the disk when cold; for each kind then how
-# the time grows from one size to the next. Every run of orvex starts with an empty store.
+# the time grows from one size to the next. Every run of orvex starts with an empty store,
+# except those of rerun_s: they find every file there already and write nothing, which
+# shows what reading and parsing cost without the store.
 #
 #   tools/bench/run.sh [--build DIR] [--kinds "jam squish msg"] [--sizes "50000 100000 200000"]
 #                      [--runs N] [--work DIR] [--days N]
@@ -47,9 +49,9 @@ area_files() {  # kind, base
   esac
 }
 
-time_orvex() {  # run folder
+time_orvex() {  # run folder [keep]: with keep, the store of the last run stays
   local start
-  rm -rf "$1/store"
+  [ "${2:-}" = keep ] || rm -rf "$1/store"
   start=$(seconds)
   (cd "$1" && ./orvex >/dev/null)
   echo "$(seconds) - $start" | bc -l
@@ -77,8 +79,8 @@ syscalls() {
 }
 
 growth=""
-printf '%-7s %8s %6s %8s %8s %8s %7s %8s %8s %9s %8s\n' kind messages MB robot_MB \
-  orvex_s cat_s ratio peak_MB syscalls cold_MB cold_pct
+printf '%-7s %8s %6s %8s %8s %8s %8s %7s %8s %8s %9s %8s\n' kind messages MB robot_MB \
+  orvex_s rerun_s cat_s ratio peak_MB syscalls cold_MB cold_pct
 for kind in $kinds; do
   previous=""
   for size in $sizes; do
@@ -97,13 +99,15 @@ for kind in $kinds; do
     time_orvex "$run" >/dev/null  # warm the cache
     # shellcheck disable=SC2086
     time_cat $files >/dev/null
-    orvex_times=() cat_times=()
+    orvex_times=() cat_times=() rerun_times=()
     for _ in $(seq "$runs"); do
       orvex_times+=("$(time_orvex "$run")")
+      rerun_times+=("$(time_orvex "$run" keep)")
       # shellcheck disable=SC2086
       cat_times+=("$(time_cat $files)")
     done
     orvex_s=$(printf '%s\n' "${orvex_times[@]}" | median)
+    rerun_s=$(printf '%s\n' "${rerun_times[@]}" | median)
     cat_s=$(printf '%s\n' "${cat_times[@]}" | median)
     ratio=$(echo "$orvex_s / $cat_s" | bc -l)
     peak_kb=$(cd "$run" && rm -rf store && /usr/bin/time -f %M ./orvex 2>&1 >/dev/null | tail -n 1)
@@ -116,9 +120,9 @@ for kind in $kinds; do
       cold=$(echo "$blocks * 512 / 1048576" | bc -l | xargs printf '%.1f')
       cold_pct=$(echo "100 * $cold / $megabytes" | bc -l | xargs printf '%.0f%%')
     fi
-    printf '%-7s %8d %6d %8s %8.3f %8.3f %7.2f %8.1f %8s %9s %8s\n' "$kind" "$size" "$megabytes" \
-      "$robot_mb" "$orvex_s" "$cat_s" "$ratio" "$(echo "$peak_kb / 1024" | bc -l)" "$calls" \
-      "$cold" "$cold_pct"
+    printf '%-7s %8d %6d %8s %8.3f %8.3f %8.3f %7.2f %8.1f %8s %9s %8s\n' "$kind" "$size" \
+      "$megabytes" "$robot_mb" "$orvex_s" "$rerun_s" "$cat_s" "$ratio" \
+      "$(echo "$peak_kb / 1024" | bc -l)" "$calls" "$cold" "$cold_pct"
     [ -z "$previous" ] ||
       growth="$growth$kind ${previous%% *} -> $size messages: orvex x$(echo "$orvex_s / ${previous#* }" | bc -l | xargs printf '%.2f')"$'\n'
     previous="$size $orvex_s"
