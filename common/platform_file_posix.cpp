@@ -13,6 +13,8 @@ namespace orvex::platform {
 
 namespace {
 
+constexpr off_t kReadAheadBytes = 128 * 1024;  // Linux's default window
+
 class PosixFile : public ReadOnlyFile {
  public:
   PosixFile(int fd, std::uint64_t size) : ReadOnlyFile(size), Fd_(fd) {}
@@ -62,9 +64,11 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& pa
     return nullptr;
   }
   // Random: a text read at an offset brings in its own pages, not a read-ahead window
-  // full of the texts around it.
-  ::posix_fadvise(fd, 0, 0,
-                  pattern == AccessPattern::Random ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
+  // full of the texts around it. A file smaller than a read-ahead window (a stored
+  // message) is read whole either way, and is spared the call.
+  if (info.st_size > kReadAheadBytes)
+    ::posix_fadvise(fd, 0, 0,
+                    pattern == AccessPattern::Random ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
   result = OpenResult::Opened;
   return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(info.st_size));
 }

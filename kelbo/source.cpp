@@ -1,7 +1,6 @@
 #include "source.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
