@@ -86,7 +86,7 @@ std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, 
 int32_t CopyText(std::string_view text, char* out) {
   if (out == nullptr) return 0;
   const size_t length = std::min<size_t>(text.size(), KELBO_TEXT_MAX);
-  std::memcpy(out, text.data(), length);
+  if (length != 0) std::memcpy(out, text.data(), length);  // an empty view may hold no pointer
   out[length] = '\0';
   return static_cast<int32_t>(length);
 }
