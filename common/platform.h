@@ -14,6 +14,8 @@ namespace orvex::platform {
 
 // One unbuffered write of the bytes, unchanged, to standard output.
 void WriteStdout(std::string_view bytes);
+// True when standard output is a terminal (a console window), not a file or a pipe.
+bool StdoutIsTerminal();
 
 // Full path of the running executable; empty when the system cannot tell.
 std::string ExecutablePath();
@@ -51,6 +53,13 @@ std::optional<std::int64_t> ModificationTime(const std::string& path);
 enum class CreateResult { Created, Exists, Failed, WriteFailed };
 CreateResult CreateNewFile(const std::string& path, std::string_view content,
                            std::optional<std::int64_t> modified = std::nullopt);
+// The same, except that the data is only handed to the system, not yet made durable:
+// FlushFiles does that for many files at once.
+CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view content,
+                                    std::optional<std::int64_t> modified = std::nullopt);
+// Makes the data of finished files durable, as one batch where one flush of the disk can
+// serve many files. Gives for each path whether its data is on disk.
+std::vector<bool> FlushFiles(const std::vector<std::string>& paths);
 
 // Gives the finished file `from` the name `to`, never replacing an existing `to`.
 // `from` is gone afterwards when the result is Published; otherwise it stays.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +37,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void WriteStdout(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
+
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 std::string ExecutablePath() {
   std::error_code error;
@@ -78,8 +81,10 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
   return static_cast<std::int64_t>(info.st_mtime);
 }
 
-CreateResult CreateNewFile(const std::string& path, std::string_view content,
-                           std::optional<std::int64_t> modified) {
+namespace {
+
+CreateResult CreateNew(const std::string& path, std::string_view content,
+                       std::optional<std::int64_t> modified, bool flush) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
   bool ok = WriteAll(fd, content);
@@ -88,13 +93,50 @@ CreateResult CreateNewFile(const std::string& path, std::string_view content,
     ok = ::futimens(fd, times) == 0;
   }
   // The data must be on disk before the file can be published under its final name.
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!flush || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(path.c_str());
     return CreateResult::WriteFailed;
   }
   return CreateResult::Created;
+}
+
+// Files flushed together: bounded so that a batch never runs out of descriptors.
+constexpr std::size_t kFlushBatch = 64;
+
+}  // namespace
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content,
+                           std::optional<std::int64_t> modified) {
+  return CreateNew(path, content, modified, true);
+}
+
+CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view content,
+                                    std::optional<std::int64_t> modified) {
+  return CreateNew(path, content, modified, false);
+}
+
+// The write-back of every file is started before the first is waited for: the disk then
+// takes them as one stream, and the journal commit that the first fsync waits for covers
+// the others, whose fsync finds nothing left to do.
+std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
+  std::vector<bool> flushed(paths.size(), false);
+  for (std::size_t first = 0; first < paths.size(); first += kFlushBatch) {
+    const std::size_t end = std::min(paths.size(), first + kFlushBatch);
+    std::vector<int> fds;
+    for (std::size_t i = first; i < end; ++i) {
+      fds.push_back(::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC));
+      if (fds.back() >= 0) ::sync_file_range(fds.back(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (std::size_t i = first; i < end; ++i) {
+      const int fd = fds[i - first];
+      if (fd < 0) continue;
+      const bool ok = ::fsync(fd) == 0;
+      flushed[i] = (::close(fd) == 0) && ok;
+    }
+  }
+  return flushed;
 }
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {

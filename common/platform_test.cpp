@@ -57,6 +57,17 @@ TEST_F(PlatformTest, CreateNewFileNeverReplaces) {
             platform::CreateResult::Failed);
 }
 
+TEST_F(PlatformTest, FlushFilesTellsEachFile) {
+  const std::string one = Join(root_, "one"), two = Join(root_, "two");
+  EXPECT_EQ(platform::CreateNewFileUnflushed(one, "1"), platform::CreateResult::Created);
+  EXPECT_EQ(platform::CreateNewFileUnflushed(two, "22"), platform::CreateResult::Created);
+  EXPECT_EQ(platform::CreateNewFileUnflushed(one, "x"), platform::CreateResult::Exists);
+  EXPECT_EQ(platform::FlushFiles({one, Join(root_, "none"), two}),
+            (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(ReadAll(one), "1");
+  EXPECT_EQ(ReadAll(two), "22");
+}
+
 TEST_F(PlatformTest, PublishFileNeverReplaces) {
   const std::string tmp1 = Join(root_, "t1"), tmp2 = Join(root_, "t2"), final = Join(root_, "05.ort");
   ASSERT_EQ(platform::CreateNewFile(tmp1, "first"), platform::CreateResult::Created);

@@ -98,6 +98,11 @@ void WriteStdout(std::string_view bytes) {
   WriteAll(out, bytes);
 }
 
+bool StdoutIsTerminal() {
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  return out != nullptr && out != INVALID_HANDLE_VALUE && ::GetFileType(out) == FILE_TYPE_CHAR;
+}
+
 std::string ExecutablePath() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
@@ -162,8 +167,10 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
   return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
 }
 
-CreateResult CreateNewFile(const std::string& path, std::string_view content,
-                           std::optional<std::int64_t> modified) {
+namespace {
+
+CreateResult CreateNew(const std::string& path, std::string_view content,
+                       std::optional<std::int64_t> modified, bool flush) {
   Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
@@ -172,7 +179,7 @@ CreateResult CreateNewFile(const std::string& path, std::string_view content,
                                                                        : CreateResult::Failed;
   }
   // The data must be on disk before the file can be published under its final name.
-  bool ok = WriteAll(file.Get(), content) && ::FlushFileBuffers(file.Get()) != 0;
+  bool ok = WriteAll(file.Get(), content) && (!flush || ::FlushFileBuffers(file.Get()) != 0);
   if (ok && modified) {
     // Set after the last write: a time set through the handle is not changed again by it.
     const FILETIME time = FileTimeOfSeconds(*modified);
@@ -184,6 +191,32 @@ CreateResult CreateNewFile(const std::string& path, std::string_view content,
     return CreateResult::WriteFailed;
   }
   return CreateResult::Created;
+}
+
+}  // namespace
+
+CreateResult CreateNewFile(const std::string& path, std::string_view content,
+                           std::optional<std::int64_t> modified) {
+  return CreateNew(path, content, modified, true);
+}
+
+CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view content,
+                                    std::optional<std::int64_t> modified) {
+  return CreateNew(path, content, modified, false);
+}
+
+// Each file's buffers are flushed through a handle of its own; the system keeps one cache
+// per file, so a handle opened later flushes what an earlier one wrote.
+std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
+  std::vector<bool> flushed;
+  flushed.reserve(paths.size());
+  for (const auto& path : paths) {
+    Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const bool ok = file.Valid() && ::FlushFileBuffers(file.Get()) != 0;
+    flushed.push_back(file.Close() && ok);
+  }
+  return flushed;
 }
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {

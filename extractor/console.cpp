@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <charconv>
+#include <chrono>
 #include <utility>
 
 #include "platform.h"
@@ -7,20 +9,69 @@
 namespace orvex {
 
 namespace {
+
 std::function<void(std::string_view)>& Sink() {
   static std::function<void(std::string_view)> sink;
   return sink;
 }
+
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Made at the first write and destroyed at exit, which flushes it on any way out of the
+// process that runs the exit handlers.
+TConsoleBuffer& Console() {
+  static TConsoleBuffer console(platform::WriteStdout, platform::StdoutIsTerminal(),
+                                SteadyMilliseconds);
+  return console;
+}
+
 }  // namespace
+
+TConsoleBuffer::TConsoleBuffer(TWriter write, bool terminal, TClock clock)
+    : Write_(std::move(write)), Terminal_(terminal), Clock_(std::move(clock)) {
+  // The first text reaches a terminal at once.
+  if (Terminal_) LastFlush_ = Clock_() - kTerminalMilliseconds;
+  Bytes_.reserve(kBlockBytes);
+}
+
+void TConsoleBuffer::Write(std::string_view bytes) {
+  Bytes_ += bytes;
+  if (Bytes_.size() >= kBlockBytes || (Terminal_ && Clock_() - LastFlush_ >= kTerminalMilliseconds))
+    Flush();
+}
+
+void TConsoleBuffer::Flush() {
+  if (!Bytes_.empty()) Write_(Bytes_);
+  Bytes_.clear();
+  if (Terminal_) LastFlush_ = Clock_();
+}
 
 void WriteOut(std::string_view text) {
   if (Sink()) {
     Sink()(text);
   } else {
-    platform::WriteStdout(text);
+    Console().Write(text);
   }
 }
 
-void SetConsoleSink(std::function<void(std::string_view)> sink) { Sink() = std::move(sink); }
+void WriteProgress(std::int32_t number) {
+  char text[16] = "\r";
+  const auto end = std::to_chars(text + 1, text + sizeof text - 2, number).ptr;
+  end[0] = ':';
+  end[1] = ' ';
+  WriteOut(std::string_view(text, static_cast<std::size_t>(end + 2 - text)));
+}
+
+void FlushOut() {
+  if (!Sink()) Console().Flush();
+}
+
+void SetConsoleSink(std::function<void(std::string_view)> sink) {
+  Sink() = std::move(sink);
+}
 
 }  // namespace orvex

@@ -1,17 +1,51 @@
 // The extractor's console: every message goes out through WriteOut, composed whole.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace orvex {
 
-// Writes the bytes unchanged, no line end added, in one write.
+// Writes the bytes unchanged, no line end added. They are collected and written in large
+// blocks, and to a terminal also whenever the last write is 50 ms old, so that a person
+// sees the counter move.
 void WriteOut(std::string_view text);
+// The progress text: CR, the number, ": ".
+void WriteProgress(std::int32_t number);
+// Writes out what is collected. The run calls it on its way out; should the process end
+// otherwise, it is called at exit too.
+void FlushOut();
 
 // Tests capture the console; nullptr restores standard output.
 void SetConsoleSink(std::function<void(std::string_view)> sink);
 
 inline constexpr std::string_view kCrLf = "\r\n";
+
+// The buffer behind WriteOut: bytes in, blocks out to `write`.
+class TConsoleBuffer {
+ public:
+  using TWriter = std::function<void(std::string_view)>;
+  using TClock = std::function<std::int64_t()>;  // milliseconds, only differences count
+
+  TConsoleBuffer(TWriter write, bool terminal, TClock clock);
+  TConsoleBuffer(const TConsoleBuffer&) = delete;
+  TConsoleBuffer& operator=(const TConsoleBuffer&) = delete;
+  ~TConsoleBuffer() { Flush(); }
+
+  void Write(std::string_view bytes);
+  void Flush();
+
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  static constexpr std::int64_t kTerminalMilliseconds = 50;
+
+ private:
+  TWriter Write_;
+  bool Terminal_;
+  TClock Clock_;
+  std::int64_t LastFlush_ = 0;
+  std::string Bytes_;
+};
 
 }  // namespace orvex

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "console.h"
 #include "run.h"
 
 namespace {
@@ -18,7 +19,9 @@ constexpr int kExitUnforeseen = 1;
 int main(int argc, char** argv) {
   std::set_terminate(EndQuietly);
   try {
-    return orvex::RunExtractor({argv + 1, argv + argc});
+    const int code = orvex::RunExtractor({argv + 1, argv + argc});
+    orvex::FlushOut();
+    return code;
   } catch (...) {
     return kExitUnforeseen;
   }

@@ -33,12 +33,13 @@ void TMessageBase::Destroy() {
   Destroyed_ = true;
 }
 
-std::string TMessageBase::Text(std::int32_t (*get)(kelboHandle, char*)) {
+const std::string& TMessageBase::Text(std::int32_t (*get)(kelboHandle, char*), std::string& into) {
   char buffer[KELBO_TEXT_SIZE] = {};
   std::int32_t length = get(Handle_, buffer);
   if (length < 0) length = 0;
   if (length > KELBO_TEXT_MAX) length = KELBO_TEXT_MAX;
-  return std::string(buffer, static_cast<std::size_t>(length));
+  into.assign(buffer, static_cast<std::size_t>(length));
+  return into;
 }
 
 TDateTime TMessageBase::DateTime(void (*get)(kelboHandle, kelboDateTime*)) {
@@ -47,7 +48,9 @@ TDateTime TMessageBase::DateTime(void (*get)(kelboHandle, kelboDateTime*)) {
   return {when.Hour, when.Minute, when.Second, when.Hundredths, when.Day, when.Month, when.Year};
 }
 
-std::int32_t LastOpenStatus() { return OpenStatus(); }
+std::int32_t LastOpenStatus() {
+  return OpenStatus();
+}
 
 std::unique_ptr<TMessageBase> OpenBase(const std::string& id, OpenMode mode) {
   kelboHandle handle = 0;

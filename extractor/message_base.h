@@ -37,22 +37,25 @@ class TMessageBase {
   std::int32_t Current() { return kelboapiCurrent(Handle_); }
   bool OpenMessage() { return kelboapiOpenMessage(Handle_) != 0; }
   bool CloseMessage() { return kelboapiCloseMessage(Handle_) != 0; }
-  std::string GetFrom() { return Text(kelboapiGetFrom); }
-  std::string GetTo() { return Text(kelboapiGetTo); }
-  std::string GetSubject() { return Text(kelboapiGetSubject); }
+  // Texts come back in buffers of the object, one per kind of text, so that asking costs
+  // no allocation; each holds until the same question is asked again.
+  const std::string& GetFrom() { return Text(kelboapiGetFrom, From_); }
+  const std::string& GetTo() { return Text(kelboapiGetTo, To_); }
+  const std::string& GetSubject() { return Text(kelboapiGetSubject, Subject_); }
   TDateTime GetWrittenDateTime() { return DateTime(kelboapiGetWrittenDateTime); }
   TDateTime GetArrivedDateTime() { return DateTime(kelboapiGetArrivedDateTime); }
   void SetTextPos(std::int32_t position) { kelboapiSetTextPos(Handle_, position); }
   std::int32_t GetTextPos() { return kelboapiGetTextPos(Handle_); }
   bool EndOfMessage() { return kelboapiEndOfMessage(Handle_) != 0; }
-  std::string GetString() { return Text(kelboapiGetString); }
+  const std::string& GetString() { return Text(kelboapiGetString, Line_); }
 
  private:
-  std::string Text(std::int32_t (*get)(kelboHandle, char*));
+  const std::string& Text(std::int32_t (*get)(kelboHandle, char*), std::string& into);
   TDateTime DateTime(void (*get)(kelboHandle, kelboDateTime*));
 
   kelboHandle Handle_;
   bool Destroyed_ = false;
+  std::string From_, To_, Subject_, Line_;
 };
 
 // The library has no functions of its own for a kind that this program calls; the

@@ -168,11 +168,18 @@ void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTo
              " is absent\r\n");
     return;
   }
+  // The posting's topics reach the disk in one flush and are published when it is done.
+  store.BeginBatch();
   PostingParser parser(posting, channels, store);
+  std::string current;  // one buffer for every line
   for (const TSection* section : sections) {
-    for (const auto& line : section->Lines) parser.ProcessLine(line);
+    for (const std::string_view line : section->Lines) {
+      current.assign(line);
+      parser.ProcessLine(current);
+    }
   }
   parser.ProcessLine(kBlockEnd);
+  store.EndBatch();
 }
 
 }  // namespace orvex

@@ -61,7 +61,9 @@ TEST(Postings, ASectionNumberIsTakenOncePerPosting) {
   EXPECT_NE(postings.AddSection(0, 1), nullptr);
   ASSERT_EQ(postings[0].Sections.size(), 2u);
   EXPECT_EQ(postings[0].Sections[0].Number, 2);  // arrival order
-  EXPECT_EQ(postings[0].Sections[0].Lines, std::vector<std::string>{"kept"});
+  std::vector<std::string> lines;
+  for (const std::string_view line : postings[0].Sections[0].Lines) lines.emplace_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});
   EXPECT_EQ(postings[1].Sections.size(), 1u);
 }
 
@@ -88,7 +90,7 @@ TEST(SectionsInOrder, NumberOrderOrTheFirstAbsentNumber) {
     std::int32_t missing = -1;
     std::vector<std::string> order;
     for (const TSection* section : SectionsInOrder(posting, missing))
-      order.push_back(section->Lines[0]);
+      order.emplace_back(section->Lines[0]);
     EXPECT_EQ(missing, c.missing) << c.count;
     EXPECT_EQ(order, c.order) << c.count;
   }

@@ -25,11 +25,13 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
 void ReadSection(TMessageBase& base, TSection& section) {
   base.SetTextPos(0);
   TLineFilter filter;
+  std::string line;  // one buffer for every line; only a kept line is copied
   while (!base.EndOfMessage()) {
-    std::string line = base.GetString();
+    line = base.GetString();
     Trim(line);
-    if (filter.Keep(line)) section.Lines.push_back(std::move(line));
+    if (filter.Keep(line)) section.Lines.push_back(line);
   }
+  section.Lines.ShrinkToFit();
 }
 
 // Steps for the message at the position; the message is open from here to its end.
@@ -72,7 +74,7 @@ void ScanBase(const TConfig& config) {
   }
   TPostings postings;
   for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
-    WriteOut("\r" + IntToStr(base->Current()) + ": ");
+    WriteProgress(base->Current());
     if (!base->OpenMessage()) {
       WriteOut("unable to open - " + StatusText(base->GetStatus()) + "\r\n");
       continue;

@@ -72,13 +72,16 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
   // Checked here, not left to the file system: a separator in the id would make a
   // directory, and some systems refuse a bad name only when the file is published.
   if (!platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
-    Report("unable to create");
+    Report(FirstMessage_, "unable to create", TopicName_);
     return false;
   }
+  // A second block for a topic that waits in the batch is passed over, as if its file
+  // were there already.
+  if (PendingNames_.count(TopicName_) != 0) return false;
   Written_ = SecondsOfLocalDateTime(written);
   ReplacesLastYears_ = false;
   if (FileExists(TopicName_)) {
-    if (!IsLastYears(platform::ModificationTime(TopicName_))) return false;
+    if (!IsLastYears(Written_, platform::ModificationTime(TopicName_))) return false;
     ReplacesLastYears_ = true;
   }
   Text_ = header + "\r\n" + PadRight("", header.size(), '-') + "\r\n";
@@ -93,8 +96,8 @@ void TTopicStore::WriteContinuation(const std::string& line) {
   Text_ += " " + CleanPiece(line);
 }
 
-void TTopicStore::Report(const char* what) const {
-  WriteOut("\r" + IntToStr(FirstMessage_) + ": " + what + " \"" + TopicName_ + "\"\r\n");
+void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
+  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + name + "\"\r\n");
 }
 
 // Once per run, in every month directory: a month that is never written again would
@@ -117,12 +120,13 @@ std::string TTopicStore::NewTemporaryName(const std::string& dir) {
          IntToStr(++TempSerial_) + kTempSuffix;
 }
 
-bool TTopicStore::IsLastYears(std::optional<std::int64_t> modified) const {
-  return Written_ && modified && *modified < *Written_ - kLastYearSeconds;
+bool TTopicStore::IsLastYears(std::optional<std::int64_t> written,
+                              std::optional<std::int64_t> modified) {
+  return written && modified && *modified < *written - kLastYearSeconds;
 }
 
-TTopicStore::Outcome TTopicStore::Publish(const std::string& temp) {
-  switch (platform::PublishFile(temp, TopicName_)) {
+TTopicStore::Outcome TTopicStore::Publish(const std::string& temp, const std::string& name) {
+  switch (platform::PublishFile(temp, name)) {
     case platform::PublishResult::Published:
       return Outcome::Published;
     case platform::PublishResult::Exists:
@@ -137,27 +141,29 @@ TTopicStore::Outcome TTopicStore::Publish(const std::string& temp) {
 // published meanwhile goes back and is never replaced. The final name holds only
 // complete files; it is free for the moment between the two steps, and a run killed
 // there leaves the day to the next run and the old file to the sweep.
-TTopicStore::Outcome TTopicStore::ReplaceLastYears(const std::string& temp,
-                                                   const std::string& dir) {
+TTopicStore::Outcome TTopicStore::ReplaceLastYears(const TPendingTopic& topic) {
+  const std::string& temp = topic.Temp;
+  const std::string& name = topic.Name;
+  const std::string dir = ExtractPath(name);
   std::string aside = NewTemporaryName(dir);
   for (int attempt = 0; attempt < 100 && FileExists(aside); ++attempt)
     aside = NewTemporaryName(dir);
-  if (!platform::MoveToNewName(TopicName_, aside)) {
+  if (!platform::MoveToNewName(name, aside)) {
     // Still last year's: it cannot be moved. Gone or replaced meanwhile: as for a new file.
-    if (IsLastYears(platform::ModificationTime(TopicName_))) return Outcome::Failed;
-    return Publish(temp);
+    if (IsLastYears(topic.Written, platform::ModificationTime(name))) return Outcome::Failed;
+    return Publish(temp, name);
   }
   const auto modified = platform::ModificationTime(aside);
-  const bool theirs = modified ? !IsLastYears(modified) : FileExists(aside);
+  const bool theirs = modified ? !IsLastYears(topic.Written, modified) : FileExists(aside);
   if (theirs) {
-    if (platform::PublishFile(aside, TopicName_) != platform::PublishResult::Published) {
+    if (platform::PublishFile(aside, name) != platform::PublishResult::Published) {
       platform::RemoveFile(aside);
     }
     return Outcome::Stands;
   }
-  const Outcome outcome = Publish(temp);
+  const Outcome outcome = Publish(temp, name);
   if (outcome != Outcome::Failed ||
-      platform::PublishFile(aside, TopicName_) != platform::PublishResult::Published) {
+      platform::PublishFile(aside, name) != platform::PublishResult::Published) {
     platform::RemoveFile(aside);
   }
   return outcome;
@@ -173,30 +179,54 @@ void TTopicStore::CloseTopic() {
   std::string temp;
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
     temp = NewTemporaryName(dir);
-    created = platform::CreateNewFile(temp, text, Written_);
+    created = platform::CreateNewFileUnflushed(temp, text, Written_);
   }
   switch (created) {
     case platform::CreateResult::Created:
       break;
     case platform::CreateResult::WriteFailed:
-      Report("unable to write");
+      Report(FirstMessage_, "unable to write", TopicName_);
       return;
     default:
-      Report("unable to create");
+      Report(FirstMessage_, "unable to create", TopicName_);
       return;
   }
-  switch (ReplacesLastYears_ ? ReplaceLastYears(temp, dir) : Publish(temp)) {
-    case Outcome::Published:
-      ++TopicCount_;
-      break;
-    case Outcome::Stands:  // another run was quicker: its file stands
-      platform::RemoveFile(temp);
-      break;
-    case Outcome::Failed:
-      platform::RemoveFile(temp);
-      Report("unable to write");
-      break;
+  Pending_.push_back({temp, TopicName_, FirstMessage_, Written_, ReplacesLastYears_});
+  PendingNames_.insert(TopicName_);
+  if (!Batching_) PublishPending();
+}
+
+void TTopicStore::EndBatch() {
+  Batching_ = false;
+  PublishPending();
+}
+
+void TTopicStore::PublishPending() {
+  std::vector<std::string> temps;
+  for (const auto& topic : Pending_) temps.push_back(topic.Temp);
+  const std::vector<bool> flushed = platform::FlushFiles(temps);
+  for (std::size_t i = 0; i < Pending_.size(); ++i) {
+    const TPendingTopic& topic = Pending_[i];
+    if (!flushed[i]) {
+      platform::RemoveFile(topic.Temp);
+      Report(topic.FirstMessage, "unable to write", topic.Name);
+      continue;
+    }
+    switch (topic.ReplacesLastYears ? ReplaceLastYears(topic) : Publish(topic.Temp, topic.Name)) {
+      case Outcome::Published:
+        ++TopicCount_;
+        break;
+      case Outcome::Stands:  // another run was quicker: its file stands
+        platform::RemoveFile(topic.Temp);
+        break;
+      case Outcome::Failed:
+        platform::RemoveFile(topic.Temp);
+        Report(topic.FirstMessage, "unable to write", topic.Name);
+        break;
+    }
   }
+  Pending_.clear();
+  PendingNames_.clear();
 }
 
 }  // namespace orvex

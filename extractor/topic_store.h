@@ -1,9 +1,12 @@
 // The programme store: one topic file per channel and day, TargetDir/MM/DD.Id.
 //
 // A topic's text is gathered while its day block is read and written when the block
-// ends: first under a temporary name in the month directory, then published under its
-// final name by an operation that never replaces a file. A file under a final name is
-// therefore always complete.
+// ends: first under a temporary name in the month directory, then, once on disk,
+// published under its final name by an operation that never replaces a file. A file
+// under a final name is therefore always complete. Within a batch (a posting) the topics
+// wait as temporary files and are flushed to disk together when the batch ends, then
+// published, so that a posting of many topics waits for one flush of the disk, not for
+// one after another.
 //
 // The paths hold no year. Each published file takes the written date-time of its posting
 // as its modification time, so a file that is much older than the posting now read is
@@ -13,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "control_file.h"
 #include "text.h"
@@ -26,6 +31,9 @@ class TTopicStore {
   // stays empty: its paths are relative to the current directory. Opening the store
   // removes the temporaries that killed runs left in its month directories.
   explicit TTopicStore(const std::string& targetDir);
+  TTopicStore(const TTopicStore&) = delete;
+  TTopicStore& operator=(const TTopicStore&) = delete;
+  ~TTopicStore() { EndBatch(); }
 
   // Topic files published during this run.
   std::int32_t TopicCount() const { return TopicCount_; }
@@ -42,18 +50,31 @@ class TTopicStore {
   void WriteEntry(const std::string& line);
   // More text for the current entry.
   void WriteContinuation(const std::string& line);
-  // Ends the block: writes and publishes its file, reporting what failed.
+  // Ends the block: writes its file and, outside a batch, publishes it, reporting what
+  // failed.
   void CloseTopic();
+
+  // Topics closed from here on wait, to be flushed and published together by EndBatch.
+  void BeginBatch() { Batching_ = true; }
+  void EndBatch();
 
  private:
   enum class Outcome { Published, Stands, Failed };
+  struct TPendingTopic {
+    std::string Temp, Name;
+    std::int32_t FirstMessage;
+    std::optional<std::int64_t> Written;
+    bool ReplacesLastYears;
+  };
 
   void SweepStaleTemporaries() const;
   std::string NewTemporaryName(const std::string& dir);
-  bool IsLastYears(std::optional<std::int64_t> modified) const;
-  Outcome Publish(const std::string& temp);
-  Outcome ReplaceLastYears(const std::string& temp, const std::string& dir);
-  void Report(const char* what) const;
+  static bool IsLastYears(std::optional<std::int64_t> written,
+                          std::optional<std::int64_t> modified);
+  static Outcome Publish(const std::string& temp, const std::string& name);
+  Outcome ReplaceLastYears(const TPendingTopic& topic);
+  void PublishPending();
+  static void Report(std::int32_t firstMessage, const char* what, const std::string& name);
 
   std::string TargetDir_;
   std::int32_t TopicCount_ = 0;
@@ -63,6 +84,9 @@ class TTopicStore {
   std::optional<std::int64_t> Written_;
   bool ReplacesLastYears_ = false;
   std::uint32_t TempSerial_ = 0;
+  bool Batching_ = false;
+  std::vector<TPendingTopic> Pending_;
+  std::unordered_set<std::string> PendingNames_;
 };
 
 // Temporary files of the store are named with this prefix and suffix.

@@ -158,6 +158,28 @@ TEST(TopicStore, UncreatableDirectoryIsReported) {
   EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06"});
 }
 
+// A batch's topics wait under temporary names and are published together at its end;
+// a second block for a waiting name is passed over as if its file were there.
+TEST(TopicStore, BatchPublishesItsTopicsAtItsEnd) {
+  ScratchDir dir("store_batch");
+  CapturedConsole console;
+  TTopicStore store(dir.str());
+  store.BeginBatch();
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "first", 1, kWritten));
+  store.CloseTopic();
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "other day", 1, kWritten));
+  store.CloseTopic();
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 1, kWritten));
+  EXPECT_EQ(store.TopicCount(), 0);
+  EXPECT_FALSE(FileExists(store.TopicName(kOrt, 6, 5)));
+  EXPECT_EQ(FilesBelow(dir.path() / "06").size(), 2u);  // the two temporary files
+  store.EndBatch();
+  EXPECT_EQ(store.TopicCount(), 2);
+  EXPECT_EQ(FilesBelow(dir.path()), (std::vector<std::string>{"06/05.ort", "06/06.ort"}));
+  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "first\r\n-----\r\n");
+  EXPECT_EQ(console.Take(), "");
+}
+
 TEST(TopicStore, StaleTemporariesAreRemovedFreshOnesKept) {
   ScratchDir dir("store_stale");
   CapturedConsole console;

@@ -16,7 +16,21 @@ struct Message {
   std::string subject;
   kelboDateTime written{};
   kelboDateTime arrived{};
-  std::string text;
+  // Where the text lies, as the header gave it and checked against the file's size.
+  uint64_t textOffset = 0;
+  uint64_t textLength = 0;
+  std::string text;  // filled by Read only
+
+  // Empty again; the texts keep their room, so that reading message after message into
+  // one record allocates nothing.
+  void Clear() {
+    from.clear();
+    to.clear();
+    subject.clear();
+    written = arrived = kelboDateTime{};
+    textOffset = textLength = 0;
+    text.clear();
+  }
 };
 
 // Message numbers are those of the area; 0 means "none". Numbers stay within int32_t.
@@ -27,8 +41,14 @@ class Area {
   virtual int32_t FindFrom(int32_t number) = 0;
   // The last existing message numbered below `number`, or 0.
   virtual int32_t FindBefore(int32_t number) = 0;
-  // Header and text of an existing message; KELBO_OK or the status of what is wrong.
-  virtual int32_t Read(int32_t number, Message& message) = 0;
+  // Header of an existing message and the place of its text, every length and offset
+  // checked; the text itself is not read. KELBO_OK or the status of what is wrong.
+  virtual int32_t ReadHeader(int32_t number, Message& message) = 0;
+  // The text of a message whose header ReadHeader has just given. Fails with the status of
+  // damage when its bytes are no longer all there (the file cut shorter meanwhile).
+  virtual int32_t ReadText(int32_t number, const Message& message, std::string& text) = 0;
+  // Header and text at once.
+  int32_t Read(int32_t number, Message& message);
 };
 
 // Number of existing messages, counted by walking.

@@ -116,5 +116,34 @@ TEST(FidoMessages, TextPositionRestartsAndResumes) {
   kelboapiDestroyMessageBase(handle);
 }
 
+// The text of a message is read from its file when it is first asked for: a file cut
+// shorter after its message was opened has lost text, which is damage; a file cut before
+// its message is opened is read as it now is.
+TEST(FidoMessages, TextIsReadWhenAskedForAndTextGoneSinceTheOpenIsDamage) {
+  ScratchDir dir;
+  WriteFile(dir / "1.msg", StoredMessage("A", "S", "", "one\rtwo\r"));
+  WriteFile(dir / "2.msg", StoredMessage("B", "S", "", "three\rfour\r"));
+  kelboHandle handle = 0;
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.path().string()).c_str()), 1);
+  kelboapiSeek(handle, 1);
+  ASSERT_EQ(kelboapiOpenMessage(handle), 1);
+  std::error_code error;
+  std::filesystem::resize_file(dir / "1.msg", 190 + 2, error);
+  if (error) GTEST_SKIP() << "the system does not cut a file that is open (and mapped)";
+  std::filesystem::resize_file(dir / "2.msg", 190 + 6);
+  char text[KELBO_TEXT_SIZE];
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
+  EXPECT_EQ(kelboapiGetString(handle, text), 0);
+  EXPECT_EQ(kelboapiGetStatus(handle), KELBO_MSG_CANT_CREATE_STREAM);
+  kelboapiSeekNext(handle);
+  ASSERT_EQ(kelboapiOpenMessage(handle), 1);
+  ASSERT_EQ(kelboapiEndOfMessage(handle), 0);
+  EXPECT_EQ(kelboapiGetString(handle, text), 5);
+  EXPECT_EQ(std::string(text), "three");
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
+  EXPECT_EQ(kelboapiGetStatus(handle), KELBO_OK);
+  kelboapiDestroyMessageBase(handle);
+}
+
 }  // namespace
 }  // namespace kelbo::testing

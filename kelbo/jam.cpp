@@ -15,9 +15,20 @@ constexpr uint32_t kDeletedAttribute = 0x80000000;
 
 enum Subfield : uint16_t { SenderName = 2, ReceiverName = 3, SubjectText = 6 };
 
-bool HasSignature(const std::string& block) {
-  return block.compare(0, 4, std::string("JAM\0", 4)) == 0;
+bool HasSignature(std::string_view block) {
+  return block.substr(0, 4) == std::string_view("JAM\0", 4);
 }
+
+// The fields of a message header that the reader uses.
+struct Header {
+  uint32_t subfieldLength = 0;
+  uint32_t written = 0;
+  uint32_t received = 0;
+  uint32_t processed = 0;
+  uint32_t attributes = 0;
+  uint32_t textOffset = 0;
+  uint32_t textLength = 0;
+};
 
 class JamArea : public Area {
  public:
@@ -48,14 +59,19 @@ class JamArea : public Area {
     return 0;
   }
 
-  int32_t Read(int32_t number, Message& message) override;
+  int32_t ReadHeader(int32_t number, Message& message) override;
+
+  int32_t ReadText(int32_t, const Message& message, std::string& text) override {
+    return jdt_->Read(message.textOffset, message.textLength, text) ? KELBO_OK
+                                                                    : KELBO_JAM_WRONG_DATA;
+  }
 
  private:
   int32_t NumberOf(uint64_t slot) const { return static_cast<int32_t>(base_ + slot); }
 
   uint32_t HeaderOffset(uint64_t slot) {
-    std::string entry;
-    if (!jdx_->Read(slot * kIndexEntrySize, kIndexEntrySize, entry)) return kDeletedSlot;
+    std::string_view entry;
+    if (!jdx_->View(slot * kIndexEntrySize, kIndexEntrySize, entry)) return kDeletedSlot;
     return Le32(entry, 4);
   }
 
@@ -63,16 +79,20 @@ class JamArea : public Area {
   bool Exists(uint64_t slot) {
     const uint32_t offset = HeaderOffset(slot);
     if (offset == kDeletedSlot) return false;
-    std::string header;
-    if (!ReadHeader(offset, header)) return true;
-    return (Le32(header, 52) & kDeletedAttribute) == 0;
+    Header header;
+    if (!ReadHeaderAt(offset, header)) return true;
+    return (header.attributes & kDeletedAttribute) == 0;
   }
 
   // An offset inside the base header holds no message, although at 0 the base header's
   // own signature is found: that is where a zero-filled index entry points.
-  bool ReadHeader(uint32_t offset, std::string& header) {
-    return offset >= kBaseHeaderSize && jhr_->Read(offset, kHeaderSize, header) &&
-           HasSignature(header);
+  bool ReadHeaderAt(uint32_t offset, Header& header) {
+    std::string_view bytes;
+    if (offset < kBaseHeaderSize || !jhr_->View(offset, kHeaderSize, bytes) || !HasSignature(bytes))
+      return false;
+    header = {Le32(bytes, 8),  Le32(bytes, 36), Le32(bytes, 40), Le32(bytes, 44),
+              Le32(bytes, 52), Le32(bytes, 60), Le32(bytes, 64)};
+    return true;
   }
 
   int32_t ReadSubfields(uint32_t offset, uint32_t length, Message& message);
@@ -82,38 +102,38 @@ class JamArea : public Area {
   uint64_t slots_ = 0;
 };
 
-int32_t JamArea::Read(int32_t number, Message& message) {
-  message = Message{};
+int32_t JamArea::ReadHeader(int32_t number, Message& message) {
+  message.Clear();
   if (number < static_cast<int64_t>(base_) || number - base_ >= slots_)
     return KELBO_JAM_WRONG_HEADER;
   const uint32_t offset = HeaderOffset(number - base_);
-  std::string header;
-  if (offset == kDeletedSlot || !ReadHeader(offset, header)) return KELBO_JAM_WRONG_HEADER;
-  if (const int32_t status = ReadSubfields(offset + kHeaderSize, Le32(header, 8), message);
+  Header header;
+  if (offset == kDeletedSlot || !ReadHeaderAt(offset, header)) return KELBO_JAM_WRONG_HEADER;
+  if (const int32_t status = ReadSubfields(offset + kHeaderSize, header.subfieldLength, message);
       status != KELBO_OK)
     return status;
-  message.written = FromUnixSeconds(Le32(header, 36));
-  const uint32_t received = Le32(header, 40);
-  message.arrived = FromUnixSeconds(received != 0 ? received : Le32(header, 44));
-  const uint32_t textOffset = Le32(header, 60);
-  const uint32_t textLength = Le32(header, 64);
-  if (textLength > kMaxTextBytes || !jdt_->Read(textOffset, textLength, message.text))
+  message.written = FromUnixSeconds(header.written);
+  message.arrived = FromUnixSeconds(header.received != 0 ? header.received : header.processed);
+  if (header.textLength > kMaxTextBytes || header.textOffset > jdt_->Size() ||
+      header.textLength > jdt_->Size() - header.textOffset)
     return KELBO_JAM_WRONG_DATA;
+  message.textOffset = header.textOffset;
+  message.textLength = header.textLength;
   return KELBO_OK;
 }
 
 int32_t JamArea::ReadSubfields(uint32_t offset, uint32_t length, Message& message) {
-  std::string fields;
-  if (length > kMaxTextBytes || !jhr_->Read(static_cast<uint64_t>(offset), length, fields))
+  std::string_view fields;
+  if (length > kMaxTextBytes || !jhr_->View(static_cast<uint64_t>(offset), length, fields))
     return KELBO_JAM_STREAM;
   for (size_t at = 0; at + 8 <= fields.size();) {
     const uint16_t id = Le16(fields, at);
     const uint32_t size = Le32(fields, at + 4);
     if (size > fields.size() - at - 8) return KELBO_JAM_STREAM;
     const size_t data = at + 8;
-    if (id == SenderName) message.from = ZeroEnded(fields, data, size);
-    if (id == ReceiverName) message.to = ZeroEnded(fields, data, size);
-    if (id == SubjectText) message.subject = ZeroEnded(fields, data, size);
+    if (id == SenderName) message.from.assign(ZeroEnded(fields, data, size));
+    if (id == ReceiverName) message.to.assign(ZeroEnded(fields, data, size));
+    if (id == SubjectText) message.subject.assign(ZeroEnded(fields, data, size));
     at = data + size;
   }
   return KELBO_OK;
@@ -151,6 +171,7 @@ std::unique_ptr<Area> OpenJam(std::unique_ptr<Source> jhr, std::unique_ptr<Sourc
 std::unique_ptr<Area> OpenJamFiles(const std::filesystem::path& base, bool create,
                                    int32_t& status) {
   std::unique_ptr<Source> jhr, jdx, jdt;
+  // The headers and the index are walked from end to end; of the texts only some are read.
   status =
       OpenPart(WithExtension(base, ".jhr"), KELBO_JAM_ABSENT_JHR, KELBO_JAM_CANT_OPEN_JHR, jhr);
   if (status == KELBO_JAM_ABSENT_JHR && create) {
@@ -163,8 +184,8 @@ std::unique_ptr<Area> OpenJamFiles(const std::filesystem::path& base, bool creat
     status =
         OpenPart(WithExtension(base, ".jdx"), KELBO_JAM_ABSENT_JDX, KELBO_JAM_CANT_OPEN_JDX, jdx);
   if (status == KELBO_OK)
-    status =
-        OpenPart(WithExtension(base, ".jdt"), KELBO_JAM_ABSENT_JDT, KELBO_JAM_CANT_OPEN_JDT, jdt);
+    status = OpenPart(WithExtension(base, ".jdt"), KELBO_JAM_ABSENT_JDT, KELBO_JAM_CANT_OPEN_JDT,
+                      jdt, AccessPattern::Random);
   if (status != KELBO_OK) return nullptr;
   return OpenJam(std::move(jhr), std::move(jdx), std::move(jdt), status);
 }

@@ -121,5 +121,33 @@ TEST(JamArea, ReadingChangesNoFile) {
   EXPECT_EQ(before, after);
 }
 
+// A text is read when it is first asked for, not when its message is opened; a text cut
+// from the file since the area was opened is damage, never a fault.
+TEST(JamArea, TextIsReadWhenAskedForAndTextGoneSinceTheOpenIsDamage) {
+  ScratchDir dir;
+  WriteFile(dir / "in.txt",
+            "From: A\nTo: All\nSubject: 1\nDate: 2026-01-01 10:00:00\n\none\n%%\n"
+            "From: B\nTo: All\nSubject: 2\nDate: 2026-01-02 10:00:00\n\ntwo\n");
+  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") +
+                              "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  kelboHandle handle = 0;
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("jam:" + (dir / "tv")).c_str()), 1);
+  kelboapiSeek(handle, 1);
+  ASSERT_EQ(kelboapiOpenMessage(handle), 1);
+  std::filesystem::resize_file(dir / "tv.jdt", 0);
+  char text[KELBO_TEXT_SIZE];
+  EXPECT_EQ(kelboapiGetFrom(handle, text), 1);
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
+  EXPECT_EQ(kelboapiGetString(handle, text), 0);
+  EXPECT_EQ(kelboapiGetStatus(handle), KELBO_JAM_WRONG_DATA);
+  kelboapiSeekNext(handle);
+  ASSERT_EQ(kelboapiCurrent(handle), 2);
+  EXPECT_EQ(kelboapiOpenMessage(handle), 1);  // its header is whole
+  EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
+  EXPECT_EQ(kelboapiGetStatus(handle), KELBO_JAM_WRONG_DATA);
+  kelboapiDestroyMessageBase(handle);
+}
+
 }  // namespace
 }  // namespace kelbo::testing

@@ -17,6 +17,7 @@ struct Base {
   int32_t status = KELBO_OK;
   int32_t current = 0;  // 0: no message at the position
   bool messageOpen = false;
+  bool textRead = false;  // the open message's text is read at the first question about it
   kelbo::Message message;
   kelbo::TextLines text;
 };
@@ -24,10 +25,26 @@ struct Base {
 std::map<kelboHandle, std::unique_ptr<Base>> table;
 kelboHandle lastHandle = 0;
 int32_t openStatus = KELBO_OK;
+// Counts the handles that have left the table.
+uint64_t tableGeneration = 0;
+
+// A walk asks about one handle call after call: the last answer stands for as long as no
+// handle has left the table since it was given.
+struct Found {
+  kelboHandle handle = 0;
+  uint64_t generation = 0;
+  Base* base = nullptr;
+};
+Found lastFound;
 
 Base* Find(kelboHandle handle) {
+  if (lastFound.base != nullptr && lastFound.handle == handle &&
+      lastFound.generation == tableGeneration)
+    return lastFound.base;
   const auto found = table.find(handle);
-  return found == table.end() ? nullptr : found->second.get();
+  if (found == table.end()) return nullptr;
+  lastFound = {handle, tableGeneration, found->second.get()};
+  return lastFound.base;
 }
 
 // The area of an open base, or none with the status set.
@@ -61,10 +78,10 @@ std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, 
   }
 }
 
-int32_t CopyText(const std::string& text, char* out) {
+int32_t CopyText(std::string_view text, char* out) {
   if (out == nullptr) return 0;
   const size_t length = std::min<size_t>(text.size(), KELBO_TEXT_MAX);
-  std::memcpy(out, text.data(), length);
+  if (length != 0) std::memcpy(out, text.data(), length);  // an empty view may hold no pointer
   out[length] = '\0';
   return static_cast<int32_t>(length);
 }
@@ -94,6 +111,26 @@ Result Guarded(Result failed, Body body) noexcept {
   } catch (...) {
     return failed;
   }
+}
+
+// The text of the open message, read when it is first asked about, so that a message whose
+// header is all the caller wants costs no text read. Text that has gone from the file
+// since the header was read is damage: the text ends, and the status says what is wrong.
+kelbo::TextLines* TextOf(Base* base) {
+  if (base == nullptr || !base->messageOpen) return nullptr;
+  if (!base->textRead) {
+    base->textRead = true;
+    base->text.Reset(std::string());
+    const int32_t status = Guarded(KELBO_MSG_BUFFER_OVERFLOW, [&] {
+      std::string text;
+      const int32_t read = base->area ? base->area->ReadText(base->current, base->message, text)
+                                      : KELBO_MSG_ALREADY_CLOSED;
+      if (read == KELBO_OK) base->text.Reset(std::move(text));
+      return read;
+    });
+    if (status != KELBO_OK) base->status = status;
+  }
+  return &base->text;
 }
 
 }  // namespace
@@ -152,6 +189,7 @@ void kelboapiDestroyMessageBase(kelboHandle handle) {
   if (found == table.end()) return;
   base = std::move(found->second);
   table.erase(found);
+  ++tableGeneration;
 }
 
 int32_t kelboapiClose(kelboHandle handle) {
@@ -229,11 +267,10 @@ int32_t kelboapiOpenMessage(kelboHandle handle) {
   }
   return Guarded(0, [&] {
     base->status = KELBO_MSG_BUFFER_OVERFLOW;  // what an exception leaves
-    base->status = area->Read(base->current, base->message);
+    base->status = area->ReadHeader(base->current, base->message);
     if (base->status != KELBO_OK) return 0;
-    base->text.Reset(std::move(base->message.text));
-    base->message.text.clear();
     base->messageOpen = true;
+    base->textRead = false;
     return 1;
   });
 }
@@ -268,26 +305,24 @@ void kelboapiGetArrivedDateTime(kelboHandle handle, kelboDateTime* when) {
 }
 
 void kelboapiSetTextPos(kelboHandle handle, int32_t position) {
-  Base* base = Find(handle);
-  if (base != nullptr && base->messageOpen)
-    base->text.SetPosition(position < 0 ? 0 : static_cast<size_t>(position));
+  if (kelbo::TextLines* text = TextOf(Find(handle)))
+    text->SetPosition(position < 0 ? 0 : static_cast<size_t>(position));
 }
 
 int32_t kelboapiGetTextPos(kelboHandle handle) {
-  const Base* base = Find(handle);
-  return base != nullptr && base->messageOpen ? static_cast<int32_t>(base->text.Position()) : 0;
+  const kelbo::TextLines* text = TextOf(Find(handle));
+  return text != nullptr ? static_cast<int32_t>(text->Position()) : 0;
 }
 
 int32_t kelboapiEndOfMessage(kelboHandle handle) {
-  const Base* base = Find(handle);
-  return base == nullptr || !base->messageOpen || base->text.AtEnd() ? 1 : 0;
+  const kelbo::TextLines* text = TextOf(Find(handle));
+  return text == nullptr || text->AtEnd() ? 1 : 0;
 }
 
 int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
-  Base* base = Find(handle);
-  if (base == nullptr || !base->messageOpen || base->text.AtEnd())
-    return CopyText(std::string(), text);
-  return CopyText(base->text.Next(KELBO_TEXT_MAX), text);
+  kelbo::TextLines* lines = TextOf(Find(handle));
+  if (lines == nullptr || lines->AtEnd()) return CopyText(std::string_view(), text);
+  return CopyText(lines->Next(KELBO_TEXT_MAX), text);
 }
 
 }  // extern "C"

@@ -1,50 +1,86 @@
 #include "source.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace kelbo {
+namespace {
 
-bool MemorySource::Read(uint64_t offset, uint64_t length, std::string& out) {
-  if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
-  out.assign(bytes_, static_cast<size_t>(offset), static_cast<size_t>(length));
+// A window reaches this far; it starts at a multiple of the step below the wanted bytes, so
+// that a walk back through a file reads a window per step, not one per field.
+constexpr uint64_t kWindowBytes = 256u << 10;
+constexpr uint64_t kWindowStep = 64u << 10;
+
+}  // namespace
+
+bool Source::Read(uint64_t offset, uint64_t length, std::string& out) {
+  std::string_view bytes;
+  if (!View(offset, length, bytes)) return false;
+  out.assign(bytes);
   return true;
 }
 
+bool MemorySource::View(uint64_t offset, uint64_t length, std::string_view& out) {
+  if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
+  out = std::string_view(bytes_).substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+  return true;
+}
+
+FileSource::FileSource(std::unique_ptr<orvex::platform::ReadOnlyFile> file, AccessPattern pattern)
+    : file_(std::move(file)), mapped_(file_->Mapped()), pattern_(pattern) {}
+
+// A random file gets just the bytes asked for: its neighbours are texts nobody asked for.
+bool FileSource::Fill(uint64_t offset, uint64_t length) {
+  const bool ahead = pattern_ == AccessPattern::Sequential;
+  const uint64_t start = ahead ? offset - offset % kWindowStep : offset;
+  const uint64_t end =
+      ahead ? std::min(Size(), std::max(start + kWindowBytes, offset + length)) : offset + length;
+  window_.resize(static_cast<size_t>(end - start));
+  windowOffset_ = start;
+  window_.resize(file_->ReadAt(start, window_.data(), window_.size()));
+  return InWindow(offset, length);
+}
+
+bool FileSource::View(uint64_t offset, uint64_t length, std::string_view& out) {
+  if (offset > Size() || length > Size() - offset) return false;
+  if (mapped_ != nullptr) {
+    out = std::string_view(mapped_ + offset, static_cast<size_t>(length));
+    return true;
+  }
+  if (!InWindow(offset, length) && !Fill(offset, length)) return false;
+  out = std::string_view(window_).substr(static_cast<size_t>(offset - windowOffset_),
+                                         static_cast<size_t>(length));
+  return true;
+}
+
+// Straight into `out`: a text is read once, so a window would only copy it twice.
 bool FileSource::Read(uint64_t offset, uint64_t length, std::string& out) {
-  if (offset > size_ || length > size_ - offset) return false;
+  if (offset > Size() || length > Size() - offset) return false;
+  if (mapped_ != nullptr || InWindow(offset, length)) return Source::Read(offset, length, out);
   out.resize(static_cast<size_t>(length));
-  stream_.clear();
-  stream_.seekg(static_cast<std::streamoff>(offset));
-  stream_.read(out.data(), static_cast<std::streamsize>(length));
-  return stream_.gcount() == static_cast<std::streamsize>(length);
+  return file_->ReadAt(offset, out.data(), out.size()) == length;
 }
 
-std::unique_ptr<FileSource> FileSource::Open(const std::filesystem::path& path) {
-  auto source = std::make_unique<FileSource>();
-  source->stream_.open(path, std::ios::binary | std::ios::in);
-  if (!source->stream_) return nullptr;
-  source->stream_.seekg(0, std::ios::end);
-  const std::streamoff end = source->stream_.tellg();
-  if (end < 0) return nullptr;
-  source->size_ = static_cast<uint64_t>(end);
-  return source;
-}
-
-FileState OpenFile(const std::filesystem::path& path, std::unique_ptr<Source>& source) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return FileState::Absent;
-  if (!std::filesystem::is_regular_file(status)) return FileState::Unopenable;
-  auto file = FileSource::Open(path);
-  if (!file) return FileState::Unopenable;
-  source = std::move(file);
-  return FileState::Open;
+FileState OpenFile(const std::filesystem::path& path, AccessPattern pattern,
+                   std::unique_ptr<Source>& source) {
+  orvex::platform::OpenResult result = orvex::platform::OpenResult::Unopenable;
+  auto file = orvex::platform::ReadOnlyFile::Open(path, pattern, result);
+  switch (result) {
+    case orvex::platform::OpenResult::Opened:
+      source = std::make_unique<FileSource>(std::move(file), pattern);
+      return FileState::Open;
+    case orvex::platform::OpenResult::Absent:
+      return FileState::Absent;
+    case orvex::platform::OpenResult::Unopenable:
+      break;
+  }
+  return FileState::Unopenable;
 }
 
 int32_t OpenPart(const std::filesystem::path& path, int32_t absent, int32_t unopenable,
-                 std::unique_ptr<Source>& source) {
-  switch (OpenFile(path, source)) {
+                 std::unique_ptr<Source>& source, AccessPattern pattern) {
+  switch (OpenFile(path, pattern, source)) {
     case FileState::Absent:
       return absent;
     case FileState::Unopenable:
@@ -69,26 +105,10 @@ std::filesystem::path WithExtension(const std::filesystem::path& base, const cha
   return path;
 }
 
-uint16_t Le16(const std::string& bytes, size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
-  const auto byte = [&](size_t i) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i]));
-  };
-  return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
-}
-
-uint32_t Le32(const std::string& bytes, size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
-  uint32_t value = 0;
-  for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return value;
-}
-
-std::string ZeroEnded(const std::string& bytes, size_t offset, size_t size, size_t limit) {
-  const size_t end = std::min({bytes.size(), offset + size, offset + limit});
-  std::string text;
-  for (size_t i = offset; i < end && bytes[i] != '\0'; ++i) text += bytes[i];
-  return text;
+std::string_view ZeroEnded(std::string_view bytes, size_t offset, size_t size, size_t limit) {
+  if (offset >= bytes.size()) return {};
+  const std::string_view field = bytes.substr(offset, std::min(size, limit));
+  return field.substr(0, std::min(field.find('\0'), field.size()));
 }
 
 }  // namespace kelbo

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform_file.h"
 
 namespace kelbo {
 
@@ -16,50 +18,82 @@ class Source {
  public:
   virtual ~Source() = default;
   virtual uint64_t Size() const = 0;
-  // Exactly `length` bytes from `offset` into `out`; false when they are not all there.
-  virtual bool Read(uint64_t offset, uint64_t length, std::string& out) = 0;
+  // Exactly `length` bytes from `offset`, valid until the next call on this source; false
+  // when they are not all there.
+  virtual bool View(uint64_t offset, uint64_t length, std::string_view& out) = 0;
+  // The same bytes copied into `out`.
+  virtual bool Read(uint64_t offset, uint64_t length, std::string& out);
 };
 
 class MemorySource : public Source {
  public:
   explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
   uint64_t Size() const override { return bytes_.size(); }
-  bool Read(uint64_t offset, uint64_t length, std::string& out) override;
+  bool View(uint64_t offset, uint64_t length, std::string_view& out) override;
 
  private:
   std::string bytes_;
 };
 
-// Read-only and shared: the file stays open for the life of the area, its size taken once.
+using orvex::platform::AccessPattern;
+
+// A file of an area, read-only and shared, open for the life of the area. Its size is taken
+// once, at open; should the file shrink later, the bytes that went are damage like any
+// other, never a fault. The bytes come from a map of the file where the system gives one
+// that is safe, otherwise from positioned reads: a sequential file is read in large
+// windows, so that walking its headers costs a read per window, not one per field.
 class FileSource : public Source {
  public:
-  uint64_t Size() const override { return size_; }
+  FileSource(std::unique_ptr<orvex::platform::ReadOnlyFile> file, AccessPattern pattern);
+  uint64_t Size() const override { return file_->Size(); }
+  bool View(uint64_t offset, uint64_t length, std::string_view& out) override;
   bool Read(uint64_t offset, uint64_t length, std::string& out) override;
-  static std::unique_ptr<FileSource> Open(const std::filesystem::path& path);
 
  private:
-  std::ifstream stream_;
-  uint64_t size_ = 0;
+  bool InWindow(uint64_t offset, uint64_t length) const {
+    return offset >= windowOffset_ && length <= window_.size() &&
+           offset - windowOffset_ <= window_.size() - length;
+  }
+  bool Fill(uint64_t offset, uint64_t length);
+
+  std::unique_ptr<orvex::platform::ReadOnlyFile> file_;
+  const char* mapped_ = nullptr;
+  AccessPattern pattern_;
+  std::string window_;
+  uint64_t windowOffset_ = 0;
 };
 
 enum class FileState { Absent, Unopenable, Open };
 
 // Opens a file of an area, telling a missing file from one that is there but unreadable.
-FileState OpenFile(const std::filesystem::path& path, std::unique_ptr<Source>& source);
+FileState OpenFile(const std::filesystem::path& path, AccessPattern pattern,
+                   std::unique_ptr<Source>& source);
 
 // Opens a file of an area: KELBO_OK, or the area's status for a missing or unreadable file.
 int32_t OpenPart(const std::filesystem::path& path, int32_t absent, int32_t unopenable,
-                 std::unique_ptr<Source>& source);
+                 std::unique_ptr<Source>& source,
+                 AccessPattern pattern = AccessPattern::Sequential);
 // Writes a file of a new area unless it is there already.
 bool WriteNew(const std::filesystem::path& path, const std::string& bytes);
 // `base` with `extension` appended, as the files of an area are named.
 std::filesystem::path WithExtension(const std::filesystem::path& base, const char* extension);
 
-// Little-endian fields of a block already read.
-uint16_t Le16(const std::string& bytes, size_t offset);
-uint32_t Le32(const std::string& bytes, size_t offset);
+// Little-endian fields of a block already read; 0 where the block is too short.
+inline uint16_t Le16(std::string_view bytes, size_t offset) {
+  if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
+  const auto byte = [&](size_t i) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i]));
+  };
+  return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
+}
+inline uint32_t Le32(std::string_view bytes, size_t offset) {
+  if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
+  uint32_t value = 0;
+  for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  return value;
+}
 // The bytes of a fixed-size name field up to its first zero, at most `limit` of them.
-std::string ZeroEnded(const std::string& bytes, size_t offset, size_t size, size_t limit = 255);
+std::string_view ZeroEnded(std::string_view bytes, size_t offset, size_t size, size_t limit = 255);
 
 // Upper bound of a message text; more than any real message, little enough to hold.
 inline constexpr uint64_t kMaxTextBytes = 16u << 20;

@@ -51,18 +51,22 @@ class SquishArea : public Area {
     return 0;
   }
 
-  int32_t Read(int32_t number, Message& message) override;
+  int32_t ReadHeader(int32_t number, Message& message) override;
+
+  int32_t ReadText(int32_t, const Message& message, std::string& text) override {
+    return sqd_->Read(message.textOffset, message.textLength, text) ? KELBO_OK : KELBO_SQ_DATA;
+  }
 
  private:
   uint32_t FrameOffset(uint64_t entry) {
-    std::string bytes;
-    if (!sqi_->Read(entry * kIndexEntrySize, kIndexEntrySize, bytes)) return kNoOffset;
+    std::string_view bytes;
+    if (!sqi_->View(entry * kIndexEntrySize, kIndexEntrySize, bytes)) return kNoOffset;
     return Le32(bytes, 0);
   }
 
   bool ReadFrame(uint32_t offset, Frame& frame) {
-    std::string bytes;
-    if (offset < kBaseHeaderSize || !sqd_->Read(offset, kFrameHeaderSize, bytes) ||
+    std::string_view bytes;
+    if (offset < kBaseHeaderSize || !sqd_->View(offset, kFrameHeaderSize, bytes) ||
         Le32(bytes, 0) != kFrameId)
       return false;
     frame = {Le32(bytes, 4),  Le32(bytes, 8),  Le32(bytes, 12),
@@ -114,8 +118,8 @@ class SquishArea : public Area {
   uint64_t entries_ = 0;
 };
 
-int32_t SquishArea::Read(int32_t number, Message& message) {
-  message = Message{};
+int32_t SquishArea::ReadHeader(int32_t number, Message& message) {
+  message.Clear();
   if (number < 1 || static_cast<uint64_t>(number) > entries_) return KELBO_SQ_NO_MESSAGE;
   const uint64_t entry = static_cast<uint64_t>(number) - 1;
   const uint32_t offset = FrameOffset(entry);
@@ -134,17 +138,18 @@ int32_t SquishArea::ReadMessage(uint32_t offset, const Frame& frame, Message& me
       frame.controlLength > frame.messageLength - kMessageHeaderSize ||
       frame.messageLength - kMessageHeaderSize - frame.controlLength > kMaxTextBytes)
     return KELBO_SQ_DATA;
-  std::string header;
-  if (!sqd_->Read(body, kMessageHeaderSize, header)) return KELBO_SQ_DATA;
-  message.from = ZeroEnded(header, 4, 36);
-  message.to = ZeroEnded(header, 40, 36);
-  message.subject = ZeroEnded(header, 76, 72);
+  std::string_view header;
+  if (!sqd_->View(body, kMessageHeaderSize, header)) return KELBO_SQ_DATA;
+  message.from.assign(ZeroEnded(header, 4, 36));
+  message.to.assign(ZeroEnded(header, 40, 36));
+  message.subject.assign(ZeroEnded(header, 76, 72));
   message.written = FromDosStamp(Le16(header, 164), Le16(header, 166));
   message.arrived = FromDosStamp(Le16(header, 168), Le16(header, 170));
   const uint64_t text = body + kMessageHeaderSize + frame.controlLength;
-  if (!sqd_->Read(text, frame.messageLength - kMessageHeaderSize - frame.controlLength,
-                  message.text))
-    return KELBO_SQ_DATA;
+  const uint64_t length = frame.messageLength - kMessageHeaderSize - frame.controlLength;
+  if (text > sqd_->Size() || length > sqd_->Size() - text) return KELBO_SQ_DATA;
+  message.textOffset = text;
+  message.textLength = length;
   return KELBO_OK;
 }
 

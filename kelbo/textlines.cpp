@@ -16,11 +16,11 @@ void TextLines::Reset(std::string text) {
   position_ = 0;
 }
 
-std::string TextLines::Next(size_t limit) {
+std::string_view TextLines::Next(size_t limit) {
   const size_t start = position_;
   while (position_ < text_.size() && position_ - start < limit && !IsLineEnd(text_[position_]))
     ++position_;
-  std::string line = text_.substr(start, position_ - start);
+  const std::string_view line = std::string_view(text_).substr(start, position_ - start);
   // A piece that fills the limit exactly still owns the line end behind it, so a line of
   // exactly `limit` bytes gives no empty piece after it.
   if (position_ < text_.size() && text_[position_] == '\r') {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kelbo {
 
@@ -17,8 +18,9 @@ class TextLines {
   }
   size_t Position() const { return position_; }
   bool AtEnd() const { return position_ >= text_.size(); }
-  // The next line without its end, or the next piece of `limit` bytes of a longer one.
-  std::string Next(size_t limit);
+  // The next line without its end, or the next piece of `limit` bytes of a longer one;
+  // valid until the next Reset.
+  std::string_view Next(size_t limit);
 
  private:
   std::string text_;

@@ -11,7 +11,7 @@ std::vector<std::string> Lines(const std::string& text, size_t limit = 255) {
   TextLines lines;
   lines.Reset(text);
   std::vector<std::string> result;
-  while (!lines.AtEnd()) result.push_back(lines.Next(limit));
+  while (!lines.AtEnd()) result.emplace_back(lines.Next(limit));
   return result;
 }
 

@@ -2,7 +2,8 @@
 # The whole test suite, as CI runs it: installs what the tests need (Debian 12), builds
 # and tests once plainly (Release, configured for /usr) and once with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzzers, the Win32 build under Wine, the viewer's
-# smoke run under Xvfb, the Debian package installed and used, and the other build types
+# smoke run under Xvfb, the benchmark once on small areas (its figures assert
+# nothing), the Debian package installed and used, and the other build types
 # with both compilers. Warnings are errors in every build here.
 #
 #   tools/run-tests.sh            everything
@@ -16,7 +17,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev clang strace
   libclang-rt-14-dev crashmail faketime xmltv-util qt6-base-dev libxcb1-dev xvfb xauth xdotool
-  x11-utils icewm imagemagick)
+  x11-utils icewm imagemagick time bc python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -43,6 +44,10 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/lsan.supp}
 native_build "$top/build-ci-asan" -DORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
 [ "${1:-}" = --native ] && exit 0
+
+echo "== benchmark on small areas (figures only)"
+"$top/tools/bench/run.sh" --build "$top/build-ci" --sizes "2000 4000" --runs 1 \
+  --work "$top/build-ci/bench"
 
 for step in fuzz win32 viewer-smoke package build-matrix; do
   if [ -x "$top/.ci/$step" ]; then

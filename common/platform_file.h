@@ -1,0 +1,47 @@
+// Read-only files of the platform layer, for readers that take their bytes from large
+// positioned reads or from a map of the file. One implementation file per system
+// (platform_file_posix.cpp, platform_file_win32.cpp); callers never see an #ifdef.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace orvex::platform {
+
+// How the bytes of a file will be wanted, so that the system reads ahead or does not.
+enum class AccessPattern { Sequential, Random };
+
+enum class OpenResult { Opened, Absent, Unopenable };
+
+// A plain file opened for reading and shared with writers. Its size is taken once, at
+// open: bytes beyond it are never given out, even when the file grows.
+class ReadOnlyFile {
+ public:
+  virtual ~ReadOnlyFile() = default;
+
+  // Absent: nothing can be found under the name; Unopenable: there is something, but not
+  // a plain file that can be read. Named pipes and devices never block the open.
+  static std::unique_ptr<ReadOnlyFile> Open(const std::filesystem::path& path,
+                                            AccessPattern pattern, OpenResult& result);
+
+  std::uint64_t Size() const { return Size_; }
+
+  // Up to `length` bytes from `offset` into `into`, fewer when the file has shrunk since
+  // it was opened or cannot be read; gives how many.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t length) = 0;
+
+  // The first Size() bytes of the file, mapped; null where the system gives no map that is
+  // safe to read. A map is only given where the file cannot shrink under it: on POSIX a
+  // truncated file faults its readers (SIGBUS), so the bytes come from ReadAt there.
+  virtual const char* Mapped() = 0;
+
+ protected:
+  explicit ReadOnlyFile(std::uint64_t size) : Size_(size) {}
+
+ private:
+  std::uint64_t Size_;
+};
+
+}  // namespace orvex::platform

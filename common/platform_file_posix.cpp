@@ -1,0 +1,76 @@
+// POSIX (Linux) read-only files: positioned reads. No map: a file that another program
+// truncates would fault its reader (SIGBUS) at the first mapped byte beyond the new end,
+// where a positioned read just comes back short.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform_file.h"
+
+namespace orvex::platform {
+
+namespace {
+
+constexpr off_t kReadAheadBytes = 128 * 1024;  // Linux's default window
+
+class PosixFile : public ReadOnlyFile {
+ public:
+  PosixFile(int fd, std::uint64_t size) : ReadOnlyFile(size), Fd_(fd) {}
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+  ~PosixFile() override { ::close(Fd_); }
+
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t length) override {
+    if (offset >= Size()) return 0;
+    if (length > Size() - offset) length = static_cast<std::size_t>(Size() - offset);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = ::pread(Fd_, into + done, length - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  const char* Mapped() override { return nullptr; }
+
+ private:
+  int Fd_;
+};
+
+// As a failed open is told apart everywhere else: nothing to be found is absent.
+OpenResult Failure(const std::filesystem::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? OpenResult::Unopenable : OpenResult::Absent;
+}
+
+}  // namespace
+
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& path,
+                                                 AccessPattern pattern, OpenResult& result) {
+  // O_NONBLOCK: opening a named pipe must not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    result = Failure(path);
+    return nullptr;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result = OpenResult::Unopenable;
+    return nullptr;
+  }
+  // Random: a text read at an offset brings in its own pages, not a read-ahead window
+  // full of the texts around it. A file smaller than a read-ahead window (a stored
+  // message) is read whole either way, and is spared the call.
+  if (info.st_size > kReadAheadBytes)
+    ::posix_fadvise(fd, 0, 0,
+                    pattern == AccessPattern::Random ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
+  result = OpenResult::Opened;
+  return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(info.st_size));
+}
+
+}  // namespace orvex::platform
