@@ -1,4 +1,4 @@
-#include "file_read.h"
+#include "common/file_read.h"
 
 #include <cstdio>
 #include <memory>

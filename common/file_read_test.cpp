@@ -1,4 +1,4 @@
-#include "file_read.h"
+#include "common/file_read.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cp866.h"
-#include "text.h"
+#include "common/cp866.h"
+#include "common/text.h"
 
 namespace orvex {
 namespace {

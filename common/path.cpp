@@ -1,6 +1,6 @@
-#include "path.h"
+#include "common/path.h"
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex {
 

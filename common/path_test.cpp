@@ -1,4 +1,4 @@
-#include "path.h"
+#include "common/path.h"
 
 #include <gtest/gtest.h>
 

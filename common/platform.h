@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "path.h"
+#include "common/path.h"
 
 namespace orvex::platform {
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform_file.h"
+#include "common/platform_file.h"
 
 namespace orvex::platform {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform.h"
-#include "platform_file.h"
+#include "common/platform.h"
+#include "common/platform_file.h"
 
 namespace orvex::platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform_file.h"
+#include "common/platform_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex::platform {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform_file.h"
+#include "common/platform_file.h"
 
 namespace orvex::platform {
 

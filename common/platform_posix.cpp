@@ -1,5 +1,5 @@
 // POSIX (Linux) implementation of the platform layer.
-#include "platform.h"
+#include "common/platform.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -176,7 +176,8 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
     struct stat info;
     const std::string full = dir.empty() ? name : dir + "/" + name;
     if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    files.push_back({name, static_cast<std::int64_t>(now - info.st_mtime)});
+    // The file system's clock may run a moment ahead of time(): never younger than now.
+    files.push_back({name, std::max<std::int64_t>(0, now - info.st_mtime)});
   }
   return files;
 }

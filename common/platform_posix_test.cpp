@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex {
 namespace {

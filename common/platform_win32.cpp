@@ -8,7 +8,7 @@
 #endif
 #include <windows.h>
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex {
 
@@ -251,7 +251,8 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     files.push_back(
-        {data.cFileName, (now - FileTimeTicks(data.ftLastWriteTime)) / kTicksPerSecond});
+        {data.cFileName,
+         std::max<std::int64_t>(0, (now - FileTimeTicks(data.ftLastWriteTime)) / kTicksPerSecond)});
   } while (search.Next(data));
   return files;
 }

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "path.h"
-#include "platform.h"
+#include "common/path.h"
+#include "common/platform.h"
 
 namespace orvex {
 namespace {

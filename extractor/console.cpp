@@ -1,10 +1,10 @@
-#include "console.h"
+#include "extractor/console.h"
 
 #include <charconv>
 #include <chrono>
 #include <utility>
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex {
 

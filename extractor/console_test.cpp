@@ -1,11 +1,11 @@
-#include "console.h"
+#include "extractor/console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "extractor/test_support.h"
 
 namespace orvex {
 namespace {

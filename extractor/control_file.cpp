@@ -1,13 +1,13 @@
-#include "control_file.h"
+#include "extractor/control_file.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "console.h"
-#include "file_read.h"
-#include "path.h"
-#include "platform.h"
-#include "text.h"
+#include "extractor/console.h"
+#include "common/file_read.h"
+#include "common/path.h"
+#include "common/platform.h"
+#include "common/text.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-#include "control_file.h"
+#include "extractor/control_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "console.h"
-#include "cp866.h"
-#include "platform.h"
+#include "extractor/console.h"
+#include "common/cp866.h"
+#include "common/platform.h"
 
 namespace orvex {
 namespace {

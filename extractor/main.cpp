@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "console.h"
-#include "run.h"
+#include "extractor/console.h"
+#include "extractor/run.h"
 
 namespace {
 

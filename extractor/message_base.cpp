@@ -1,4 +1,4 @@
-#include "message_base.h"
+#include "extractor/message_base.h"
 
 namespace orvex {
 

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace orvex {
 

@@ -1,10 +1,10 @@
-#include "posting_parser.h"
+#include "extractor/posting_parser.h"
 
 #include <array>
 
-#include "console.h"
-#include "cp866.h"
-#include "text.h"
+#include "extractor/console.h"
+#include "common/cp866.h"
+#include "common/text.h"
 
 namespace orvex {
 

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "control_file.h"
-#include "posting.h"
-#include "topic_store.h"
+#include "extractor/control_file.h"
+#include "extractor/posting.h"
+#include "extractor/topic_store.h"
 
 namespace orvex {
 

@@ -1,9 +1,9 @@
-#include "posting_parser.h"
+#include "extractor/posting_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "cp866.h"
-#include "test_support.h"
+#include "common/cp866.h"
+#include "extractor/test_support.h"
 
 namespace orvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "posting.h"
+#include "extractor/posting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "run.h"
+#include "extractor/run.h"
 
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "control_file.h"
-#include "kelbo.h"
-#include "platform.h"
-#include "scan.h"
+#include "extractor/console.h"
+#include "extractor/control_file.h"
+#include "kelbo/kelbo.h"
+#include "common/platform.h"
+#include "extractor/scan.h"
 
 namespace orvex {
 

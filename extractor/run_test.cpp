@@ -1,4 +1,4 @@
-#include "run.h"
+#include "extractor/run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "scan.h"
+#include "extractor/scan.h"
 
 #include <vector>
 
-#include "console.h"
-#include "message_base.h"
-#include "posting.h"
-#include "posting_parser.h"
-#include "selection.h"
-#include "status_text.h"
-#include "text.h"
-#include "topic_store.h"
+#include "extractor/console.h"
+#include "extractor/message_base.h"
+#include "extractor/posting.h"
+#include "extractor/posting_parser.h"
+#include "extractor/selection.h"
+#include "extractor/status_text.h"
+#include "common/text.h"
+#include "extractor/topic_store.h"
 
 namespace orvex {
 

@@ -2,7 +2,7 @@
 // and, after the walk, has each posting turned into topic files.
 #pragma once
 
-#include "control_file.h"
+#include "extractor/control_file.h"
 
 namespace orvex {
 

@@ -1,7 +1,7 @@
-#include "selection.h"
+#include "extractor/selection.h"
 
-#include "cp866.h"
-#include "text.h"
+#include "common/cp866.h"
+#include "common/text.h"
 
 namespace orvex {
 

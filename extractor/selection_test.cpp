@@ -1,8 +1,8 @@
-#include "selection.h"
+#include "extractor/selection.h"
 
 #include <gtest/gtest.h>
 
-#include "cp866.h"
+#include "common/cp866.h"
 
 namespace orvex {
 namespace {

@@ -1,7 +1,7 @@
-#include "status_text.h"
+#include "extractor/status_text.h"
 
-#include "kelbo.h"
-#include "text.h"
+#include "kelbo/kelbo.h"
+#include "common/text.h"
 
 namespace orvex {
 

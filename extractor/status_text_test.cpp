@@ -1,8 +1,8 @@
-#include "status_text.h"
+#include "extractor/status_text.h"
 
 #include <gtest/gtest.h>
 
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 namespace orvex {
 namespace {

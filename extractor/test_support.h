@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "console.h"
-#include "platform.h"
+#include "extractor/console.h"
+#include "common/platform.h"
 
 namespace orvex::testing_support {
 

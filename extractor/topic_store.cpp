@@ -1,10 +1,10 @@
-#include "topic_store.h"
+#include "extractor/topic_store.h"
 
 #include <ctime>
 
-#include "console.h"
-#include "path.h"
-#include "platform.h"
+#include "extractor/console.h"
+#include "common/path.h"
+#include "common/platform.h"
 
 namespace orvex {
 

@@ -19,8 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "control_file.h"
-#include "text.h"
+#include "extractor/control_file.h"
+#include "common/text.h"
 
 namespace orvex {
 

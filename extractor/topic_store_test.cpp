@@ -1,14 +1,14 @@
-#include "topic_store.h"
+#include "extractor/topic_store.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 
-#include "cp866.h"
-#include "path.h"
-#include "platform.h"
-#include "test_support.h"
+#include "common/cp866.h"
+#include "common/path.h"
+#include "common/platform.h"
+#include "extractor/test_support.h"
 
 namespace orvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "area.h"
+#include "kelbo/area.h"
 
 namespace kelbo {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 namespace kelbo {
 

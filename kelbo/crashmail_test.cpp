@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "walk_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {

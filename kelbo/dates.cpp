@@ -1,4 +1,4 @@
-#include "dates.h"
+#include "kelbo/dates.h"
 
 #include <array>
 #include <cctype>

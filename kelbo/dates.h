@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 namespace kelbo {
 

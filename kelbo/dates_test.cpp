@@ -1,8 +1,8 @@
-#include "dates.h"
+#include "kelbo/dates.h"
 
 #include <gtest/gtest.h>
 
-#include "walk_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "dates.h"
-#include "readers.h"
+#include "kelbo/dates.h"
+#include "kelbo/readers.h"
 
 namespace kelbo {
 namespace {

@@ -1,7 +1,7 @@
 // Stored *.MSG messages written by hand, for what crashmail does not write.
 #include <gtest/gtest.h>
 
-#include "walk_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {

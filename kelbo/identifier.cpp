@@ -1,4 +1,4 @@
-#include "identifier.h"
+#include "kelbo/identifier.h"
 
 #include <array>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 namespace kelbo {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "walk_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {

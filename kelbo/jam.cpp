@@ -1,8 +1,8 @@
 // JAM areas: a base header and message headers in .jhr, an index of header offsets in .jdx,
 // the texts in .jdt. Names and kludges are subfields of the header; kludges are left out of
 // the text. The index CRCs and the password are not used: some tossers write them wrong.
-#include "dates.h"
-#include "readers.h"
+#include "kelbo/dates.h"
+#include "kelbo/readers.h"
 
 namespace kelbo {
 namespace {

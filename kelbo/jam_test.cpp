@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "walk_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {

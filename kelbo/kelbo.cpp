@@ -1,14 +1,14 @@
 // The C interface: a table of open areas under handles, the position of a walk and the
 // open message of each.
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "identifier.h"
-#include "readers.h"
-#include "textlines.h"
+#include "kelbo/identifier.h"
+#include "kelbo/readers.h"
+#include "kelbo/textlines.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "area.h"
-#include "source.h"
+#include "kelbo/area.h"
+#include "kelbo/source.h"
 
 namespace kelbo {
 

@@ -1,4 +1,4 @@
-#include "source.h"
+#include "kelbo/source.h"
 
 #include <algorithm>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform_file.h"
+#include "common/platform_file.h"
 
 namespace kelbo {
 

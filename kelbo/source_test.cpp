@@ -1,12 +1,12 @@
 // The file source: windows of positioned reads (or a map) must give exactly the bytes of
 // the file, wherever a read falls, and never a byte beyond the size taken at open.
-#include "source.h"
+#include "kelbo/source.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "walk_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {

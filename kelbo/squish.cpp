@@ -3,8 +3,8 @@
 // message, in message order. The index finds a message; its frame is read when its own
 // header is sound and its own links agree with the area, so that a broken or looping chain
 // is reported at the message whose link is wrong and never at the neighbour it points to.
-#include "dates.h"
-#include "readers.h"
+#include "kelbo/dates.h"
+#include "kelbo/readers.h"
 
 namespace kelbo {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "squish_test_support.h"
-#include "walk_test_support.h"
+#include "kelbo/squish_test_support.h"
+#include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {

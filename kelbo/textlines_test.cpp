@@ -1,4 +1,4 @@
-#include "textlines.h"
+#include "kelbo/textlines.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 namespace kelbo::testing {
 

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "kelbo.h"
-#include "temp_folder.h"
+#include "kelbo/kelbo.h"
+#include "tools/fuzz/temp_folder.h"
 
 namespace {
 

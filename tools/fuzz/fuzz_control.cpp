@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "control_file.h"
-#include "temp_folder.h"
-#include "text.h"
+#include "extractor/console.h"
+#include "extractor/control_file.h"
+#include "tools/fuzz/temp_folder.h"
+#include "common/text.h"
 
 namespace {
 

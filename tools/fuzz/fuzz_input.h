@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "area.h"
-#include "textlines.h"
+#include "kelbo/area.h"
+#include "kelbo/textlines.h"
 
 namespace kelbo::fuzz {
 

@@ -21,14 +21,14 @@
 #include <regex>
 #include <string>
 
-#include "console.h"
-#include "control_file.h"
-#include "cp866.h"
-#include "dates.h"
-#include "memory_area.h"
-#include "posting_model.h"
-#include "scan.h"
-#include "temp_folder.h"
+#include "extractor/console.h"
+#include "extractor/control_file.h"
+#include "common/cp866.h"
+#include "kelbo/dates.h"
+#include "tools/fuzz/memory_area.h"
+#include "tools/fuzz/posting_model.h"
+#include "extractor/scan.h"
+#include "tools/fuzz/temp_folder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The C interface over the memory area. Positions, the open message and the text lines
 // behave as the library's own (kelbo/kelbo.cpp); lines are split by its TextLines.
-#include "memory_area.h"
+#include "tools/fuzz/memory_area.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "textlines.h"
+#include "kelbo/textlines.h"
 
 namespace orvex::fuzz {
 namespace {

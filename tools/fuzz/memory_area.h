@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kelbo.h"
+#include "kelbo/kelbo.h"
 
 namespace orvex::fuzz {
 

@@ -1,10 +1,10 @@
-#include "posting_model.h"
+#include "tools/fuzz/posting_model.h"
 
-#include "cp866.h"
-#include "posting_parser.h"
-#include "selection.h"
-#include "text.h"
-#include "textlines.h"
+#include "common/cp866.h"
+#include "extractor/posting_parser.h"
+#include "extractor/selection.h"
+#include "common/text.h"
+#include "kelbo/textlines.h"
 
 namespace orvex::fuzz {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "control_file.h"
-#include "memory_area.h"
+#include "extractor/control_file.h"
+#include "tools/fuzz/memory_area.h"
 
 namespace orvex::fuzz {
 

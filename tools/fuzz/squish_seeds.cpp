@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "cp866.h"
-#include "squish_test_support.h"
+#include "common/cp866.h"
+#include "kelbo/squish_test_support.h"
 
 namespace {
 

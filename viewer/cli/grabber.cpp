@@ -1,4 +1,4 @@
-#include "grabber.h"
+#include "viewer/cli/grabber.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,15 +7,15 @@
 #include <system_error>
 #include <utility>
 
-#include "codepage.h"
-#include "control_file.h"
-#include "file_lines.h"
-#include "guide_commands.h"
-#include "output_file.h"
-#include "platform.h"
-#include "programmes.h"
-#include "settings_file.h"
-#include "xmltv.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/file_lines.h"
+#include "viewer/cli/guide_commands.h"
+#include "viewer/cli/output_file.h"
+#include "common/platform.h"
+#include "viewer/core/programmes.h"
+#include "viewer/core/settings_file.h"
+#include "viewer/core/xmltv.h"
 
 namespace orvex::viewer::cli {
 

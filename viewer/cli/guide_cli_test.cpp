@@ -7,7 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "dated_store_test_support.h"
+#include "viewer/core/dated_store_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {

@@ -1,10 +1,10 @@
-#include "guide_commands.h"
+#include "viewer/cli/guide_commands.h"
 
-#include "codepage.h"
-#include "output_file.h"
-#include "search.h"
-#include "text.h"
-#include "xmltv.h"
+#include "viewer/core/codepage.h"
+#include "viewer/cli/output_file.h"
+#include "viewer/core/search.h"
+#include "common/text.h"
+#include "viewer/core/xmltv.h"
 
 namespace orvex::viewer::cli {
 

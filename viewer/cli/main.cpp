@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "orvexq.h"
+#include "viewer/cli/orvexq.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "orvexq.h"
+#include "viewer/cli/orvexq.h"
 
 #include <optional>
 
-#include "codepage.h"
-#include "control_file.h"
-#include "day_view.h"
-#include "guide_commands.h"
-#include "programmes.h"
-#include "settings_file.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/day_view.h"
+#include "viewer/cli/guide_commands.h"
+#include "viewer/core/programmes.h"
+#include "viewer/core/settings_file.h"
 
 namespace orvex::viewer::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
+#include "viewer/core/calendar.h"
 
 namespace orvex::viewer::cli {
 

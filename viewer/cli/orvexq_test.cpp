@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core_test_support.h"
+#include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "viewer/cli/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform.h"
+#include "common/platform.h"
 
 namespace orvex::viewer::cli {
 

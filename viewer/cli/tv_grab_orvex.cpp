@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "grabber.h"
+#include "viewer/cli/grabber.h"
 
 namespace {
 

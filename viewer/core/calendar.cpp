@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "viewer/core/calendar.h"
 
 #include <chrono>
 

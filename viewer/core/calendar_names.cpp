@@ -1,9 +1,9 @@
-#include "calendar_names.h"
+#include "viewer/core/calendar_names.h"
 
 #include <array>
 #include <string_view>
 
-#include "codepage.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
 

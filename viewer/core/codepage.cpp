@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "viewer/core/codepage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "viewer/core/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core_test_support.h"
+#include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -1,11 +1,11 @@
-#include "control_file.h"
+#include "viewer/core/control_file.h"
 
 #include <exception>
 
-#include "codepage.h"
-#include "file_lines.h"
-#include "path.h"
-#include "text.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/file_lines.h"
+#include "common/path.h"
+#include "common/text.h"
 
 namespace orvex::viewer::core {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_file.h"
+#include "viewer/core/settings_file.h"
 
 namespace orvex::viewer::core {
 

@@ -1,10 +1,10 @@
-#include "control_file.h"
+#include "viewer/core/control_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core_test_support.h"
+#include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar.h"
-#include "codepage.h"
-#include "cp866.h"
-#include "platform.h"
-#include "text.h"
+#include "viewer/core/calendar.h"
+#include "viewer/core/codepage.h"
+#include "common/cp866.h"
+#include "common/platform.h"
+#include "common/text.h"
 
 namespace orvex::viewer::core::test_support {
 

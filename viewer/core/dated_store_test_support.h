@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
-#include "core_test_support.h"
+#include "viewer/core/calendar.h"
+#include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core::test_support {
 

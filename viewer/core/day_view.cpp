@@ -1,7 +1,7 @@
-#include "day_view.h"
+#include "viewer/core/day_view.h"
 
-#include "codepage.h"
-#include "text.h"
+#include "viewer/core/codepage.h"
+#include "common/text.h"
 
 namespace orvex::viewer::core {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
-#include "calendar_names.h"
-#include "control_file.h"
-#include "programmes.h"
+#include "viewer/core/calendar.h"
+#include "viewer/core/calendar_names.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/programmes.h"
 
 namespace orvex::viewer::core {
 

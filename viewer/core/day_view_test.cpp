@@ -1,8 +1,8 @@
-#include "day_view.h"
+#include "viewer/core/day_view.h"
 
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {

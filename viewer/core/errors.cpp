@@ -1,6 +1,6 @@
-#include "errors.h"
+#include "viewer/core/errors.h"
 
-#include "codepage.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
 

@@ -1,4 +1,4 @@
-#include "file_lines.h"
+#include "viewer/core/file_lines.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar.h"
+#include "viewer/core/calendar.h"
 
 namespace orvex::viewer::core {
 

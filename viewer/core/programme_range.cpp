@@ -1,4 +1,4 @@
-#include "programme_range.h"
+#include "viewer/core/programme_range.h"
 
 #include <algorithm>
 #include <tuple>

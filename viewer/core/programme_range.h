@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
-#include "control_file.h"
-#include "programmes.h"
+#include "viewer/core/calendar.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/programmes.h"
 
 namespace orvex::viewer::core {
 

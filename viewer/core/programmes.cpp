@@ -1,12 +1,12 @@
-#include "programmes.h"
+#include "viewer/core/programmes.h"
 
 #include <optional>
 #include <utility>
 
-#include "codepage.h"
-#include "file_lines.h"
-#include "path.h"
-#include "text.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/file_lines.h"
+#include "common/path.h"
+#include "common/text.h"
 
 namespace orvex::viewer::core {
 

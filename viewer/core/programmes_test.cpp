@@ -1,10 +1,10 @@
-#include "programmes.h"
+#include "viewer/core/programmes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core_test_support.h"
+#include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -1,8 +1,8 @@
-#include "search.h"
+#include "viewer/core/search.h"
 
 #include <algorithm>
 
-#include "codepage.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
 

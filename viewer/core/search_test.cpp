@@ -1,8 +1,8 @@
-#include "search.h"
+#include "viewer/core/search.h"
 
 #include <gtest/gtest.h>
 
-#include "dated_store_test_support.h"
+#include "viewer/core/dated_store_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -1,13 +1,13 @@
-#include "settings_file.h"
+#include "viewer/core/settings_file.h"
 
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "codepage.h"
-#include "file_lines.h"
-#include "platform.h"
-#include "text.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/file_lines.h"
+#include "common/platform.h"
+#include "common/text.h"
 
 namespace orvex::viewer::core {
 

@@ -2,10 +2,10 @@
 // programs agree on the format.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
-#include "day_view.h"
-#include "programmes.h"
-#include "topic_store.h"
+#include "viewer/core/core_test_support.h"
+#include "viewer/core/day_view.h"
+#include "viewer/core/programmes.h"
+#include "extractor/topic_store.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -1,10 +1,10 @@
-#include "xmltv.h"
+#include "viewer/core/xmltv.h"
 
 #include <cstdio>
 #include <ctime>
 #include <set>
 
-#include "codepage.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
 

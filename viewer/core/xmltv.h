@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar.h"
-#include "control_file.h"
-#include "programme_range.h"
-#include "programmes.h"
+#include "viewer/core/calendar.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/programme_range.h"
+#include "viewer/core/programmes.h"
 
 namespace orvex::viewer::core {
 

@@ -1,4 +1,4 @@
-#include "xmltv.h"
+#include "viewer/core/xmltv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ctime>
 #include <regex>
 
-#include "dated_store_test_support.h"
+#include "viewer/core/dated_store_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {

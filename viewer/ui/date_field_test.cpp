@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "tmain.h"
-#include "ui_test_support.h"
+#include "viewer/ui/tmain.h"
+#include "viewer/ui/ui_test_support.h"
 
 namespace orvex::viewer {
 

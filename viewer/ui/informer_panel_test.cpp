@@ -1,4 +1,4 @@
-#include "informer_panel.h"
+#include "viewer/ui/informer_panel.h"
 
 #include <QImage>
 #include <QSignalSpy>

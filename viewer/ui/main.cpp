@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "tmain.h"
-#include "user_dir.h"
+#include "viewer/ui/tmain.h"
+#include "viewer/ui/user_dir.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

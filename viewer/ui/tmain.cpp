@@ -1,4 +1,4 @@
-#include "tmain.h"
+#include "viewer/ui/tmain.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -15,8 +15,8 @@
 
 #include <algorithm>
 
-#include "tsettings.h"
-#include "window_frame.h"
+#include "viewer/ui/tsettings.h"
+#include "viewer/ui/window_frame.h"
 
 namespace orvex::viewer {
 

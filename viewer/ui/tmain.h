@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "informer_panel.h"
-#include "viewer_model.h"
+#include "viewer/ui/informer_panel.h"
+#include "viewer/ui/viewer_model.h"
 
 namespace orvex::viewer {
 

@@ -1,4 +1,4 @@
-#include "tmain.h"
+#include "viewer/ui/tmain.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTextCharFormat>
 
-#include "ui_test_support.h"
+#include "viewer/ui/ui_test_support.h"
 
 namespace orvex::viewer {
 

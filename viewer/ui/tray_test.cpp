@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "tmain.h"
-#include "ui_test_support.h"
+#include "viewer/ui/tmain.h"
+#include "viewer/ui/ui_test_support.h"
 
 namespace orvex::viewer {
 

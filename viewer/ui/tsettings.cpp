@@ -1,9 +1,9 @@
-#include "tsettings.h"
+#include "viewer/ui/tsettings.h"
 
 #include <QMessageBox>
 #include <QStyle>
 
-#include "tmain.h"
+#include "viewer/ui/tmain.h"
 
 namespace orvex::viewer {
 

@@ -1,11 +1,11 @@
-#include "tsettings.h"
+#include "viewer/ui/tsettings.h"
 
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
 
-#include "tmain.h"
-#include "ui_test_support.h"
+#include "viewer/ui/tmain.h"
+#include "viewer/ui/ui_test_support.h"
 
 namespace orvex::viewer {
 

@@ -1,4 +1,4 @@
-#include "ui_test_support.h"
+#include "viewer/ui/ui_test_support.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tmain.h"
+#include "viewer/ui/tmain.h"
 
 namespace orvex::viewer::test {
 

@@ -1,4 +1,4 @@
-#include "user_dir.h"
+#include "viewer/ui/user_dir.h"
 
 #include <QDir>
 #include <QFileInfo>

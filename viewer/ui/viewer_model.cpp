@@ -1,14 +1,14 @@
-#include "viewer_model.h"
+#include "viewer/ui/viewer_model.h"
 
 #include <QFile>
 
 #include <optional>
 
-#include "codepage.h"
-#include "control_file.h"
-#include "day_view.h"
-#include "programmes.h"
-#include "settings_file.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/day_view.h"
+#include "viewer/core/programmes.h"
+#include "viewer/core/settings_file.h"
 
 namespace orvex::viewer {
 

@@ -1,6 +1,6 @@
 #include <QWindow>
 
-#include "window_frame.h"
+#include "viewer/ui/window_frame.h"
 
 namespace orvex::viewer {
 

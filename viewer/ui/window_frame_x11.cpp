@@ -14,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "window_frame.h"
+#include "viewer/ui/window_frame.h"
 
 namespace orvex::viewer {
 
