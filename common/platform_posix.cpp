@@ -38,7 +38,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 void WriteStdout(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
-bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool StdoutIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
 
 std::string ExecutablePath() {
   std::error_code error;
