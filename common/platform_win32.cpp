@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+
 #include "common/platform.h"
 
 namespace orvex {
