@@ -62,8 +62,8 @@ bool FileSource::Read(uint64_t offset, uint64_t length, std::string& out) {
   return file_->ReadAt(offset, out.data(), out.size()) == length;
 }
 
-FileState OpenFile(const std::filesystem::path& path, AccessPattern pattern,
-                   std::unique_ptr<Source>& source) {
+FileState OpenFile(const std::filesystem::path& path, std::unique_ptr<Source>& source,
+                   AccessPattern pattern) {
   orvex::platform::OpenResult result = orvex::platform::OpenResult::Unopenable;
   auto file = orvex::platform::ReadOnlyFile::Open(path, pattern, result);
   switch (result) {
@@ -80,7 +80,7 @@ FileState OpenFile(const std::filesystem::path& path, AccessPattern pattern,
 
 int32_t OpenPart(const std::filesystem::path& path, int32_t absent, int32_t unopenable,
                  std::unique_ptr<Source>& source, AccessPattern pattern) {
-  switch (OpenFile(path, pattern, source)) {
+  switch (OpenFile(path, source, pattern)) {
     case FileState::Absent:
       return absent;
     case FileState::Unopenable:

@@ -66,8 +66,8 @@ class FileSource : public Source {
 enum class FileState { Absent, Unopenable, Open };
 
 // Opens a file of an area, telling a missing file from one that is there but unreadable.
-FileState OpenFile(const std::filesystem::path& path, AccessPattern pattern,
-                   std::unique_ptr<Source>& source);
+FileState OpenFile(const std::filesystem::path& path, std::unique_ptr<Source>& source,
+                   AccessPattern pattern = AccessPattern::Sequential);
 
 // Opens a file of an area: KELBO_OK, or the area's status for a missing or unreadable file.
 int32_t OpenPart(const std::filesystem::path& path, int32_t absent, int32_t unopenable,

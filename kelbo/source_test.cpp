@@ -19,7 +19,7 @@ std::string Pattern(size_t size) {
 
 std::unique_ptr<Source> Open(const std::filesystem::path& path, AccessPattern pattern) {
   std::unique_ptr<Source> source;
-  EXPECT_EQ(OpenFile(path, pattern, source), FileState::Open);
+  EXPECT_EQ(OpenFile(path, source, pattern), FileState::Open);
   return source;
 }
 
