@@ -171,7 +171,12 @@ TTopicStore::Outcome TTopicStore::ReplaceLastYears(const TPendingTopic& topic) {
 
 void TTopicStore::CloseTopic() {
   const std::string dir = ExtractPath(TopicName_);
-  ForceDirectories(dir);
+  // Made once a run: a store takes at most twelve month directories, a run thousands of
+  // topics.
+  if (MadeDirs_.count(dir) == 0) {
+    ForceDirectories(dir);
+    if (FileExists(dir)) MadeDirs_.insert(dir);
+  }
   const std::string text = std::move(Text_);
   Text_.clear();
 

@@ -87,6 +87,7 @@ class TTopicStore {
   bool Batching_ = false;
   std::vector<TPendingTopic> Pending_;
   std::unordered_set<std::string> PendingNames_;
+  std::unordered_set<std::string> MadeDirs_;
 };
 
 // Temporary files of the store are named with this prefix and suffix.
