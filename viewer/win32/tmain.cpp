@@ -25,6 +25,8 @@ constexpr DWORD kNormalStyle =
 constexpr DWORD kTinyStyle = WS_POPUP | WS_CLIPCHILDREN;
 
 constexpr UINT kTrayMessage = WM_APP + 1;
+// The menu button's menu opens once the button has finished its click.
+constexpr UINT kMenuButtonMessage = WM_APP + 2;
 constexpr UINT kTrayIconId = 1;
 constexpr UINT_PTR kInformerTimer = 1;
 constexpr UINT_PTR kStartupTimer = 2;
@@ -84,14 +86,6 @@ SIZE NormalOuterSize(int clientWidth, int clientHeight) {
   RECT rect{0, 0, clientWidth, clientHeight};
   ::AdjustWindowRectEx(&rect, kNormalStyle, FALSE, 0);
   return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-void SetMenuText(HMENU menu, UINT id, const std::wstring& text) {
-  MENUITEMINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_STRING;
-  info.dwTypeData = const_cast<wchar_t*>(text.c_str());
-  ::SetMenuItemInfoW(menu, id, FALSE, &info);
 }
 
 // The date field: chosen in the calendar only; typing, stepping and the wheel are refused.
@@ -266,14 +260,18 @@ void TMain::BuildTrayMenu() {
   const core::TWindowTexts& texts = core::WindowTexts();
   TrayerMenu_ = ::CreatePopupMenu();
   const auto add = [this](UINT id, const std::string* caption) {
+    const std::wstring text = caption != nullptr ? Wide(*caption) : std::wstring();
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_DATA;
     info.wID = id;
     info.dwItemData = core::kTrayTagDesigned;
     info.fType = caption == nullptr ? MFT_SEPARATOR : MFT_STRING;
+    if (caption != nullptr) {
+      info.fMask |= MIIM_STRING;
+      info.dwTypeData = const_cast<wchar_t*>(text.c_str());
+    }
     ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
-    if (caption != nullptr) SetMenuText(TrayerMenu_, id, Wide(*caption));
   };
   add(kMenuOrvex, &texts.MenuOrvex);
   add(kMenuDiv1, nullptr);
@@ -398,11 +396,14 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (id == kWatchChannel && code == BN_CLICKED) WatchChannelClick();
       if (id == kSwitchButton && code == BN_CLICKED) SwitchButtonClick();
       if (id == kMinimizeButton && code == BN_CLICKED) MinimizeButtonClick();
-      if (id == kMenuButton && code == BN_CLICKED) {
-        RECT button{};
-        ::GetWindowRect(menuButton_, &button);
-        PopupTrayMenu({button.right, button.top}, TPM_LEFTALIGN | TPM_TOPALIGN);
-      }
+      if (id == kMenuButton && code == BN_CLICKED)
+        ::PostMessageW(Window_, kMenuButtonMessage, 0, 0);
+      return 0;
+    }
+    case kMenuButtonMessage: {
+      RECT button{};
+      ::GetWindowRect(menuButton_, &button);
+      PopupTrayMenu({button.right, button.top}, TPM_LEFTALIGN | TPM_TOPALIGN);
       return 0;
     }
     case WM_NOTIFY:
