@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "viewer_session.h"
+
 namespace orvex::viewer {
 
 // A write to orvexv.ini that the system refused; what() is the text shown to the user.
@@ -72,6 +74,12 @@ class TViewerModel {
   QString TrayLine(int channel) const;
   QString InformerLine(int channel) const;
   QString NoWatchesLine() const;
+
+  // The settings dialog's values, and their saving in the dialog's order; a refused write
+  // throws TWriteError and leaves the rest undone.
+  core::TSettingsForm ReadSettingsForm() const;
+  core::TSettingsApplied SaveSettingsForm(const core::TSettingsForm& form, bool tiny,
+                                          bool pathEdited);
 
   int RotationIndex() const;
   void SetRotationIndex(int index);
