@@ -88,9 +88,53 @@ SIZE NormalOuterSize(int clientWidth, int clientHeight) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Saturdays and Sundays of a month as the calendar's bold days: bit d - 1 for day d.
+MONTHDAYSTATE Weekends(int year, int month) {
+  MONTHDAYSTATE days = 0;
+  for (int day = 1; day <= 31 && core::IsValidDate({year, month, day}); ++day) {
+    if (core::DayOfWeek({year, month, day}) >= 6) days |= 1u << (day - 1);
+  }
+  return days;
+}
+
+// Weekend marks for `count` months from the given one on.
+void FillWeekends(const SYSTEMTIME& first, int count, MONTHDAYSTATE* states) {
+  int year = first.wYear;
+  int month = first.wMonth;
+  for (int i = 0; i < count; ++i) {
+    states[i] = Weekends(year, month);
+    if (++month > 12) {
+      month = 1;
+      ++year;
+    }
+  }
+}
+
+// The dropped calendar marks the weekends of the months it shows.
+void MarkWeekends(HWND calendar) {
+  if (calendar == nullptr) return;
+  ::SetWindowLongW(calendar, GWL_STYLE, ::GetWindowLongW(calendar, GWL_STYLE) | MCS_DAYSTATE);
+  SYSTEMTIME range[2] = {};
+  const int count = static_cast<int>(
+      ::SendMessageW(calendar, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(range)));
+  if (count <= 0 || count > 12) return;
+  MONTHDAYSTATE states[12] = {};
+  FillWeekends(range[0], count, states);
+  ::SendMessageW(calendar, MCM_SETDAYSTATE, count, reinterpret_cast<LPARAM>(states));
+  ::InvalidateRect(calendar, nullptr, TRUE);
+}
+
 // The date field: chosen in the calendar only; typing, stepping and the wheel are refused.
+// Its calendar asks it for the weekend marks of the months it turns to.
 LRESULT CALLBACK DateFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR) {
+  if (message == WM_NOTIFY) {
+    auto* request = reinterpret_cast<NMDAYSTATE*>(lParam);
+    if (request->nmhdr.code == MCN_GETDAYSTATE) {
+      FillWeekends(request->stStart, request->cDayState, request->prgDayState);
+      return 0;
+    }
+  }
   if (message == WM_CHAR || message == WM_MOUSEWHEEL) return 0;
   if (message == WM_KEYDOWN && wParam != VK_TAB && wParam != VK_ESCAPE && wParam != VK_F4) {
     return 0;
@@ -454,6 +498,10 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT TMain::Notify(const NMHDR& header, LPARAM lParam) {
   if (header.hwndFrom == DateSelector_ && header.code == DTN_DATETIMECHANGE) {
     if (!FillingDate_) DateSelectorChange();
+    return 0;
+  }
+  if (header.hwndFrom == DateSelector_ && header.code == DTN_DROPDOWN) {
+    MarkWeekends(reinterpret_cast<HWND>(::SendMessageW(DateSelector_, DTM_GETMONTHCAL, 0, 0)));
     return 0;
   }
   if (header.hwndFrom == Content_ && header.code == NM_CUSTOMDRAW) {
