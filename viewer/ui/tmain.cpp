@@ -19,7 +19,6 @@ namespace orvex::viewer {
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
 const QString kCaption = QStringLiteral("Orvex viewer");
 constexpr int kHintDuration = 5000;
 // Any caption hint takes the frameless hint off again, so tiny mode carries none.
@@ -236,9 +235,7 @@ bool TMain::FormCreate() {
   }
   created_ = true;
   ChannelSelector.addItems(model_->ChannelTitles());
-  const int wanted = model_->ReadInteger(kGeneral, QStringLiteral("DefaultChannel"), 0);
-  // A stored index beyond the list would leave everything below without a channel.
-  ChannelSelector.setCurrentIndex(wanted >= 0 && wanted < ChannelSelector.count() ? wanted : 0);
+  ChannelSelector.setCurrentIndex(model_->StartChannel());
   Content.setColumnWidth(0, 40);
   Content.setColumnWidth(1, Content.width() - 40 - 6);
   {
@@ -248,10 +245,9 @@ bool TMain::FormCreate() {
   ChannelSelectorChange();
   model_->SetRotationIndex(-1);
   Informationer.start();
-  move(model_->ReadInteger(kGeneral, QStringLiteral("Left"), pos().x()),
-       model_->ReadInteger(kGeneral, QStringLiteral("Top"), pos().y()));
-  Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
-  if (model_->ReadBool(kGeneral, QStringLiteral("StartRolled"), false)) SetTiny(true);
+  move(model_->StoredLeft(pos().x()), model_->StoredTop(pos().y()));
+  Informer.setVisible(model_->InformerShown());
+  if (model_->StartRolled()) SetTiny(true);
   // Only the message loop after start-up may see the first tick.
   Startup.start();
   return true;
@@ -260,8 +256,7 @@ bool TMain::FormCreate() {
 void TMain::FormDestroy() {
   Guarded([this] {
     const QPoint outer = OuterPos();
-    model_->WriteInteger(kGeneral, QStringLiteral("Top"), outer.y());
-    model_->WriteInteger(kGeneral, QStringLiteral("Left"), outer.x());
+    model_->StorePosition(outer.y(), outer.x());
   });
   created_ = false;
 }
@@ -309,12 +304,11 @@ void TMain::SetTiny(bool tiny) {
     setFixedSize(kClientWidth, kNormalHeight);
     move(outer - QPoint(0, captionOffset_));
     Bevel.setFrameShadow(QFrame::Sunken);
-    Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
+    Informer.setVisible(model_->InformerShown());
   }
   Content.setEnabled(!tiny);
   DateSelector.setEnabled(!tiny);
-  WatchChannel.setEnabled(
-      !(tiny && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), false)));
+  WatchChannel.setEnabled(model_->WatchChannelEnabled(tiny));
   ChannelSelector.setCurrentIndex(channel);
   show();
 }
@@ -382,7 +376,7 @@ void TMain::FormKeyDown(int key) {
 
 void TMain::ChannelSelectorKeyDown(int key) {
   if (key != Qt::Key_Space) return;
-  if (IsTiny() && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), false)) return;
+  if (!model_->SpaceTogglesWatch(IsTiny())) return;
   WatchChannel.setChecked(!WatchChannel.isChecked());
 }
 
@@ -420,9 +414,7 @@ void TMain::MinimizeButtonClick() {
 }
 
 void TMain::StartupTimer() {
-  if (created_ && model_->ReadBool(kGeneral, QStringLiteral("StartMinimized"), false)) {
-    MinimizeToTray();
-  }
+  if (created_ && model_->StartMinimized()) MinimizeToTray();
   Startup.stop();
 }
 
@@ -463,22 +455,11 @@ void TMain::TrayerMenuPopup() {
     std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
   }
   lastTrayItem_ = nullptr;
-  int counted = 0;
-  for (int i = 0; i < model_->ChannelCount(); ++i) {
-    if (!model_->Watched(i)) continue;
-    ++counted;
-    AddTrayItem(i + 1)->setText(model_->TrayLine(i));
-    if (model_->Divider(i)) AddTrayItem(kTrayTagSeparator)->setSeparator(true);
-  }
-  if (lastTrayItem_ != nullptr && lastTrayItem_->isSeparator()) {
-    QAction* trailing = lastTrayItem_;
-    std::erase_if(trayItems_, [trailing](const auto& owned) { return owned.get() == trailing; });
-    lastTrayItem_ = nullptr;
-  }
-  if (counted == 0) {
-    QAction* none = AddTrayItem(kTrayTagSeparator);
-    none->setText(model_->NoWatchesLine());
-    none->setEnabled(false);
+  for (const TTrayItem& built : model_->TrayItems()) {
+    QAction* item = AddTrayItem(built.Tag);
+    item->setSeparator(built.Separator);
+    if (!built.Separator) item->setText(built.Caption);
+    item->setEnabled(built.Enabled);
   }
 }
 
@@ -505,12 +486,7 @@ void TMain::TrayItemClick(QAction* item) {
 
 void TMain::InformationerTimer(bool bySender) {
   if (Informer.Active() || !created_) return;
-  int channel = ChannelSelector.currentIndex();
-  if (bySender &&
-      !(IsTiny() && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), true))) {
-    const int watched = NextWatchedChannel();
-    if (watched >= 0) channel = watched;
-  }
+  const int channel = model_->InformerChannel(ChannelSelector.currentIndex(), bySender, IsTiny());
   if (channel < 0) return;
   Informer.Lines() = QStringList{model_->InformerLine(channel)};
   Informer.SetActive(true);

@@ -106,6 +106,42 @@ void TViewerModel::WriteBool(const QString& section, const QString& key, bool va
   impl_->Guard([&] { impl_->Session.Settings().WriteBool(Bytes(section), Bytes(key), value); });
 }
 
+int TViewerModel::StartChannel() const {
+  return impl_->Session.StartChannel();
+}
+
+int TViewerModel::StoredTop(int current) const {
+  return impl_->Session.StoredTop(current);
+}
+
+int TViewerModel::StoredLeft(int current) const {
+  return impl_->Session.StoredLeft(current);
+}
+
+bool TViewerModel::StartRolled() const {
+  return impl_->Session.StartRolled();
+}
+
+bool TViewerModel::StartMinimized() const {
+  return impl_->Session.StartMinimized();
+}
+
+bool TViewerModel::InformerShown() const {
+  return impl_->Session.InformerShown();
+}
+
+bool TViewerModel::WatchChannelEnabled(bool tiny) const {
+  return impl_->Session.WatchChannelEnabled(tiny);
+}
+
+bool TViewerModel::SpaceTogglesWatch(bool tiny) const {
+  return impl_->Session.SpaceTogglesWatch(tiny);
+}
+
+void TViewerModel::StorePosition(int top, int left) {
+  impl_->Guard([&] { impl_->Session.StorePosition(top, left); });
+}
+
 bool TViewerModel::ReadControlFile(QString& error) {
   std::string text;
   if (impl_->Session.ReadControlFile(text)) return true;
@@ -162,6 +198,18 @@ QString TViewerModel::InformerLine(int channel) const {
 
 QString TViewerModel::NoWatchesLine() const {
   return Shown(core::NoWatchesLine());
+}
+
+std::vector<TTrayItem> TViewerModel::TrayItems() const {
+  std::vector<TTrayItem> items;
+  for (const core::TTrayItem& item : impl_->Session.TrayItems()) {
+    items.push_back({item.Tag, Shown(item.Caption), item.Separator, item.Enabled});
+  }
+  return items;
+}
+
+int TViewerModel::InformerChannel(int selected, bool byTimer, bool tiny) {
+  return impl_->Session.InformerChannel(selected, byTimer, tiny);
 }
 
 int TViewerModel::NextWatchedChannel() {
