@@ -38,6 +38,19 @@ bool TViewerSession::ReadControlFile(std::string& error) {
   return true;
 }
 
+void TViewerSession::StartWindow(TStartupWindow& window) {
+  window.ShowChannels(Channels());
+  window.SelectChannel(StartChannel());
+  window.SetColumnWidths();
+  window.ShowDate(Now().Date);
+  window.ChannelSelectorChange();
+  RotationIndex_ = -1;
+  window.StartInformer();
+  window.MoveTo(StoredLeft(window.Left()), StoredTop(window.Top()));
+  window.ShowInformer(InformerShown());
+  if (StartRolled()) window.SetTiny(true);
+}
+
 int TViewerSession::StartChannel() const {
   const int wanted = Settings_.ReadInteger(kGeneral, kDefaultChannelKey, 0);
   return wanted >= 0 && wanted < ChannelCount() ? wanted : 0;

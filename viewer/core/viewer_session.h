@@ -66,6 +66,30 @@ struct TSettingsApplied {
   bool RestartMessage = false;              // the control-file path was edited
 };
 
+// What only a window can do at the steps of its start-up; TViewerSession::StartWindow
+// calls them in their order.
+class TStartupWindow {
+ public:
+  virtual ~TStartupWindow() = default;
+  // The channel selector's items, in list order.
+  virtual void ShowChannels(const std::vector<TChannel>& channels) = 0;
+  virtual void SelectChannel(int index) = 0;
+  // The grid's columns: the time 40 wide, the programme the rest less 6.
+  virtual void SetColumnWidths() = 0;
+  // The date selector's date, without raising its change event.
+  virtual void ShowDate(const TDate& date) = 0;
+  // Fills the grid and sets the check box, as a change of channel does.
+  virtual void ChannelSelectorChange() = 0;
+  // The 1000 ms timer of the informer's next line.
+  virtual void StartInformer() = 0;
+  // The window's outer top-left, as Top and Left are stored.
+  virtual int Left() const = 0;
+  virtual int Top() const = 0;
+  virtual void MoveTo(int left, int top) = 0;
+  virtual void ShowInformer(bool shown) = 0;
+  virtual void SetTiny(bool tiny) = 0;
+};
+
 class TViewerSession {
  public:
   using TClock = std::function<TNow()>;
@@ -80,11 +104,16 @@ class TViewerSession {
   TSettingsFile& Settings() { return Settings_; }
   const TSettingsFile& Settings() const { return Settings_; }
 
-  // --- start-up, in this order: ReadControlFile, StartChannel, ... (see the faces)
+  // --- start-up: the window opens the session (the settings file), measures its caption,
+  // then ReadControlFile and, after a good load, StartWindow
 
   // Loads the control file named in the settings, storing each watch flag. On failure
   // gives the error box's text (path, "(", line, "): ", message) and keeps no channel.
   bool ReadControlFile(std::string& error);
+  // The steps after a good load, in order: the channels and the start channel, the
+  // columns, today's date, the grid and check box, the rotation from its start, the
+  // informer's timer, the stored place, the informer shown or not, tiny mode.
+  void StartWindow(TStartupWindow& window);
 
   // General/DefaultChannel [0]; a stored index beyond the list selects the first channel,
   // so that the grid, the check box and the informer always have one.

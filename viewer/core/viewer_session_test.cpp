@@ -150,6 +150,48 @@ TEST_F(ViewerSessionTest, SavingTheDialogWritesInOrderAndTellsWhatApplies) {
   EXPECT_FALSE(tiny.RestartMessage);
 }
 
+TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
+  class TRecorder final : public TStartupWindow {
+   public:
+    std::vector<std::string> Steps;
+    void ShowChannels(const std::vector<TChannel>& channels) override {
+      Steps.push_back("channels " + std::to_string(channels.size()));
+    }
+    void SelectChannel(int index) override { Steps.push_back("select " + std::to_string(index)); }
+    void SetColumnWidths() override { Steps.push_back("columns"); }
+    void ShowDate(const TDate& date) override {
+      Steps.push_back("date " + std::to_string(date.Day));
+    }
+    void ChannelSelectorChange() override { Steps.push_back("channel change"); }
+    void StartInformer() override { Steps.push_back("informer timer"); }
+    int Left() const override { return 191; }
+    int Top() const override { return 137; }
+    void MoveTo(int left, int top) override {
+      Steps.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+    }
+    void ShowInformer(bool shown) override { Steps.push_back(shown ? "informer" : "no informer"); }
+    void SetTiny(bool tiny) override { Steps.push_back(tiny ? "tiny" : "normal"); }
+  };
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  session.SetRotationIndex(1);
+  TRecorder first;
+  session.StartWindow(first);
+  EXPECT_EQ(first.Steps, (std::vector<std::string>{"channels 2", "select 0", "columns", "date 2",
+                                                   "channel change", "informer timer",
+                                                   "move 191,137", "informer"}));
+  EXPECT_EQ(session.RotationIndex(), -1);
+  session.Settings().WriteInteger(kGeneral, "DefaultChannel", 1);
+  session.Settings().WriteInteger(kGeneral, "Top", 0x1F);
+  session.Settings().WriteBool(kGeneral, "Informer", false);
+  session.Settings().WriteBool(kGeneral, "StartRolled", true);
+  TRecorder second;
+  session.StartWindow(second);
+  EXPECT_EQ(second.Steps, (std::vector<std::string>{"channels 2", "select 1", "columns", "date 2",
+                                                    "channel change", "informer timer",
+                                                    "move 191,31", "no informer", "tiny"}));
+}
+
 TEST(ViewerSession, RowToSelectFallsBackToTheLastRowThenTheFirst) {
   EXPECT_EQ(TViewerSession::RowToSelect(3, 5), 3);
   EXPECT_EQ(TViewerSession::RowToSelect(7, 5), 4);

@@ -359,30 +359,47 @@ bool TMain::FormCreate() {
     return false;
   }
   Created_ = true;
-  for (const core::TChannel& channel : Session_->Channels()) {
-    ::SendMessageW(ChannelSelector_, CB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(Wide(channel.Title).c_str()));
-  }
-  SelectChannel(Session_->StartChannel());
-  RECT content{};
-  ::GetWindowRect(Content_, &content);
-  ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 0, kTimeColumn);
-  ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 1, (content.right - content.left) - kTimeColumn - 6);
-  SetDate(Session_->Now().Date);
-  ChannelSelectorChange();
-  Session_->SetRotationIndex(-1);
-  ::SetTimer(Window_, kInformerTimer, core::kInformerInterval, nullptr);
-  const RECT outer = OuterRect(Window_);
-  ::SetWindowPos(Window_, nullptr, Session_->StoredLeft(outer.left), Session_->StoredTop(outer.top),
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ::ShowWindow(Informer_->Handle(), Session_->InformerShown() ? SW_SHOW : SW_HIDE);
-  if (Session_->StartRolled()) SetTiny(true);
+  Session_->StartWindow(*this);
   ShowTrayIcon();
   ::ShowWindow(Window_, SW_SHOW);
   ::UpdateWindow(Window_);
   // Only the message loop after start-up sees the first tick.
   ::SetTimer(Window_, kStartupTimer, core::kStartupInterval, nullptr);
   return true;
+}
+
+void TMain::ShowChannels(const std::vector<core::TChannel>& channels) {
+  for (const core::TChannel& channel : channels) {
+    ::SendMessageW(ChannelSelector_, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(Wide(channel.Title).c_str()));
+  }
+}
+
+void TMain::SetColumnWidths() {
+  RECT content{};
+  ::GetWindowRect(Content_, &content);
+  ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 0, kTimeColumn);
+  ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 1, (content.right - content.left) - kTimeColumn - 6);
+}
+
+void TMain::StartInformer() {
+  ::SetTimer(Window_, kInformerTimer, core::kInformerInterval, nullptr);
+}
+
+int TMain::Left() const {
+  return OuterRect(Window_).left;
+}
+
+int TMain::Top() const {
+  return OuterRect(Window_).top;
+}
+
+void TMain::MoveTo(int left, int top) {
+  ::SetWindowPos(Window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMain::ShowInformer(bool shown) {
+  ::ShowWindow(Informer_->Handle(), shown ? SW_SHOW : SW_HIDE);
 }
 
 void TMain::MeasureCaptionOffset() {
@@ -623,7 +640,7 @@ void TMain::SetTiny(bool tiny) {
     const SIZE size = NormalOuterSize(core::kClientWidth, core::kNormalClientHeight);
     ::SetWindowPos(Window_, nullptr, outer.left, outer.top - CaptionOffset_, width, size.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    ::ShowWindow(Informer_->Handle(), Session_->InformerShown() ? SW_SHOW : SW_HIDE);
+    ShowInformer(Session_->InformerShown());
   }
   ::EnableWindow(Content_, !tiny);
   ::EnableWindow(DateSelector_, !tiny);
@@ -800,7 +817,7 @@ void TMain::AddTrayItem(const core::TTrayItem& item) {
 
 void TMain::TrayItemClick(int tag) {
   if (tag == core::kTrayTagDesigned || tag == core::kTrayTagSeparator) return;
-  SetDate(Session_->Now().Date);
+  ShowDate(Session_->Now().Date);
   SelectChannel(tag - 1);
   ChannelSelectorChange();
   SetTiny(false);
@@ -880,7 +897,7 @@ core::TDate TMain::SelectedDate() const {
   return {date.wYear, date.wMonth, date.wDay};
 }
 
-void TMain::SetDate(const core::TDate& date) {
+void TMain::ShowDate(const core::TDate& date) {
   SYSTEMTIME day{};
   day.wYear = static_cast<WORD>(date.Year);
   day.wMonth = static_cast<WORD>(date.Month);

@@ -17,7 +17,7 @@
 
 namespace orvex::viewer::win32 {
 
-class TMain {
+class TMain final : private core::TStartupWindow {
  public:
   explicit TMain(HINSTANCE instance);
   ~TMain();
@@ -30,7 +30,7 @@ class TMain {
   int Run();
 
   bool IsTiny() const;
-  void SetTiny(bool tiny);
+  void SetTiny(bool tiny) override;
   void RestoreWindow();
   void MinimizeToTray();
 
@@ -60,7 +60,7 @@ class TMain {
   void ChannelSelectorKeyDown(WPARAM key);
   void ContentKeyDown(WPARAM key);
   void DateSelectorChange();
-  void ChannelSelectorChange();
+  void ChannelSelectorChange() override;
   void WatchChannelClick();
   void SwitchButtonClick();
   void MinimizeButtonClick();
@@ -79,10 +79,19 @@ class TMain {
   // Drops the tray menu at a screen point and carries out the chosen item.
   void PopupTrayMenu(POINT at, UINT alignment);
 
+  // Start-up steps the session calls.
+  void ShowChannels(const std::vector<core::TChannel>& channels) override;
+  void SetColumnWidths() override;
+  void ShowDate(const core::TDate& date) override;
+  void StartInformer() override;
+  int Left() const override;
+  int Top() const override;
+  void MoveTo(int left, int top) override;
+  void ShowInformer(bool shown) override;
+
   int SelectedChannel() const;
-  void SelectChannel(int index);
+  void SelectChannel(int index) override;
   core::TDate SelectedDate() const;
-  void SetDate(const core::TDate& date);
   void SelectContentRow(int row);
   int ContentRowCount() const;
   void DrawButton(const DRAWITEMSTRUCT& item) const;
