@@ -52,6 +52,35 @@ void Hint(QWidget& widget, const QString& text) {
   widget.setToolTipDuration(kHintDuration);
 }
 
+// The window's side of the start-up steps, which the core's session takes in order.
+class TStartupSteps final : public core::TStartupWindow {
+ public:
+  explicit TStartupSteps(TMain& main) : main_(main) {}
+
+  void ShowChannels(const std::vector<core::TChannel>&) override {
+    main_.ChannelSelector.addItems(main_.Model().ChannelTitles());
+  }
+  void SelectChannel(int index) override { main_.ChannelSelector.setCurrentIndex(index); }
+  void SetColumnWidths() override {
+    main_.Content.setColumnWidth(0, 40);
+    main_.Content.setColumnWidth(1, main_.Content.width() - 40 - 6);
+  }
+  void ShowDate(const core::TDate& date) override {
+    const QSignalBlocker quiet(main_.DateSelector);  // ChannelSelectorChange fills the grid next
+    main_.DateSelector.setDate(QDate(date.Year, date.Month, date.Day));
+  }
+  void ChannelSelectorChange() override { main_.ChannelSelectorChange(); }
+  void StartInformer() override { main_.Informationer.start(); }
+  int Left() const override { return main_.pos().x(); }
+  int Top() const override { return main_.pos().y(); }
+  void MoveTo(int left, int top) override { main_.move(left, top); }
+  void ShowInformer(bool shown) override { main_.Informer.setVisible(shown); }
+  void SetTiny(bool tiny) override { main_.SetTiny(tiny); }
+
+ private:
+  TMain& main_;
+};
+
 }  // namespace
 
 TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
@@ -234,20 +263,8 @@ bool TMain::FormCreate() {
     return false;
   }
   created_ = true;
-  ChannelSelector.addItems(model_->ChannelTitles());
-  ChannelSelector.setCurrentIndex(model_->StartChannel());
-  Content.setColumnWidth(0, 40);
-  Content.setColumnWidth(1, Content.width() - 40 - 6);
-  {
-    const QSignalBlocker quiet(DateSelector);  // ChannelSelectorChange fills the grid next
-    DateSelector.setDate(Today());
-  }
-  ChannelSelectorChange();
-  model_->SetRotationIndex(-1);
-  Informationer.start();
-  move(model_->StoredLeft(pos().x()), model_->StoredTop(pos().y()));
-  Informer.setVisible(model_->InformerShown());
-  if (model_->StartRolled()) SetTiny(true);
+  TStartupSteps steps(*this);
+  model_->StartWindow(steps);
   // Only the message loop after start-up may see the first tick.
   Startup.start();
   return true;

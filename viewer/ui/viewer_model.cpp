@@ -106,6 +106,10 @@ void TViewerModel::WriteBool(const QString& section, const QString& key, bool va
   impl_->Guard([&] { impl_->Session.Settings().WriteBool(Bytes(section), Bytes(key), value); });
 }
 
+void TViewerModel::StartWindow(core::TStartupWindow& window) {
+  impl_->Session.StartWindow(window);
+}
+
 int TViewerModel::StartChannel() const {
   return impl_->Session.StartChannel();
 }

@@ -64,6 +64,9 @@ class TViewerModel {
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
 
+  // The start-up steps after a good load, in their order (the core session's).
+  void StartWindow(core::TStartupWindow& window);
+
   // The settings each place reads, with that place's default (the core session's).
   int StartChannel() const;
   int StoredTop(int current) const;
