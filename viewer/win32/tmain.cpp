@@ -1,12 +1,8 @@
 #include "tmain.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
-#include <windowsx.h>
 
-#include <algorithm>
-
-#include "codepage.h"
+#include "controls.h"
 #include "errors.h"
 #include "platform.h"
 #include "resource.h"
@@ -24,10 +20,8 @@ constexpr DWORD kNormalStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kTinyStyle = WS_POPUP | WS_CLIPCHILDREN;
 
-constexpr UINT kTrayMessage = WM_APP + 1;
 // The menu button's menu opens once the button has finished its click.
 constexpr UINT kMenuButtonMessage = WM_APP + 2;
-constexpr UINT kTrayIconId = 1;
 constexpr UINT_PTR kInformerTimer = 1;
 constexpr UINT_PTR kStartupTimer = 2;
 
@@ -42,38 +36,8 @@ enum : int {
   kContent,
 };
 
-// Command ids of the tray menu's designed items; built items follow from the base on.
-enum : UINT {
-  kMenuOrvex = 1,
-  kMenuDiv1,
-  kMenuAbout,
-  kMenuSettings,
-  kMenuDiv3,
-  kMenuQuit,
-  kMenuDiv2,
-  kTrayCommandBase = 1000,
-};
-
 constexpr int kHintDuration = 5000;
 constexpr int kTimeColumn = 40;
-
-HFONT PixelFont(const wchar_t* family, int pitch) {
-  // A Cyrillic face whatever the system's code page: the texts are shown through the
-  // wide API.
-  return ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, family);
-}
-
-// A PNG of the Qt viewer, compiled in as data, as an icon of the given size.
-HICON Picture(HINSTANCE instance, int id, int size) {
-  HRSRC resource = ::FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
-  if (resource == nullptr) return nullptr;
-  HGLOBAL loaded = ::LoadResource(instance, resource);
-  auto* bytes = static_cast<BYTE*>(::LockResource(loaded));
-  if (bytes == nullptr) return nullptr;
-  return ::CreateIconFromResourceEx(bytes, ::SizeofResource(instance, resource), TRUE, 0x00030000,
-                                    size, size, LR_DEFAULTCOLOR);
-}
 
 RECT OuterRect(HWND window) {
   RECT rect{};
@@ -86,93 +50,6 @@ SIZE NormalOuterSize(int clientWidth, int clientHeight) {
   RECT rect{0, 0, clientWidth, clientHeight};
   ::AdjustWindowRectEx(&rect, kNormalStyle, FALSE, 0);
   return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-// Saturdays and Sundays of a month as the calendar's bold days: bit d - 1 for day d.
-MONTHDAYSTATE Weekends(int year, int month) {
-  MONTHDAYSTATE days = 0;
-  for (int day = 1; day <= 31 && core::IsValidDate({year, month, day}); ++day) {
-    if (core::DayOfWeek({year, month, day}) >= 6) days |= 1u << (day - 1);
-  }
-  return days;
-}
-
-// Weekend marks for `count` months from the given one on.
-void FillWeekends(const SYSTEMTIME& first, int count, MONTHDAYSTATE* states) {
-  int year = first.wYear;
-  int month = first.wMonth;
-  for (int i = 0; i < count; ++i) {
-    states[i] = Weekends(year, month);
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-  }
-}
-
-// The dropped calendar marks the weekends of the months it shows.
-void MarkWeekends(HWND calendar) {
-  if (calendar == nullptr) return;
-  ::SetWindowLongW(calendar, GWL_STYLE, ::GetWindowLongW(calendar, GWL_STYLE) | MCS_DAYSTATE);
-  SYSTEMTIME range[2] = {};
-  const int count = static_cast<int>(
-      ::SendMessageW(calendar, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(range)));
-  if (count <= 0 || count > 12) return;
-  MONTHDAYSTATE states[12] = {};
-  FillWeekends(range[0], count, states);
-  ::SendMessageW(calendar, MCM_SETDAYSTATE, count, reinterpret_cast<LPARAM>(states));
-  ::InvalidateRect(calendar, nullptr, TRUE);
-}
-
-// The date field: chosen in the calendar only; typing, stepping and the wheel are refused.
-// Its calendar asks it for the weekend marks of the months it turns to.
-LRESULT CALLBACK DateFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR) {
-  if (message == WM_NOTIFY) {
-    auto* request = reinterpret_cast<NMDAYSTATE*>(lParam);
-    if (request->nmhdr.code == MCN_GETDAYSTATE) {
-      FillWeekends(request->stStart, request->cDayState, request->prgDayState);
-      return 0;
-    }
-  }
-  if (message == WM_CHAR || message == WM_MOUSEWHEEL) return 0;
-  if (message == WM_KEYDOWN && wParam != VK_TAB && wParam != VK_ESCAPE && wParam != VK_F4) {
-    return 0;
-  }
-  return ::DefSubclassProc(window, message, wParam, lParam);
-}
-
-// The grid's heading cells, drawn with the same narrow margin as its cells.
-LRESULT CALLBACK ContentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR) {
-  if (message == WM_DRAWITEM) {
-    const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    if (item.CtlType == ODT_HEADER) {
-      wchar_t text[1024] = {};
-      HDITEMW heading{};
-      heading.mask = HDI_TEXT;
-      heading.pszText = text;
-      heading.cchTextMax = 1024;
-      ::SendMessageW(item.hwndItem, HDM_GETITEMW, item.itemID, reinterpret_cast<LPARAM>(&heading));
-      RECT rect = item.rcItem;
-      ::FillRect(item.hDC, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
-      ::DrawEdge(item.hDC, &rect, BDR_RAISEDINNER, BF_RECT);
-      rect.left += 2;
-      ::SetBkMode(item.hDC, TRANSPARENT);
-      ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
-      ::DrawTextW(item.hDC, text, -1, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      return TRUE;
-    }
-  }
-  return ::DefSubclassProc(window, message, wParam, lParam);
-}
-
-ULONG_PTR ItemTag(HMENU menu, int position) {
-  MENUITEMINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_DATA;
-  if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return 0;
-  return info.dwItemData;
 }
 
 }  // namespace
@@ -239,7 +116,7 @@ void TMain::BuildForm() {
       child(DATETIMEPICK_CLASSW, WS_TABSTOP | DTS_SHORTDATEFORMAT, 10, 10, 99, 21, kDateSelector);
   ::SendMessageW(DateSelector_, WM_SETFONT, reinterpret_cast<WPARAM>(DateFont_), FALSE);
   ::SendMessageW(DateSelector_, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"dd.MM.yyyy"));
-  ::SetWindowSubclass(DateSelector_, DateFieldProc, 1, 0);
+  SubclassDateField(DateSelector_);
 
   WatchChannel_ = child(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 113, 12, 15, 17, kWatchChannel);
   // The list is as tall as its items so that it can drop down.
@@ -274,7 +151,7 @@ void TMain::BuildForm() {
     heading.fmt = HDF_OWNERDRAW | HDF_LEFT;
     ::SendMessageW(header, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&heading));
   }
-  ::SetWindowSubclass(Content_, ContentProc, 1, 0);
+  SubclassGridHeading(Content_);
 
   Hints_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window_,
@@ -298,44 +175,6 @@ void TMain::AddHint(HWND control, const std::string& hint) {
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = const_cast<wchar_t*>(text.c_str());
   ::SendMessageW(Hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void TMain::BuildTrayMenu() {
-  const core::TWindowTexts& texts = core::WindowTexts();
-  TrayerMenu_ = ::CreatePopupMenu();
-  const auto add = [this](UINT id, const std::string* caption) {
-    const std::wstring text = caption != nullptr ? Wide(*caption) : std::wstring();
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_DATA;
-    info.wID = id;
-    info.dwItemData = core::kTrayTagDesigned;
-    info.fType = caption == nullptr ? MFT_SEPARATOR : MFT_STRING;
-    if (caption != nullptr) {
-      info.fMask |= MIIM_STRING;
-      info.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    }
-    ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
-  };
-  add(kMenuOrvex, &texts.MenuOrvex);
-  add(kMenuDiv1, nullptr);
-  add(kMenuAbout, &texts.MenuAbout);
-  add(kMenuSettings, &texts.MenuSettings);
-  add(kMenuDiv3, nullptr);
-  add(kMenuQuit, &texts.MenuQuit);
-  add(kMenuDiv2, nullptr);
-  ::SetMenuDefaultItem(TrayerMenu_, kMenuOrvex, FALSE);
-}
-
-void TMain::ShowTrayIcon() {
-  NOTIFYICONDATAW icon{};
-  icon.cbSize = sizeof icon;
-  icon.hWnd = Window_;
-  icon.uID = kTrayIconId;
-  icon.uFlags = NIF_ICON | NIF_MESSAGE;
-  icon.uCallbackMessage = kTrayMessage;
-  icon.hIcon = SmallIcon_;
-  TrayShown_ = ::Shell_NotifyIconW(NIM_ADD, &icon) != FALSE;
 }
 
 bool TMain::FormCreate() {
@@ -469,9 +308,13 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NOTIFY:
       return Notify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
-    case WM_DRAWITEM:
-      DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      DrawFlatButton(item, item.hwndItem == SwitchButton_     ? SwitchPicture_
+                           : item.hwndItem == MinimizeButton_ ? MinimizePicture_
+                                                              : MenuPicture_);
       return TRUE;
+    }
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = ::BeginPaint(Window_, &paint);
@@ -522,68 +365,9 @@ LRESULT TMain::Notify(const NMHDR& header, LPARAM lParam) {
     return 0;
   }
   if (header.hwndFrom == Content_ && header.code == NM_CUSTOMDRAW) {
-    return DrawContent(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    return DrawGridCell(Content_, *reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
   }
   return 0;
-}
-
-void TMain::DrawButton(const DRAWITEMSTRUCT& item) const {
-  // A flat button: its picture, and an edge only while the mouse presses it.
-  RECT rect = item.rcItem;
-  ::FillRect(item.hDC, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
-  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-  if (pressed) ::DrawEdge(item.hDC, &rect, BDR_SUNKENOUTER, BF_RECT);
-  HICON picture = item.hwndItem == SwitchButton_     ? SwitchPicture_
-                  : item.hwndItem == MinimizeButton_ ? MinimizePicture_
-                                                     : MenuPicture_;
-  const int offset = pressed ? 1 : 0;
-  ::DrawIconEx(item.hDC, (rect.right - rect.left - 16) / 2 + offset,
-               (rect.bottom - rect.top - 16) / 2 + offset, picture, 16, 16, 0, nullptr, DI_NORMAL);
-}
-
-LRESULT TMain::DrawContent(NMLVCUSTOMDRAW& draw) const {
-  // Cells drawn as the designed grid draws them: a narrow margin, the time column in the
-  // colours of a fixed column, and of a selected row only the programme cell marked.
-  switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-      return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-      break;
-    default:
-      return CDRF_DODEFAULT;
-  }
-  const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-  const int column = draw.iSubItem;
-  RECT cell{};
-  cell.top = column;
-  cell.left = LVIR_BOUNDS;
-  ::SendMessageW(Content_, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
-  if (column == 0) {
-    cell.right = cell.left + static_cast<int>(::SendMessageW(Content_, LVM_GETCOLUMNWIDTH, 0, 0));
-  }
-  const bool selected =
-      (::SendMessageW(Content_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-  const int background = column == 0 ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
-  const int foreground = column == 0 ? COLOR_BTNTEXT
-                         : selected  ? COLOR_HIGHLIGHTTEXT
-                                     : COLOR_WINDOWTEXT;
-  RECT inside = cell;
-  --inside.right;  // the grid lines stay
-  --inside.bottom;
-  ::FillRect(draw.nmcd.hdc, &inside, ::GetSysColorBrush(background));
-  wchar_t text[1024] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 1024;
-  ::SendMessageW(Content_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-  inside.left += 2;
-  ::SetBkMode(draw.nmcd.hdc, TRANSPARENT);
-  ::SetTextColor(draw.nmcd.hdc, ::GetSysColor(foreground));
-  ::DrawTextW(draw.nmcd.hdc, text, -1, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  return CDRF_SKIPDEFAULT;
 }
 
 void TMain::Box(const std::string& caption, const std::string& text, UINT icon) const {
@@ -605,14 +389,7 @@ void TMain::Guarded(const std::function<void()>& handler) {
 void TMain::FormDestroy() {
   ::KillTimer(Window_, kInformerTimer);
   ::KillTimer(Window_, kStartupTimer);
-  if (TrayShown_) {
-    NOTIFYICONDATAW icon{};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = Window_;
-    icon.uID = kTrayIconId;
-    ::Shell_NotifyIconW(NIM_DELETE, &icon);
-    TrayShown_ = false;
-  }
+  HideTrayIcon();
   if (!Created_) return;
   const RECT outer = OuterRect(Window_);
   Guarded([&] { Session_->StorePosition(outer.top, outer.left); });
@@ -735,93 +512,6 @@ void TMain::menuSettingsClick() {
 
 void TMain::menuQuitClick() {
   ::SendMessageW(Window_, WM_CLOSE, 0, 0);
-}
-
-void TMain::TrayerClick(LPARAM mouse) {
-  switch (LOWORD(mouse)) {
-    case WM_LBUTTONUP:
-      RestoreWindow();
-      break;
-    case WM_LBUTTONDBLCLK:
-      menuOrvexClick();  // the menu's default item
-      break;
-    case WM_RBUTTONUP: {
-      POINT at{};
-      ::GetCursorPos(&at);
-      PopupTrayMenu(at, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | TPM_RIGHTALIGN);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void TMain::PopupTrayMenu(POINT at, UINT alignment) {
-  TrayerMenuPopup();
-  // The menu closes when the user clicks elsewhere only while the window is in front.
-  ::SetForegroundWindow(Window_);
-  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-      TrayerMenu_, alignment | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, Window_, nullptr));
-  ::PostMessageW(Window_, WM_NULL, 0, 0);
-  switch (chosen) {
-    case 0:
-      return;
-    case kMenuOrvex:
-      menuOrvexClick();
-      return;
-    case kMenuAbout:
-      menuAboutClick();
-      return;
-    case kMenuSettings:
-      menuSettingsClick();
-      return;
-    case kMenuQuit:
-      menuQuitClick();
-      return;
-    default:
-      if (chosen >= kTrayCommandBase && chosen - kTrayCommandBase < TrayTags_.size()) {
-        TrayItemClick(TrayTags_[chosen - kTrayCommandBase]);
-      }
-      return;
-  }
-}
-
-void TMain::TrayerMenuPopup() {
-  for (int position = 0; position < ::GetMenuItemCount(TrayerMenu_);) {
-    if (ItemTag(TrayerMenu_, position) < 1) {
-      ++position;
-    } else {
-      ::DeleteMenu(TrayerMenu_, static_cast<UINT>(position), MF_BYPOSITION);
-    }
-  }
-  TrayTags_.clear();
-  for (const core::TTrayItem& item : Session_->TrayItems()) AddTrayItem(item);
-}
-
-void TMain::AddTrayItem(const core::TTrayItem& item) {
-  const std::wstring caption = Wide(item.Caption);
-  MENUITEMINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_DATA | MIIM_STATE;
-  info.wID = kTrayCommandBase + static_cast<UINT>(TrayTags_.size());
-  info.dwItemData = static_cast<ULONG_PTR>(item.Tag);
-  info.fType = item.Separator ? MFT_SEPARATOR : MFT_STRING;
-  info.fState = item.Enabled ? MFS_ENABLED : MFS_DISABLED;
-  if (!item.Separator) {
-    info.fMask |= MIIM_STRING;
-    info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
-  }
-  ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
-  TrayTags_.push_back(item.Tag);
-}
-
-void TMain::TrayItemClick(int tag) {
-  if (tag == core::kTrayTagDesigned || tag == core::kTrayTagSeparator) return;
-  ShowDate(Session_->Now().Date);
-  SelectChannel(tag - 1);
-  ChannelSelectorChange();
-  SetTiny(false);
-  RestoreWindow();
 }
 
 void TMain::InformationerTimer(bool byTimer) {

@@ -44,6 +44,10 @@ class TMain final : private core::TStartupWindow {
   void Box(const std::string& caption, const std::string& text, UINT icon) const;
 
  private:
+  // The tray icon's mouse messages.
+  static constexpr UINT kTrayMessage = WM_APP + 1;
+  static constexpr UINT kTrayIconId = 1;
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Notify(const NMHDR& header, LPARAM lParam);
@@ -51,6 +55,7 @@ class TMain final : private core::TStartupWindow {
   void BuildTrayMenu();
   void AddHint(HWND control, const std::string& hint);
   void ShowTrayIcon();
+  void HideTrayIcon();
   void MeasureCaptionOffset();
   // Key preview: true when the key is taken.
   bool PreviewKey(const MSG& message);
@@ -94,8 +99,6 @@ class TMain final : private core::TStartupWindow {
   core::TDate SelectedDate() const;
   void SelectContentRow(int row);
   int ContentRowCount() const;
-  void DrawButton(const DRAWITEMSTRUCT& item) const;
-  LRESULT DrawContent(NMLVCUSTOMDRAW& draw) const;
   // Runs a handler; a refused settings write shows its text and skips the rest.
   void Guarded(const std::function<void()>& handler);
 
