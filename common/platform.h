@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,5 +83,15 @@ std::vector<DirEntry> ListFiles(const std::string& dir);
 
 // Process id, for names that must not clash between runs.
 std::uint32_t ProcessId();
+
+// --- for the viewer and orvexq
+
+// The local calendar time of `seconds`; false when the system cannot tell.
+bool LocalTime(std::time_t seconds, std::tm& local);
+
+// Standard output and error of the C library take the bytes unchanged (no line-end
+// translation), and a write to a pipe whose reader has gone fails instead of ending the
+// process.
+void PrepareStandardStreams();
 
 }  // namespace orvex::platform

@@ -186,5 +186,11 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
 
 std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
+bool LocalTime(std::time_t seconds, std::tm& local) {
+  return ::localtime_r(&seconds, &local) != nullptr;
+}
+
+void PrepareStandardStreams() { ::signal(SIGPIPE, SIG_IGN); }
+
 }  // namespace platform
 }  // namespace orvex

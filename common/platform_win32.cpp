@@ -12,6 +12,12 @@
 
 #include "common/platform.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <ctime>
+
 namespace orvex {
 
 const PathStyle& NativePathStyle() {
@@ -261,6 +267,20 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
 
 std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
+
+bool LocalTime(std::time_t seconds, std::tm& local) {
+  // The C runtime keeps localtime's result per thread here.
+  const std::tm* result = std::localtime(&seconds);
+  if (result == nullptr) return false;
+  local = *result;
+  return true;
+}
+
+void PrepareStandardStreams() {
+  // A broken pipe is a failed write here already.
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace platform

@@ -146,7 +146,7 @@ TEST_F(GuideCliTest, XmltvReportsADamagedFileAndExportsTheRest) {
   const TDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   char now[32];
   std::strftime(now, sizeof now, "%Y-%m-%d 12:00", &local);
-  core::test_support::WriteUnreadableTopic(Store(), today, "ort");
+  const auto unreadable = core::test_support::WriteUnreadableTopic(Store(), today, "ort");
   Topic(core::NextDay(today), {"10:00 Завтра"});
   const TResult result = Orvexq({"--now", now, "xmltv", "--days", "2"});
   EXPECT_EQ(result.Exit, 0);
@@ -319,7 +319,7 @@ TEST_F(GuideCliTest, GrabberIsQuietWhenAsked) {
   std::tm local{};
   localtime_r(&seconds, &local);
   const TDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  core::test_support::WriteUnreadableTopic(Store(), today, "ort");
+  const auto unreadable = core::test_support::WriteUnreadableTopic(Store(), today, "ort");
   Configuration("control-file=" + Dir_ / "orvex.ctl" + "\nchannel=ort.orvex\n");
   const TResult loud = Grabber({"--config-file", "grab.conf", "--days", "1"});
   EXPECT_EQ(loud.Exit, 0);

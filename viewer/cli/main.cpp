@@ -1,16 +1,16 @@
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "viewer/cli/orvexq.h"
+#include "common/platform.h"
 
 namespace {
 
 orvex::viewer::core::TNow SystemNow() {
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
-  localtime_r(&seconds, &local);
+  if (!orvex::platform::LocalTime(seconds, local)) return {};
   return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
 }
 
@@ -23,7 +23,7 @@ bool Write(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
   // A reader that went away is a failed write, reported like any other.
-  std::signal(SIGPIPE, SIG_IGN);
+  orvex::platform::PrepareStandardStreams();
   orvex::viewer::cli::TOutput output;
   int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, SystemNow(), output);
   if (!Write(stdout, output.Out)) {

@@ -1,13 +1,11 @@
 // The built orvexq run on fixture stores: standard output and error byte for byte, and
 // the exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "viewer/core/core_test_support.h"
+#include "common/platform_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {
@@ -48,12 +46,9 @@ class OrvexqTest : public ::testing::Test {
 
   // Runs orvexq in the scratch folder with these arguments.
   TResult Run(const std::vector<std::string>& args) const {
-    std::string command = "cd '" + Dir_.Str() + "' && '" ORVEXQ_EXE "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >stdout 2>stderr";
-    const int status = std::system(command.c_str());
     TResult result;
-    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Exit =
+        platform::test_support::RunProgram({ORVEXQ_EXE, args, Dir_.Str(), "stdout", "stderr"});
     result.Out = ReadBytes(Dir_ / "stdout");
     result.Err = ReadBytes(Dir_ / "stderr");
     return result;
@@ -252,19 +247,15 @@ TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
 }
 
 TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
-  int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
-  close(pipeEnds[0]);  // nobody will read: every write fails
-  const std::string closedPipe = "1>&" + std::to_string(pipeEnds[1]);
-  for (const std::string& out : {std::string(">/dev/full"), closedPipe}) {
-    const std::string command =
-        "cd '" + Dir_.Str() + "' && '" ORVEXQ_EXE "' --help " + out + " 2>stderr";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  // A pipe whose reader has gone, and a full device where the system has one.
+  std::vector<std::string> outs = {""};
+  if (const auto full = platform::test_support::FullDevice()) outs.push_back(*full);
+  for (const std::string& out : outs) {
+    EXPECT_EQ(
+        platform::test_support::RunProgram({ORVEXQ_EXE, {"--help"}, Dir_.Str(), out, "stderr"}), 2)
+        << out;
     EXPECT_EQ(ReadBytes(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
   }
-  close(pipeEnds[1]);
 }
 
 TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
@@ -278,9 +269,9 @@ TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {
   const core::TDate today = core::test_support::Today();
   const std::string day =
       IntToStr(today.Year) + "-" + LeadingZero(today.Month) + "-" + LeadingZero(today.Day);
-  const std::string name =
-      Store() + "/" + LeadingZero(today.Month) + "/" + LeadingZero(today.Day) + ".ort";
-  core::test_support::MakeUnreadable(name);
+  const std::string name = core::test_support::TopicPath(Store(), today, "ort");
+  const auto unreadable = core::test_support::MakeUnreadable(name);
+  if (!unreadable) GTEST_SKIP() << "this system cannot make a file whose read fails";
   const TResult result = Run({"--now", day + " 12:00", "day", "ort"});
   EXPECT_EQ(result.Exit, 0);
   EXPECT_EQ(result.Out, " \t \n*\t\tНет программы на этот день.\n");
@@ -288,8 +279,9 @@ TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {
 }
 
 TEST_F(OrvexqTest, AFolderInTheStoreIsAMissingFile) {
-  std::filesystem::create_directories(Store() + "/07/02.ort");
-  core::test_support::SetModified(Store() + "/07/02.ort", {2023, 6, 29});
+  const std::string folder = core::test_support::TopicPath(Store(), {2023, 7, 2}, "ort");
+  std::filesystem::create_directories(folder);
+  core::test_support::SetModified(folder, {2023, 6, 29});
   ExpectOutput(Run({"--now", "2023-07-02 12:00", "day", "ort"}),
                " \t \n*\t\tНет программы на этот день.\n");
 }

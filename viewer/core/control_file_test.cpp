@@ -95,7 +95,7 @@ TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
   const TLoad load = Load(dir, {
                                    "; store",
                                    "BASE \"jam:/fido/tv\"",
-                                   "target \"/srv/tv\"",
+                                   "target \"" + test_support::NativePath("/srv/tv") + "\"",
                                    "VALID \"*\"",
                                    "MULTIPLE \"*\"",
                                    "CHANNEL - \"old\" not a string at all",
@@ -108,7 +108,7 @@ TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
                                    "WHATEVER the line says",
                                });
   ASSERT_FALSE(load.Error.has_value()) << U(load.Error->Text());
-  EXPECT_EQ(load.Control.TargetDir, "/srv/tv/");
+  EXPECT_EQ(load.Control.TargetDir, test_support::NativePath("/srv/tv/"));
   const auto& list = load.Control.ChannelList;
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].Id, "ort");
@@ -127,9 +127,10 @@ TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
 TEST(ControlFile, TargetKeepsAnEndingSeparatorAndALaterLineWins) {
   TScratchDir dir("control_target");
   const TLoad load =
-      Load(dir, {"TARGET \"/first\"", "Target \"/srv/tv/\" x", "CHANNEL + \"ort\" \"ОРТ\""});
+      Load(dir, {"TARGET \"/first\"", "Target \"" + test_support::NativePath("/srv/tv/") + "\" x",
+                 "CHANNEL + \"ort\" \"ОРТ\""});
   ASSERT_FALSE(load.Error.has_value());
-  EXPECT_EQ(load.Control.TargetDir, "/srv/tv/");
+  EXPECT_EQ(load.Control.TargetDir, test_support::NativePath("/srv/tv/"));
 }
 
 TEST(ControlFile, WatchFlagsAreStoredAtFirstStartAndWinLater) {
@@ -194,7 +195,7 @@ TEST(ControlFile, LinesEndAtCarriageReturnsAndCtrlZ) {
   TControl control;
   const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
   ASSERT_FALSE(error.has_value()) << U(error->Text());
-  EXPECT_EQ(control.TargetDir, "/tv/");
+  EXPECT_EQ(control.TargetDir, AddBackslash("/tv"));
   ASSERT_EQ(control.ChannelList.size(), 1u);
   EXPECT_EQ(control.ChannelList[0].Id, "ort");
 }
@@ -222,16 +223,15 @@ TEST(ControlFile, PathComesFromTheSettings) {
 TEST(ControlFile, AFolderCannotBeOpenedAndAFailedReadFailsToParse) {
   TScratchDir dir("control_unreadable");
   std::filesystem::create_directory(dir / "folder.ctl");
-  test_support::MakeUnreadable(dir / "unreadable.ctl");
+  const auto unreadable = test_support::MakeUnreadable(dir / "unreadable.ctl");
   struct Case {
     const char* Name;
     int Line;
     const char* Message;
   };
-  const Case cases[] = {
-      {"folder.ctl", 0, "не смогли открыть"},
-      {"unreadable.ctl", 1, "не смогли отпарсить"},
-  };
+  std::vector<Case> cases = {{"folder.ctl", 0, "не смогли открыть"}};
+  // Not every system can make a file whose read fails.
+  if (unreadable) cases.push_back({"unreadable.ctl", 1, "не смогли отпарсить"});
   TSettingsFile settings(dir / "orvexv.ini");
   for (const Case& c : cases) {
     TControl control;

@@ -2,11 +2,12 @@
 // own format, and 1251 texts from readable literals.
 #pragma once
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "viewer/core/calendar.h"
 #include "viewer/core/codepage.h"
 #include "common/cp866.h"
+#include "common/path.h"
 #include "common/platform.h"
+#include "common/platform_test_support.h"
 #include "common/text.h"
 
 namespace orvex::viewer::core::test_support {
@@ -48,6 +51,14 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A path written with "/" in the system's own separators.
+inline std::string NativePath(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = NativePathStyle().Separator;
+  }
+  return path;
 }
 
 inline std::string ReadBytes(const std::string& path) {
@@ -93,9 +104,11 @@ inline TDate Today() {
 }
 
 // Sets the file's modification time to noon, local time, `daysLater` days after `date`.
+// Folders too.
 inline void SetModified(const std::string& path, const TDate& date, int daysLater = 0) {
-  const auto moment = std::chrono::system_clock::from_time_t(NoonAfter(date, daysLater));
-  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(moment));
+  if (!platform::test_support::SetModifiedTime(path, NoonAfter(date, daysLater))) {
+    throw std::runtime_error("cannot set the modification time of " + path);
+  }
 }
 
 // The extractor stamps a topic file with its posting's written date: a few days before
@@ -110,7 +123,8 @@ inline void WriteTopicFile(const std::string& path, const TDate& date, std::stri
 
 inline std::string TopicPath(const std::string& targetDir, const TDate& date,
                              const std::string& id) {
-  return targetDir + "/" + LeadingZero(date.Month) + "/" + LeadingZero(date.Day) + "." + id;
+  return AddBackslash(targetDir) + LeadingZero(date.Month) + NativePathStyle().Separator +
+         LeadingZero(date.Day) + "." + id;
 }
 
 // Writes TargetDir/MM/DD.Id for `date`.
@@ -120,12 +134,10 @@ inline void WriteTopic(const std::string& targetDir, const TDate& date, const st
   WriteTopicFile(TopicPath(targetDir, date, id), date, TopicText(header, entries));
 }
 
-// A file that opens but whose first read fails: a link to the reading process's own
-// memory, read from address 0. Its modification time is the moment it is looked at, so
-// as a programme file it must be one for Today().
-inline void MakeUnreadable(const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::create_symlink("/proc/self/mem", path);
+// A file that opens but whose first read fails, while the result lives. Its modification
+// time is about now, so as a programme file it must be one for Today().
+[[nodiscard]] inline std::shared_ptr<void> MakeUnreadable(const std::string& path) {
+  return platform::test_support::MakeUnreadable(path);
 }
 
 // 1251 bytes shown as UTF-8, so that a failed comparison reads as words.

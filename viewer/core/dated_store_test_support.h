@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,13 @@ inline void WriteDatedTopic(const std::string& targetDir, const TDate& date, con
   WriteTopicFile(TopicPath(targetDir, date, id), date, TopicText("Программа", entries));
 }
 
-// TargetDir/MM/DD.Id for the date as a file whose every read fails; `date` must be today.
-inline void WriteUnreadableTopic(const std::string& targetDir, const TDate& date,
+// TargetDir/MM/DD.Id for the date as a file whose every read fails while the result
+// lives; `date` must be today.
+[[nodiscard]] inline std::shared_ptr<void> WriteUnreadableTopic(const std::string& targetDir, const TDate& date,
                                  const std::string& id) {
   const std::string path = TopicPath(targetDir, date, id);
   std::filesystem::remove(path);
-  MakeUnreadable(path);
+  return MakeUnreadable(path);
 }
 
 }  // namespace orvex::viewer::core::test_support

@@ -13,7 +13,7 @@ using test_support::WriteTopic;
 
 class DayViewTest : public ::testing::Test {
  protected:
-  DayViewTest() : Dir_("day_view"), Store_(Dir_.Str() + "/", nullptr) {}
+  DayViewTest() : Dir_("day_view"), Store_(AddBackslash(Dir_.Str()), nullptr) {}
 
   void Topic(const TDate& date, const std::vector<std::string>& entries) {
     WriteTopic(Dir_.Str(), date, Ort_.Id, entries);

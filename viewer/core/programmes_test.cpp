@@ -24,9 +24,10 @@ class ProgrammesTest : public ::testing::Test {
  protected:
   ProgrammesTest()
       : Dir_("programmes"),
-        Store_(Dir_.Str() + "/", [this](const std::string& caption, const std::string& text) {
-          Errors_.push_back({U(caption), U(text)});
-        }) {}
+        Store_(AddBackslash(Dir_.Str()),
+               [this](const std::string& caption, const std::string& text) {
+                 Errors_.push_back({U(caption), U(text)});
+               }) {}
 
   void Topic(const TDate& date, const std::vector<std::string>& entries) {
     WriteTopic(Dir_.Str(), date, Ort_.Id, entries);
@@ -92,8 +93,10 @@ TEST(Programme, ListKeepsLinesAndEntriesTogether) {
 }
 
 TEST_F(ProgrammesTest, FileNameIsMonthDirectoryDayAndId) {
-  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), Dir_.Str() + "/07/02.ort");
-  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 12, 31}), Dir_.Str() + "/12/31.ort");
+  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}),
+            Dir_ / test_support::NativePath("07/02.ort"));
+  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 12, 31}),
+            Dir_ / test_support::NativePath("12/31.ort"));
 }
 
 TEST_F(ProgrammesTest, EntryLinesAndTheTimesTheyMayHold) {
@@ -232,7 +235,8 @@ TEST_F(ProgrammesTest, LastYearsFileOfTheDayBeforeGivesNeitherNightHoursNorItsLa
 TEST_F(ProgrammesTest, AFileThatCannotBeReadIsReportedAndCountsAsMissing) {
   const TDate today = test_support::Today();
   const std::string name = Store_.ProgrammeFileName(Ort_, today);
-  test_support::MakeUnreadable(name);
+  const auto unreadable = test_support::MakeUnreadable(name);
+  if (!unreadable) GTEST_SKIP() << "this system cannot make a file whose read fails";
   TPrograms list;
   int current = 3;
   EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, today, kElsewhen));

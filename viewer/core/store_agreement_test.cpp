@@ -38,7 +38,7 @@ TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
                               -test_support::kPostedDaysBefore);
   }
 
-  const TStore reader(dir.Str() + "/", nullptr);
+  const TStore reader(AddBackslash(dir.Str()), nullptr);
   const TChannel channel("ort", W("ОРТ"), false);
   const TNow now{{2023, 7, 2}, 21, 15};
   const TDayGrid grid = ShowDay(reader, channel, {2023, 7, 2}, now, TRussianLocale());

@@ -186,7 +186,7 @@ TEST_F(XmltvTest, ADamagedFileIsReportedAndLeftOut) {
   localtime_r(&seconds, &local);
   const TDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   Topic(PreviousDay(today), {"22:00 Вчера", "00:30 Ночь"});
-  test_support::WriteUnreadableTopic(Dir_.Str(), today, "ort");
+  const auto unreadable = test_support::WriteUnreadableTopic(Dir_.Str(), today, "ort");
   Topic(NextDay(today), {"06:00 Завтра"});
   const std::vector<std::string> programmes = Programmes({today, 2});
   ASSERT_EQ(programmes.size(), 2u);

@@ -22,7 +22,6 @@ namespace orvex::viewer {
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
 const QString kCaption = QStringLiteral("Orvex viewer");
 constexpr int kHintDuration = 5000;
 // Any caption hint takes the frameless hint off again, so tiny mode carries none.
@@ -55,6 +54,40 @@ void Hint(QWidget& widget, const QString& text) {
   widget.setToolTip(text);
   widget.setToolTipDuration(kHintDuration);
 }
+
+// The window's side of the start-up steps, which the core's session takes in order.
+class TStartupSteps final : public core::TStartupWindow {
+ public:
+  explicit TStartupSteps(TMain& main) : main_(main) {}
+
+  void ShowChannels(const std::vector<core::TChannel>&) override {
+    main_.ChannelSelector.addItems(main_.Model().ChannelTitles());
+  }
+  void SelectChannel(int index) override { main_.ChannelSelector.setCurrentIndex(index); }
+  void SetColumnWidths() override {
+    main_.Content.setColumnWidth(0, 40);
+    main_.Content.setColumnWidth(1, main_.Content.width() - 40 - 6);
+  }
+  void ShowDate(const core::TDate& date) override {
+    const QSignalBlocker quiet(main_.DateSelector);  // ChannelSelectorChange fills the grid next
+    main_.DateSelector.setDate(QDate(date.Year, date.Month, date.Day));
+  }
+  void ChannelSelectorChange() override { main_.ChannelSelectorChange(); }
+  void StartInformer() override { main_.Informationer.start(); }
+  int Left() const override { return main_.pos().x(); }
+  int Top() const override { return main_.pos().y(); }
+  // Placed before the native window exists, the position is the frame's, as stored; the
+  // frame is measured after, while the window still has its caption.
+  void MoveTo(int left, int top) override {
+    main_.move(left, top);
+    main_.MeasureCaptionOffset();
+  }
+  void ShowInformer(bool shown) override { main_.Informer.setVisible(shown); }
+  void SetTiny(bool tiny) override { main_.SetTiny(tiny); }
+
+ private:
+  TMain& main_;
+};
 
 }  // namespace
 
@@ -260,26 +293,8 @@ bool TMain::FormCreate() {
     return false;
   }
   created_ = true;
-  ChannelSelector.addItems(model_->ChannelTitles());
-  const int wanted = model_->ReadInteger(kGeneral, QStringLiteral("DefaultChannel"), 0);
-  // A stored index beyond the list would leave everything below without a channel.
-  ChannelSelector.setCurrentIndex(wanted >= 0 && wanted < ChannelSelector.count() ? wanted : 0);
-  Content.setColumnWidth(0, 40);
-  Content.setColumnWidth(1, Content.width() - 40 - 6);
-  {
-    const QSignalBlocker quiet(DateSelector);  // ChannelSelectorChange fills the grid next
-    DateSelector.setDate(Today());
-  }
-  ChannelSelectorChange();
-  model_->SetRotationIndex(-1);
-  Informationer.start();
-  // Placed before the native window exists, the position is the frame's, as stored; the
-  // frame is measured after, while the window still has its caption.
-  move(model_->ReadInteger(kGeneral, QStringLiteral("Left"), pos().x()),
-       model_->ReadInteger(kGeneral, QStringLiteral("Top"), pos().y()));
-  MeasureCaptionOffset();
-  Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
-  if (model_->ReadBool(kGeneral, QStringLiteral("StartRolled"), false)) SetTiny(true);
+  TStartupSteps steps(*this);
+  model_->StartWindow(steps);
   // Only the message loop after start-up may see the first tick.
   Startup.start();
   return true;
@@ -288,8 +303,7 @@ bool TMain::FormCreate() {
 void TMain::FormDestroy() {
   Guarded([this] {
     const QPoint outer = OuterPos();
-    model_->WriteInteger(kGeneral, QStringLiteral("Top"), outer.y());
-    model_->WriteInteger(kGeneral, QStringLiteral("Left"), outer.x());
+    model_->StorePosition(outer.y(), outer.x());
   });
   created_ = false;
 }
@@ -339,12 +353,11 @@ void TMain::SetTiny(bool tiny) {
     setFixedSize(kClientWidth, kNormalHeight);
     move(outer - QPoint(0, CaptionOffset()));
     Bevel.setFrameShadow(QFrame::Sunken);
-    Informer.setVisible(model_->ReadBool(kGeneral, QStringLiteral("Informer"), true));
+    Informer.setVisible(model_->InformerShown());
   }
   Content.setEnabled(!tiny);
   DateSelector.setEnabled(!tiny);
-  WatchChannel.setEnabled(
-      !(tiny && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), false)));
+  WatchChannel.setEnabled(model_->WatchChannelEnabled(tiny));
   ChannelSelector.setCurrentIndex(channel);
   show();
 }
@@ -412,7 +425,7 @@ void TMain::FormKeyDown(int key) {
 
 void TMain::ChannelSelectorKeyDown(int key) {
   if (key != Qt::Key_Space) return;
-  if (IsTiny() && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), false)) return;
+  if (!model_->SpaceTogglesWatch(IsTiny())) return;
   WatchChannel.setChecked(!WatchChannel.isChecked());
 }
 
@@ -450,9 +463,7 @@ void TMain::MinimizeButtonClick() {
 }
 
 void TMain::StartupTimer() {
-  if (created_ && model_->ReadBool(kGeneral, QStringLiteral("StartMinimized"), false)) {
-    MinimizeToTray();
-  }
+  if (created_ && model_->StartMinimized()) MinimizeToTray();
   Startup.stop();
 }
 
@@ -493,22 +504,11 @@ void TMain::TrayerMenuPopup() {
     std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
   }
   lastTrayItem_ = nullptr;
-  int counted = 0;
-  for (int i = 0; i < model_->ChannelCount(); ++i) {
-    if (!model_->Watched(i)) continue;
-    ++counted;
-    AddTrayItem(i + 1)->setText(model_->TrayLine(i));
-    if (model_->Divider(i)) AddTrayItem(kTrayTagSeparator)->setSeparator(true);
-  }
-  if (lastTrayItem_ != nullptr && lastTrayItem_->isSeparator()) {
-    QAction* trailing = lastTrayItem_;
-    std::erase_if(trayItems_, [trailing](const auto& owned) { return owned.get() == trailing; });
-    lastTrayItem_ = nullptr;
-  }
-  if (counted == 0) {
-    QAction* none = AddTrayItem(kTrayTagSeparator);
-    none->setText(model_->NoWatchesLine());
-    none->setEnabled(false);
+  for (const TTrayItem& built : model_->TrayItems()) {
+    QAction* item = AddTrayItem(built.Tag);
+    item->setSeparator(built.Separator);
+    if (!built.Separator) item->setText(built.Caption);
+    item->setEnabled(built.Enabled);
   }
 }
 
@@ -535,12 +535,7 @@ void TMain::TrayItemClick(QAction* item) {
 
 void TMain::InformationerTimer(bool bySender) {
   if (Informer.Active() || !created_) return;
-  int channel = ChannelSelector.currentIndex();
-  if (bySender &&
-      !(IsTiny() && model_->ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), true))) {
-    const int watched = NextWatchedChannel();
-    if (watched >= 0) channel = watched;
-  }
+  const int channel = model_->InformerChannel(ChannelSelector.currentIndex(), bySender, IsTiny());
   if (channel < 0) return;
   Informer.Lines() = QStringList{model_->InformerLine(channel)};
   Informer.SetActive(true);

@@ -135,6 +135,10 @@ class TMain : public QWidget {
   QTimer Informationer;
   QTimer Startup;
 
+  // The frame of the normal window, for CaptionOffset: measured once at start-up, after
+  // the stored position is applied and before the window may turn tiny.
+  void MeasureCaptionOffset();
+
  signals:
   // The main window was closed: the program ends.
   void Closed();
@@ -153,7 +157,6 @@ class TMain : public QWidget {
   void FormKeyDown(int key);
   void ChannelSelectorKeyDown(int key);
   void ContentKeyDown(int key);
-  void MeasureCaptionOffset();
   void ShowError(const QString& caption, const QString& text);
   // Runs a handler; a refused settings write shows its text and skips the rest.
   void Guarded(const std::function<void()>& handler);

@@ -3,14 +3,12 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "viewer/core/codepage.h"
 #include "viewer/ui/tmain.h"
 
 namespace orvex::viewer {
 
 namespace {
-
-const QString kGeneral = QStringLiteral("General");
-const QString kControlKey = QStringLiteral("orvex.ctl");
 
 void Option(QCheckBox& box, const QString& hint, int top) {
   box.setGeometry(10, top, 141, 17);
@@ -79,19 +77,18 @@ void TSettings::BuildForm() {
 void TSettings::FormCreate() {
   TViewerModel& model = main_.Model();
   DefaultChannel.addItems(model.ChannelTitles());
-  const int index = model.ReadInteger(kGeneral, QStringLiteral("DefaultChannel"), 0);
-  if (index >= 0 && index < DefaultChannel.count()) {
-    DefaultChannel.setCurrentRow(index);
+  const core::TSettingsForm form = model.ReadSettingsForm();
+  if (form.DefaultChannel >= 0) {
+    DefaultChannel.setCurrentRow(form.DefaultChannel);
   } else {
     DefaultChannel.setCurrentRow(-1);
     DefaultChannel.clearSelection();
   }
-  StartMinimized.setChecked(model.ReadBool(kGeneral, QStringLiteral("StartMinimized"), false));
-  StartRolled.setChecked(model.ReadBool(kGeneral, QStringLiteral("StartRolled"), false));
-  EnableInformer.setChecked(model.ReadBool(kGeneral, QStringLiteral("Informer"), true));
-  OneChannelWhileRoll.setChecked(
-      model.ReadBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), true));
-  Orvexctl.setText(model.ReadString(kGeneral, kControlKey, QStringLiteral("orvex.ctl")));
+  StartMinimized.setChecked(form.StartMinimized);
+  StartRolled.setChecked(form.StartRolled);
+  EnableInformer.setChecked(form.Informer);
+  OneChannelWhileRoll.setChecked(form.OneChannelWhileRoll);
+  Orvexctl.setText(QString::fromStdString(core::Cp1251ToUtf8(form.ControlFile)));
   PathEdited = false;
 }
 
@@ -100,21 +97,19 @@ void TSettings::OrvexctlChange() {
 }
 
 void TSettings::SaveSettings() {
-  TViewerModel& model = main_.Model();
+  core::TSettingsForm form;
   const bool selected = !DefaultChannel.selectedItems().isEmpty();
-  model.WriteInteger(kGeneral, QStringLiteral("DefaultChannel"),
-                     selected ? DefaultChannel.currentRow() : -1);
-  model.WriteBool(kGeneral, QStringLiteral("StartMinimized"), StartMinimized.isChecked());
-  model.WriteBool(kGeneral, QStringLiteral("StartRolled"), StartRolled.isChecked());
-  model.WriteBool(kGeneral, QStringLiteral("Informer"), EnableInformer.isChecked());
-  model.WriteBool(kGeneral, QStringLiteral("OneChannelWhileRoll"), OneChannelWhileRoll.isChecked());
-  model.WriteString(kGeneral, kControlKey, Orvexctl.text());
-  if (!main_.IsTiny()) {
-    main_.Informer.setVisible(EnableInformer.isChecked());
-  } else {
-    main_.WatchChannel.setEnabled(!OneChannelWhileRoll.isChecked());
-  }
-  if (PathEdited) {
+  form.DefaultChannel = selected ? DefaultChannel.currentRow() : -1;
+  form.StartMinimized = StartMinimized.isChecked();
+  form.StartRolled = StartRolled.isChecked();
+  form.Informer = EnableInformer.isChecked();
+  form.OneChannelWhileRoll = OneChannelWhileRoll.isChecked();
+  form.ControlFile = core::Utf8ToCp1251(Orvexctl.text().toStdString());
+  const core::TSettingsApplied applied =
+      main_.Model().SaveSettingsForm(form, main_.IsTiny(), PathEdited);
+  if (applied.InformerVisible) main_.Informer.setVisible(*applied.InformerVisible);
+  if (applied.WatchChannelEnabled) main_.WatchChannel.setEnabled(*applied.WatchChannelEnabled);
+  if (applied.RestartMessage) {
     QMessageBox::information(
         nullptr, QStringLiteral("Внимание"),
         QStringLiteral("Для вступления изменений в силу вы должны перезапустить Orvex viewer."));

@@ -2,13 +2,8 @@
 
 #include <QFile>
 
-#include <optional>
-
 #include "viewer/core/codepage.h"
-#include "viewer/core/control_file.h"
-#include "viewer/core/day_view.h"
-#include "viewer/core/programmes.h"
-#include "viewer/core/settings_file.h"
+#include "viewer/core/viewer_session.h"
 
 namespace orvex::viewer {
 
@@ -52,19 +47,19 @@ QLocale ViewerLocale() {
 
 struct TViewerModel::TImpl {
   TImpl(const std::string& iniPath, TClock clock, TErrorSink errors)
-      : Settings(iniPath), Clock(std::move(clock)), Errors(std::move(errors)) {}
+      : Clock(std::move(clock)),
+        Errors(std::move(errors)),
+        Session(
+            iniPath, [this] { return NowOf(Clock()); },
+            [this](const std::string& caption, const std::string& text) {
+              if (Errors) Errors(Shown(caption), Shown(text));
+            },
+            std::make_unique<TQtLocale>()) {}
 
-  core::TSettingsFile Settings;
   TClock Clock;
   TErrorSink Errors;
-  core::TControl Control;
-  std::optional<core::TStore> Store;
-  TQtLocale Locale;
-  int RotationIndex = -1;
+  core::TViewerSession Session;
 
-  void Report(const std::string& caption, const std::string& text) const {
-    if (Errors) Errors(Shown(caption), Shown(text));
-  }
   template <typename Write>
   void Guard(Write write) {
     try {
@@ -87,75 +82,105 @@ QDateTime TViewerModel::Now() const {
 
 QString TViewerModel::ReadString(const QString& section, const QString& key,
                                  const QString& def) const {
-  return Shown(impl_->Settings.ReadString(Bytes(section), Bytes(key), Bytes(def)));
+  return Shown(impl_->Session.Settings().ReadString(Bytes(section), Bytes(key), Bytes(def)));
 }
 
 int TViewerModel::ReadInteger(const QString& section, const QString& key, int def) const {
-  return impl_->Settings.ReadInteger(Bytes(section), Bytes(key), def);
+  return impl_->Session.Settings().ReadInteger(Bytes(section), Bytes(key), def);
 }
 
 bool TViewerModel::ReadBool(const QString& section, const QString& key, bool def) const {
-  return impl_->Settings.ReadBool(Bytes(section), Bytes(key), def);
+  return impl_->Session.Settings().ReadBool(Bytes(section), Bytes(key), def);
 }
 
 void TViewerModel::WriteString(const QString& section, const QString& key, const QString& value) {
-  impl_->Guard([&] { impl_->Settings.WriteString(Bytes(section), Bytes(key), Bytes(value)); });
+  impl_->Guard(
+      [&] { impl_->Session.Settings().WriteString(Bytes(section), Bytes(key), Bytes(value)); });
 }
 
 void TViewerModel::WriteInteger(const QString& section, const QString& key, int value) {
-  impl_->Guard([&] { impl_->Settings.WriteInteger(Bytes(section), Bytes(key), value); });
+  impl_->Guard([&] { impl_->Session.Settings().WriteInteger(Bytes(section), Bytes(key), value); });
 }
 
 void TViewerModel::WriteBool(const QString& section, const QString& key, bool value) {
-  impl_->Guard([&] { impl_->Settings.WriteBool(Bytes(section), Bytes(key), value); });
+  impl_->Guard([&] { impl_->Session.Settings().WriteBool(Bytes(section), Bytes(key), value); });
+}
+
+void TViewerModel::StartWindow(core::TStartupWindow& window) {
+  impl_->Session.StartWindow(window);
+}
+
+int TViewerModel::StartChannel() const {
+  return impl_->Session.StartChannel();
+}
+
+int TViewerModel::StoredTop(int current) const {
+  return impl_->Session.StoredTop(current);
+}
+
+int TViewerModel::StoredLeft(int current) const {
+  return impl_->Session.StoredLeft(current);
+}
+
+bool TViewerModel::StartRolled() const {
+  return impl_->Session.StartRolled();
+}
+
+bool TViewerModel::StartMinimized() const {
+  return impl_->Session.StartMinimized();
+}
+
+bool TViewerModel::InformerShown() const {
+  return impl_->Session.InformerShown();
+}
+
+bool TViewerModel::WatchChannelEnabled(bool tiny) const {
+  return impl_->Session.WatchChannelEnabled(tiny);
+}
+
+bool TViewerModel::SpaceTogglesWatch(bool tiny) const {
+  return impl_->Session.SpaceTogglesWatch(tiny);
+}
+
+void TViewerModel::StorePosition(int top, int left) {
+  impl_->Guard([&] { impl_->Session.StorePosition(top, left); });
 }
 
 bool TViewerModel::ReadControlFile(QString& error) {
-  impl_->Control = {};
-  const std::optional<core::TControlError> failure =
-      core::ReadControlFile(impl_->Settings, impl_->Control);
-  if (!failure) {
-    impl_->Store.emplace(impl_->Control.TargetDir,
-                         [impl = impl_.get()](const std::string& caption, const std::string& text) {
-                           impl->Report(caption, text);
-                         });
-    return true;
-  }
-  impl_->Control = {};
-  error = Shown(failure->Text());
+  std::string text;
+  if (impl_->Session.ReadControlFile(text)) return true;
+  error = Shown(text);
   return false;
 }
 
 int TViewerModel::ChannelCount() const {
-  return static_cast<int>(impl_->Control.ChannelList.size());
+  return impl_->Session.ChannelCount();
 }
 
 QStringList TViewerModel::ChannelTitles() const {
   QStringList titles;
-  for (const core::TChannel& channel : impl_->Control.ChannelList) titles += Shown(channel.Title);
+  for (const core::TChannel& channel : impl_->Session.Channels()) titles += Shown(channel.Title);
   return titles;
 }
 
 QString TViewerModel::ChannelTitle(int index) const {
-  return Shown(impl_->Control.ChannelList.at(index).Title);
+  return Shown(impl_->Session.Channel(index).Title);
 }
 
 bool TViewerModel::Watched(int index) const {
-  return impl_->Control.ChannelList.at(index).Watched;
+  return impl_->Session.Channel(index).Watched;
 }
 
 void TViewerModel::SetWatched(int index, bool watched) {
-  core::TChannel& channel = impl_->Control.ChannelList.at(index);
-  impl_->Guard([&] { core::SetWatched(channel, watched, impl_->Settings); });
+  impl_->Guard([&] { impl_->Session.SetWatched(index, watched); });
 }
 
 bool TViewerModel::Divider(int index) const {
-  return impl_->Control.ChannelList.at(index).Divider;
+  return impl_->Session.Channel(index).Divider;
 }
 
 TDayGrid TViewerModel::DayGrid(int channel, QDate date) const {
-  const core::TDayGrid grid = core::ShowDay(*impl_->Store, impl_->Control.ChannelList.at(channel),
-                                            DateOf(date), NowOf(Now()), impl_->Locale);
+  const core::TDayGrid grid = impl_->Session.DayGrid(channel, DateOf(date));
   TDayGrid shown;
   shown.TimeHeading = Shown(grid.TimeHeading);
   shown.TitleHeading = Shown(grid.TitleHeading);
@@ -168,28 +193,50 @@ TDayGrid TViewerModel::DayGrid(int channel, QDate date) const {
 }
 
 QString TViewerModel::TrayLine(int channel) const {
-  return Shown(core::TrayLine(*impl_->Store, impl_->Control.ChannelList.at(channel), NowOf(Now())));
+  return Shown(impl_->Session.TrayLine(channel));
 }
 
 QString TViewerModel::InformerLine(int channel) const {
-  return Shown(
-      core::InformerLine(*impl_->Store, impl_->Control.ChannelList.at(channel), NowOf(Now())));
+  return Shown(impl_->Session.InformerLine(channel));
 }
 
 QString TViewerModel::NoWatchesLine() const {
   return Shown(core::NoWatchesLine());
 }
 
+std::vector<TTrayItem> TViewerModel::TrayItems() const {
+  std::vector<TTrayItem> items;
+  for (const core::TTrayItem& item : impl_->Session.TrayItems()) {
+    items.push_back({item.Tag, Shown(item.Caption), item.Separator, item.Enabled});
+  }
+  return items;
+}
+
+int TViewerModel::InformerChannel(int selected, bool byTimer, bool tiny) {
+  return impl_->Session.InformerChannel(selected, byTimer, tiny);
+}
+
 int TViewerModel::NextWatchedChannel() {
-  return core::NextWatchedChannel(impl_->Control.ChannelList, impl_->RotationIndex);
+  return impl_->Session.NextWatchedChannel();
+}
+
+core::TSettingsForm TViewerModel::ReadSettingsForm() const {
+  return impl_->Session.ReadSettingsForm();
+}
+
+core::TSettingsApplied TViewerModel::SaveSettingsForm(const core::TSettingsForm& form, bool tiny,
+                                                      bool pathEdited) {
+  core::TSettingsApplied applied;
+  impl_->Guard([&] { applied = impl_->Session.SaveSettingsForm(form, tiny, pathEdited); });
+  return applied;
 }
 
 int TViewerModel::RotationIndex() const {
-  return impl_->RotationIndex;
+  return impl_->Session.RotationIndex();
 }
 
 void TViewerModel::SetRotationIndex(int index) {
-  impl_->RotationIndex = index;
+  impl_->Session.SetRotationIndex(index);
 }
 
 }  // namespace orvex::viewer

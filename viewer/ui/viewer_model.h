@@ -13,6 +13,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "viewer/core/viewer_session.h"
 
 namespace orvex::viewer {
 
@@ -24,6 +27,14 @@ QLocale ViewerLocale();
 class TWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// One item the tray menu gets at pop-up time after its designed ones.
+struct TTrayItem {
+  int Tag = 0;
+  QString Caption;
+  bool Separator = false;
+  bool Enabled = true;
 };
 
 // What the grid shows for one channel and date. Rows are counted as the grid counts
@@ -58,6 +69,21 @@ class TViewerModel {
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
 
+  // The start-up steps after a good load, in their order (the core session's).
+  void StartWindow(core::TStartupWindow& window);
+
+  // The settings each place reads, with that place's default (the core session's).
+  int StartChannel() const;
+  int StoredTop(int current) const;
+  int StoredLeft(int current) const;
+  bool StartRolled() const;
+  bool StartMinimized() const;
+  bool InformerShown() const;
+  bool WatchChannelEnabled(bool tiny) const;
+  bool SpaceTogglesWatch(bool tiny) const;
+  // Shut-down: Top, then Left; throws TWriteError.
+  void StorePosition(int top, int left);
+
   // Loads the control file named in the settings. On failure returns false and gives the
   // whole message box text ("path(line): message").
   bool ReadControlFile(QString& error);
@@ -77,6 +103,16 @@ class TViewerModel {
   QString TrayLine(int channel) const;
   QString InformerLine(int channel) const;
   QString NoWatchesLine() const;
+  // The tray menu's items built at pop-up time.
+  std::vector<TTrayItem> TrayItems() const;
+  // The channel of the informer's next line; -1 when there is none.
+  int InformerChannel(int selected, bool byTimer, bool tiny);
+
+  // The settings dialog's values, and their saving in the dialog's order; a refused write
+  // throws TWriteError and leaves the rest undone.
+  core::TSettingsForm ReadSettingsForm() const;
+  core::TSettingsApplied SaveSettingsForm(const core::TSettingsForm& form, bool tiny,
+                                          bool pathEdited);
 
   int RotationIndex() const;
   void SetRotationIndex(int index);

@@ -1,0 +1,167 @@
+#include "viewer/core/viewer_session.h"
+
+#include "viewer/core/codepage.h"
+
+namespace orvex::viewer::core {
+
+namespace {
+
+constexpr const char* kDefaultChannelKey = "DefaultChannel";
+constexpr const char* kTopKey = "Top";
+constexpr const char* kLeftKey = "Left";
+constexpr const char* kStartMinimizedKey = "StartMinimized";
+constexpr const char* kStartRolledKey = "StartRolled";
+constexpr const char* kInformerKey = "Informer";
+constexpr const char* kOneChannelKey = "OneChannelWhileRoll";
+
+}  // namespace
+
+TViewerSession::TViewerSession(std::string iniPath, TClock clock, TErrorSink errors,
+                               std::unique_ptr<TLocale> locale)
+    : Settings_(iniPath),
+      Clock_(std::move(clock)),
+      Errors_(std::move(errors)),
+      Locale_(locale ? std::move(locale) : std::make_unique<TRussianLocale>()) {}
+
+bool TViewerSession::ReadControlFile(std::string& error) {
+  Control_ = {};
+  Store_.reset();
+  const std::optional<TControlError> failure = core::ReadControlFile(Settings_, Control_);
+  if (failure) {
+    Control_ = {};
+    error = failure->Text();
+    return false;
+  }
+  Store_.emplace(Control_.TargetDir, [this](const std::string& caption, const std::string& text) {
+    if (Errors_) Errors_(caption, text);
+  });
+  return true;
+}
+
+void TViewerSession::StartWindow(TStartupWindow& window) {
+  window.ShowChannels(Channels());
+  window.SelectChannel(StartChannel());
+  window.SetColumnWidths();
+  window.ShowDate(Now().Date);
+  window.ChannelSelectorChange();
+  RotationIndex_ = -1;
+  window.StartInformer();
+  window.MoveTo(StoredLeft(window.Left()), StoredTop(window.Top()));
+  window.ShowInformer(InformerShown());
+  if (StartRolled()) window.SetTiny(true);
+}
+
+int TViewerSession::StartChannel() const {
+  const int wanted = Settings_.ReadInteger(kGeneral, kDefaultChannelKey, 0);
+  return wanted >= 0 && wanted < ChannelCount() ? wanted : 0;
+}
+
+int TViewerSession::StoredTop(int current) const {
+  return Settings_.ReadInteger(kGeneral, kTopKey, current);
+}
+
+int TViewerSession::StoredLeft(int current) const {
+  return Settings_.ReadInteger(kGeneral, kLeftKey, current);
+}
+
+bool TViewerSession::StartRolled() const {
+  return Settings_.ReadBool(kGeneral, kStartRolledKey, false);
+}
+
+bool TViewerSession::StartMinimized() const {
+  return Settings_.ReadBool(kGeneral, kStartMinimizedKey, false);
+}
+
+bool TViewerSession::InformerShown() const {
+  return Settings_.ReadBool(kGeneral, kInformerKey, true);
+}
+
+void TViewerSession::StorePosition(int top, int left) {
+  Settings_.WriteInteger(kGeneral, kTopKey, top);
+  Settings_.WriteInteger(kGeneral, kLeftKey, left);
+}
+
+void TViewerSession::SetWatched(int index, bool watched) {
+  core::SetWatched(Control_.ChannelList.at(index), watched, Settings_);
+}
+
+bool TViewerSession::WatchChannelEnabled(bool tiny) const {
+  // Only tiny mode reads the key, and there with false as its default.
+  return !(tiny && Settings_.ReadBool(kGeneral, kOneChannelKey, false));
+}
+
+TDayGrid TViewerSession::DayGrid(int channel, const TDate& date) const {
+  return ShowDay(*Store_, Channel(channel), date, Now(), *Locale_);
+}
+
+int TViewerSession::RowToSelect(int wanted, int rowCount) {
+  if (wanted >= 1 && wanted < rowCount) return wanted;
+  return rowCount - 1 >= 1 ? rowCount - 1 : 1;
+}
+
+std::string TViewerSession::TrayLine(int channel) const {
+  return core::TrayLine(*Store_, Channel(channel), Now());
+}
+
+std::string TViewerSession::InformerLine(int channel) const {
+  return core::InformerLine(*Store_, Channel(channel), Now());
+}
+
+int TViewerSession::InformerChannel(int selected, bool byTimer, bool tiny) {
+  // Tiny mode reads the key here with true as its default.
+  if (!byTimer || (tiny && Settings_.ReadBool(kGeneral, kOneChannelKey, true))) return selected;
+  const int watched = NextWatchedChannel();
+  return watched >= 0 ? watched : selected;
+}
+
+std::vector<TTrayItem> TViewerSession::TrayItems() const {
+  std::vector<TTrayItem> items;
+  int counted = 0;
+  for (int i = 0; i < ChannelCount(); ++i) {
+    const TChannel& channel = Channel(i);
+    if (!channel.Watched) continue;
+    ++counted;
+    items.push_back({i + 1, TrayLine(i), false, true});
+    if (channel.Divider) items.push_back({kTrayTagSeparator, "-", true, true});
+  }
+  // A divider after the last watched channel leaves no trailing separator.
+  if (!items.empty() && items.back().Separator) items.pop_back();
+  if (counted == 0) items.push_back({kTrayTagSeparator, NoWatchesLine(), false, false});
+  return items;
+}
+
+int TViewerSession::NextWatchedChannel() {
+  return core::NextWatchedChannel(Control_.ChannelList, RotationIndex_);
+}
+
+TSettingsForm TViewerSession::ReadSettingsForm() const {
+  TSettingsForm form;
+  const int index = Settings_.ReadInteger(kGeneral, kDefaultChannelKey, 0);
+  form.DefaultChannel = index >= 0 && index < ChannelCount() ? index : -1;
+  form.StartMinimized = Settings_.ReadBool(kGeneral, kStartMinimizedKey, false);
+  form.StartRolled = Settings_.ReadBool(kGeneral, kStartRolledKey, false);
+  form.Informer = Settings_.ReadBool(kGeneral, kInformerKey, true);
+  form.OneChannelWhileRoll = Settings_.ReadBool(kGeneral, kOneChannelKey, true);
+  form.ControlFile = ControlFilePath(Settings_);
+  return form;
+}
+
+TSettingsApplied TViewerSession::SaveSettingsForm(const TSettingsForm& form, bool tiny,
+                                                  bool pathEdited) {
+  Settings_.WriteInteger(kGeneral, kDefaultChannelKey, form.DefaultChannel);
+  Settings_.WriteBool(kGeneral, kStartMinimizedKey, form.StartMinimized);
+  Settings_.WriteBool(kGeneral, kStartRolledKey, form.StartRolled);
+  Settings_.WriteBool(kGeneral, kInformerKey, form.Informer);
+  Settings_.WriteBool(kGeneral, kOneChannelKey, form.OneChannelWhileRoll);
+  Settings_.WriteString(kGeneral, kControlFileKey, form.ControlFile);
+  TSettingsApplied applied;
+  if (tiny) {
+    applied.WatchChannelEnabled = !form.OneChannelWhileRoll;
+  } else {
+    applied.InformerVisible = form.Informer;
+  }
+  applied.RestartMessage = pathEdited;
+  return applied;
+}
+
+}  // namespace orvex::viewer::core

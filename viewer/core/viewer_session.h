@@ -1,0 +1,192 @@
+// What every face of the viewer does alike, below its windows: the settings file with the
+// default of each reading place, the control-file load, the grid, the informer's and the
+// tray menu's lines and choices. Texts are 1251 bytes, dates plain; a face only turns
+// them into what its toolkit shows. Nothing is cached: every call reads orvexv.ini and
+// the store at that moment.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/core/calendar.h"
+#include "viewer/core/calendar_names.h"
+#include "viewer/core/control_file.h"
+#include "viewer/core/day_view.h"
+#include "viewer/core/errors.h"
+#include "viewer/core/programmes.h"
+#include "viewer/core/settings_file.h"
+
+namespace orvex::viewer::core {
+
+// The designed window: outer place of the main window before any setting, client sizes.
+inline constexpr int kDesignedLeft = 191;
+inline constexpr int kDesignedTop = 137;
+inline constexpr int kClientWidth = 589;
+inline constexpr int kDesignedClientHeight = 351;
+inline constexpr int kNormalClientHeight = 350;
+inline constexpr int kTinyClientHeight = 40;
+
+// Timers: the informer's next line, its one-pixel steps, the start-up tick.
+inline constexpr int kInformerInterval = 1000;
+inline constexpr int kInformerStep = 31;
+inline constexpr int kStartupInterval = 1;
+
+// Tags of the tray menu's items: 0 the designed ones, 1..n a channel (index + 1), 729
+// the separators and the "nothing watched" line built at pop-up time.
+inline constexpr int kTrayTagDesigned = 0;
+inline constexpr int kTrayTagSeparator = 729;
+
+// One item the tray menu gets at pop-up time, after its designed ones.
+struct TTrayItem {
+  int Tag = kTrayTagSeparator;
+  std::string Caption;  // 1251; "-" for a separator
+  bool Separator = false;
+  bool Enabled = true;
+
+  friend bool operator==(const TTrayItem&, const TTrayItem&) = default;
+};
+
+// What the settings dialog shows and, after OK, stores.
+struct TSettingsForm {
+  int DefaultChannel = 0;  // -1: none selected
+  bool StartMinimized = false;
+  bool StartRolled = false;
+  bool Informer = true;
+  bool OneChannelWhileRoll = true;
+  std::string ControlFile = kDefaultControlFile;
+};
+
+// What the window does once the dialog's values are stored.
+struct TSettingsApplied {
+  std::optional<bool> InformerVisible;      // normal mode: the informer shown or hidden
+  std::optional<bool> WatchChannelEnabled;  // tiny mode: the check box
+  bool RestartMessage = false;              // the control-file path was edited
+};
+
+// What only a window can do at the steps of its start-up; TViewerSession::StartWindow
+// calls them in their order.
+class TStartupWindow {
+ public:
+  virtual ~TStartupWindow() = default;
+  // The channel selector's items, in list order.
+  virtual void ShowChannels(const std::vector<TChannel>& channels) = 0;
+  virtual void SelectChannel(int index) = 0;
+  // The grid's columns: the time 40 wide, the programme the rest less 6.
+  virtual void SetColumnWidths() = 0;
+  // The date selector's date, without raising its change event.
+  virtual void ShowDate(const TDate& date) = 0;
+  // Fills the grid and sets the check box, as a change of channel does.
+  virtual void ChannelSelectorChange() = 0;
+  // The 1000 ms timer of the informer's next line.
+  virtual void StartInformer() = 0;
+  // The window's outer top-left, as Top and Left are stored.
+  virtual int Left() const = 0;
+  virtual int Top() const = 0;
+  virtual void MoveTo(int left, int top) = 0;
+  virtual void ShowInformer(bool shown) = 0;
+  virtual void SetTiny(bool tiny) = 0;
+};
+
+class TViewerSession {
+ public:
+  using TClock = std::function<TNow()>;
+
+  // iniPath: "orvexv.ini" already made absolute; clock: "now" for every lookup; errors:
+  // where damaged programme files are reported; locale: the grid heading's names (a
+  // Russian one when none is given).
+  TViewerSession(std::string iniPath, TClock clock, TErrorSink errors,
+                 std::unique_ptr<TLocale> locale = nullptr);
+
+  TNow Now() const { return Clock_(); }
+  TSettingsFile& Settings() { return Settings_; }
+  const TSettingsFile& Settings() const { return Settings_; }
+
+  // --- start-up: the window opens the session (the settings file), measures its caption,
+  // then ReadControlFile and, after a good load, StartWindow
+
+  // Loads the control file named in the settings, storing each watch flag. On failure
+  // gives the error box's text (path, "(", line, "): ", message) and keeps no channel.
+  bool ReadControlFile(std::string& error);
+  // The steps after a good load, in order: the channels and the start channel, the
+  // columns, today's date, the grid and check box, the rotation from its start, the
+  // informer's timer, the stored place, the informer shown or not, tiny mode.
+  void StartWindow(TStartupWindow& window);
+
+  // General/DefaultChannel [0]; a stored index beyond the list selects the first channel,
+  // so that the grid, the check box and the informer always have one.
+  int StartChannel() const;
+  // General/Top and General/Left, the current place as default.
+  int StoredTop(int current) const;
+  int StoredLeft(int current) const;
+  // General/StartRolled [false], read at start-up.
+  bool StartRolled() const;
+  // General/StartMinimized [false], read at the first tick of the start-up timer.
+  bool StartMinimized() const;
+  // General/Informer [true]: at start-up and when leaving tiny mode.
+  bool InformerShown() const;
+  // Shut-down: General/Top, then General/Left. Throws TSettingsWriteError.
+  void StorePosition(int top, int left);
+
+  // --- channels
+
+  int ChannelCount() const { return static_cast<int>(Control_.ChannelList.size()); }
+  const std::vector<TChannel>& Channels() const { return Control_.ChannelList; }
+  const TChannel& Channel(int index) const { return Control_.ChannelList.at(index); }
+  // Sets the flag and stores it under Watches; throws TSettingsWriteError and then the
+  // flag stays as it was.
+  void SetWatched(int index, bool watched);
+
+  // --- tiny mode and the keys that depend on it
+
+  // The watch check box: disabled in tiny mode when General/OneChannelWhileRoll [false].
+  bool WatchChannelEnabled(bool tiny) const;
+  // Space in the channel selector toggles the check box unless the same holds.
+  bool SpaceTogglesWatch(bool tiny) const { return WatchChannelEnabled(tiny); }
+
+  // --- the grid, the informer and the tray menu
+
+  // The grid for a channel on a date; a damaged programme file goes to the error sink.
+  TDayGrid DayGrid(int channel, const TDate& date) const;
+  // The grid row to select among `rowCount` rows (the heading counted): the wanted one,
+  // else the last, else row 1.
+  static int RowToSelect(int wanted, int rowCount);
+
+  std::string TrayLine(int channel) const;
+  std::string InformerLine(int channel) const;
+
+  // The channel whose line the informer starts next. byTimer: the timer's tick, not a
+  // direct call after a change of channel in tiny mode. -1 when there is none.
+  int InformerChannel(int selected, bool byTimer, bool tiny);
+
+  // The items the tray menu gets after its designed ones at each pop-up.
+  std::vector<TTrayItem> TrayItems() const;
+
+  int RotationIndex() const { return RotationIndex_; }
+  void SetRotationIndex(int index) { RotationIndex_ = index; }
+  // The next watched channel after RotationIndex, wrapping; -1 when none is watched.
+  int NextWatchedChannel();
+
+  // --- the settings dialog
+
+  // The dialog's values from the file: General/DefaultChannel [0] (-1 when it names no
+  // channel), StartMinimized [false], StartRolled [false], Informer [true],
+  // OneChannelWhileRoll [true], "orvex.ctl" ["orvex.ctl"].
+  TSettingsForm ReadSettingsForm() const;
+  // Stores the values in the dialog's order and tells what the window applies. A refused
+  // write throws TSettingsWriteError: the later keys are not written, nothing applies.
+  TSettingsApplied SaveSettingsForm(const TSettingsForm& form, bool tiny, bool pathEdited);
+
+ private:
+  TSettingsFile Settings_;
+  TClock Clock_;
+  TErrorSink Errors_;
+  std::unique_ptr<TLocale> Locale_;
+  TControl Control_;
+  std::optional<TStore> Store_;
+  int RotationIndex_ = -1;
+};
+
+}  // namespace orvex::viewer::core

@@ -1,0 +1,203 @@
+#include "viewer/core/viewer_session.h"
+
+#include <gtest/gtest.h>
+
+#include "viewer/core/core_test_support.h"
+
+namespace orvex::viewer::core {
+namespace {
+
+using test_support::ReadBytes;
+using test_support::TScratchDir;
+using test_support::U;
+using test_support::WriteBytes;
+using test_support::WriteTopic;
+
+const TDate kSunday{2023, 7, 2};
+
+class ViewerSessionTest : public ::testing::Test {
+ protected:
+  ViewerSessionTest() : Dir_("viewer_session") {}
+
+  // orvex.ctl of these channel lines (UTF-8 here, 866 on disk) over the scratch store.
+  void Control(const std::vector<std::string>& channels) {
+    std::string text = Cp866("TARGET \"" + Dir_ / "store" + "\"") + "\r\n";
+    for (const std::string& line : channels) text += Cp866(line) + "\r\n";
+    WriteBytes(Dir_ / "orvex.ctl", text);
+  }
+
+  void Ini(const std::string& text) { WriteBytes(Dir_ / "orvexv.ini", text); }
+
+  // A session started in the scratch folder, the control file loaded.
+  TViewerSession& Start() {
+    Session_ = std::make_unique<TViewerSession>(
+        Dir_ / "orvexv.ini", [this] { return Now_; },
+        [this](const std::string& caption, const std::string& text) {
+          Errors_.push_back(U(caption) + ": " + U(text));
+        });
+    Session_->Settings().WriteString(kGeneral, kControlFileKey, Dir_ / "orvex.ctl");
+    std::string error;
+    EXPECT_TRUE(Session_->ReadControlFile(error)) << U(error);
+    return *Session_;
+  }
+
+  static std::vector<std::string> Captions(const std::vector<TTrayItem>& items) {
+    std::vector<std::string> captions;
+    for (const TTrayItem& item : items) {
+      captions.push_back(std::to_string(item.Tag) + " " + U(item.Caption) +
+                         (item.Enabled ? "" : " (disabled)"));
+    }
+    return captions;
+  }
+
+  TScratchDir Dir_;
+  TNow Now_{kSunday, 21, 5};
+  std::vector<std::string> Errors_;
+  std::unique_ptr<TViewerSession> Session_;
+};
+
+TEST_F(ViewerSessionTest, AControlFileErrorGivesTheBoxTextAndNoChannels) {
+  TViewerSession session(
+      Dir_ / "orvexv.ini", [this] { return Now_; }, nullptr);
+  session.Settings().WriteString(kGeneral, kControlFileKey, Dir_ / "absent.ctl");
+  std::string error;
+  EXPECT_FALSE(session.ReadControlFile(error));
+  EXPECT_EQ(U(error), Dir_ / "absent.ctl" + "(0): не смогли открыть");
+  EXPECT_EQ(session.ChannelCount(), 0);
+}
+
+TEST_F(ViewerSessionTest, TrayItemsFollowTheWatchedChannelsAndTheirDividers) {
+  Control({"CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +", "CHANNEL + \"ntv\" \"НТВ\"",
+           "CHANNEL + \"rtr\" \"РТР\" \"РТР\" +", "DIVIDER \"ort\"", "DIVIDER \"rtr\""});
+  WriteTopic(Dir_ / "store", kSunday, "ort", {"06:00 Утро", "21:00 Время"});
+  WriteTopic(Dir_ / "store", kSunday, "rtr", {"22:00 Ночь"});
+  TViewerSession& session = Start();
+  // A divider after the last watched channel leaves no separator behind.
+  EXPECT_EQ(Captions(session.TrayItems()),
+            (std::vector<std::string>{"1 Первый канал: Время (21:00)", "729 -", "3 РТР: ничего"}));
+  session.SetWatched(0, false);
+  session.SetWatched(2, false);
+  EXPECT_EQ(Captions(session.TrayItems()),
+            (std::vector<std::string>{"729 наблюдение отключено (disabled)"}));
+}
+
+TEST_F(ViewerSessionTest, InformerChannelRotatesOrStaysOnTheSelectedOne) {
+  Control(
+      {"CHANNEL + \"a\" \"A\" \"A\" +", "CHANNEL + \"b\" \"B\"", "CHANNEL + \"c\" \"C\" \"C\" +"});
+  TViewerSession& session = Start();
+  struct Step {
+    bool ByTimer;
+    bool Tiny;
+    int Expected;
+  };
+  // Normal mode rotates over the watched ones; tiny mode (key absent: true) and a direct
+  // call keep to the selected channel without moving the rotation.
+  const Step steps[] = {
+      {true, false, 0}, {true, false, 2}, {true, true, 1}, {false, false, 1}, {true, false, 0}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(session.InformerChannel(1, step.ByTimer, step.Tiny), step.Expected);
+  }
+  Ini("[General]\r\nOneChannelWhileRoll=0\r\n");
+  EXPECT_EQ(session.InformerChannel(1, true, true), 2);
+  session.SetWatched(0, false);
+  session.SetWatched(2, false);
+  EXPECT_EQ(session.InformerChannel(1, true, false), 1);  // none watched: the selected one
+}
+
+TEST_F(ViewerSessionTest, EachSettingIsReadWithTheDefaultOfItsPlace) {
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  // Without the keys: the designed start, and the two defaults of OneChannelWhileRoll.
+  EXPECT_EQ(session.StartChannel(), 0);
+  EXPECT_EQ(session.StoredTop(137), 137);
+  EXPECT_FALSE(session.StartRolled());
+  EXPECT_FALSE(session.StartMinimized());
+  EXPECT_TRUE(session.InformerShown());
+  EXPECT_TRUE(session.WatchChannelEnabled(true));
+  EXPECT_TRUE(session.SpaceTogglesWatch(true));
+  const TSettingsForm defaults = session.ReadSettingsForm();
+  EXPECT_EQ(defaults.DefaultChannel, 0);
+  EXPECT_TRUE(defaults.Informer);
+  EXPECT_TRUE(defaults.OneChannelWhileRoll);
+  EXPECT_EQ(defaults.ControlFile, Dir_ / "orvex.ctl");
+
+  session.Settings().WriteInteger(kGeneral, "DefaultChannel", 5);
+  session.Settings().WriteBool(kGeneral, "OneChannelWhileRoll", true);
+  EXPECT_EQ(session.StartChannel(), 0);                      // beyond the list: the first channel
+  EXPECT_EQ(session.ReadSettingsForm().DefaultChannel, -1);  // the dialog selects none
+  EXPECT_FALSE(session.WatchChannelEnabled(true));
+  EXPECT_TRUE(session.WatchChannelEnabled(false));
+}
+
+TEST_F(ViewerSessionTest, SavingTheDialogWritesInOrderAndTellsWhatApplies) {
+  Control({"CHANNEL + \"a\" \"A\""});
+  TViewerSession& session = Start();
+  Ini("");
+  TSettingsForm form;
+  form.DefaultChannel = -1;
+  form.Informer = false;
+  form.ControlFile = "tv.ctl";
+  const TSettingsApplied normal = session.SaveSettingsForm(form, false, true);
+  EXPECT_EQ(ReadBytes(Dir_ / "orvexv.ini"),
+            "[General]\r\nDefaultChannel=-1\r\nStartMinimized=0\r\nStartRolled=0\r\n"
+            "Informer=0\r\nOneChannelWhileRoll=1\r\norvex.ctl=tv.ctl\r\n");
+  EXPECT_EQ(normal.InformerVisible, false);
+  EXPECT_FALSE(normal.WatchChannelEnabled.has_value());
+  EXPECT_TRUE(normal.RestartMessage);
+  const TSettingsApplied tiny = session.SaveSettingsForm(form, true, false);
+  EXPECT_FALSE(tiny.InformerVisible.has_value());
+  EXPECT_EQ(tiny.WatchChannelEnabled, false);
+  EXPECT_FALSE(tiny.RestartMessage);
+}
+
+TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
+  class TRecorder final : public TStartupWindow {
+   public:
+    std::vector<std::string> Steps;
+    void ShowChannels(const std::vector<TChannel>& channels) override {
+      Steps.push_back("channels " + std::to_string(channels.size()));
+    }
+    void SelectChannel(int index) override { Steps.push_back("select " + std::to_string(index)); }
+    void SetColumnWidths() override { Steps.push_back("columns"); }
+    void ShowDate(const TDate& date) override {
+      Steps.push_back("date " + std::to_string(date.Day));
+    }
+    void ChannelSelectorChange() override { Steps.push_back("channel change"); }
+    void StartInformer() override { Steps.push_back("informer timer"); }
+    int Left() const override { return 191; }
+    int Top() const override { return 137; }
+    void MoveTo(int left, int top) override {
+      Steps.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+    }
+    void ShowInformer(bool shown) override { Steps.push_back(shown ? "informer" : "no informer"); }
+    void SetTiny(bool tiny) override { Steps.push_back(tiny ? "tiny" : "normal"); }
+  };
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  session.SetRotationIndex(1);
+  TRecorder first;
+  session.StartWindow(first);
+  EXPECT_EQ(first.Steps, (std::vector<std::string>{"channels 2", "select 0", "columns", "date 2",
+                                                   "channel change", "informer timer",
+                                                   "move 191,137", "informer"}));
+  EXPECT_EQ(session.RotationIndex(), -1);
+  session.Settings().WriteInteger(kGeneral, "DefaultChannel", 1);
+  session.Settings().WriteInteger(kGeneral, "Top", 0x1F);
+  session.Settings().WriteBool(kGeneral, "Informer", false);
+  session.Settings().WriteBool(kGeneral, "StartRolled", true);
+  TRecorder second;
+  session.StartWindow(second);
+  EXPECT_EQ(second.Steps, (std::vector<std::string>{"channels 2", "select 1", "columns", "date 2",
+                                                    "channel change", "informer timer",
+                                                    "move 191,31", "no informer", "tiny"}));
+}
+
+TEST(ViewerSession, RowToSelectFallsBackToTheLastRowThenTheFirst) {
+  EXPECT_EQ(TViewerSession::RowToSelect(3, 5), 3);
+  EXPECT_EQ(TViewerSession::RowToSelect(7, 5), 4);
+  EXPECT_EQ(TViewerSession::RowToSelect(0, 5), 4);
+  EXPECT_EQ(TViewerSession::RowToSelect(2, 1), 1);
+}
+
+}  // namespace
+}  // namespace orvex::viewer::core

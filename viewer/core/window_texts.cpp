@@ -1,0 +1,47 @@
+#include "viewer/core/window_texts.h"
+
+#include "viewer/core/codepage.h"
+
+namespace orvex::viewer::core {
+
+const TWindowTexts& WindowTexts() {
+  static const TWindowTexts texts{
+      .MainCaption = W("Orvex viewer"),
+      .DateHint = W("Выбор даты"),
+      .WatchHint = W("Наблюдать за текущим каналом"),
+      .ChannelHint = W("Выберите канал"),
+      .InformerHint = W("То, что сейчас идет на каналах..."),
+      .SwitchHint = W("Уменьшить/развернуть окно Orvexv"),
+      .MinimizeHint = W("Минимизировать Orvex"),
+      .MenuHint = W("Меню"),
+      .MenuOrvex = W("&Orvex"),
+      .MenuAbout = W("&Об авторе..."),
+      .MenuSettings = W("&Настройки..."),
+      .MenuQuit = W("Закр&ыть..."),
+      .AboutCaption = W("Об авторе"),
+      .AboutText = W("Orvex viewer\nversion 2.03\n\n"
+                     "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
+                     "наблюдение за каналами."),
+      .RestartCaption = W("Внимание"),
+      .RestartText = W("Для вступления изменений в силу вы должны перезапустить Orvex viewer."),
+      .SettingsCaption = W("Настройки"),
+      .StartChannelFrame = W(" Канал при запуске "),
+      .OptionsFrame = W(" Опции  "),
+      .StartMinimized = W("запускаться minimized"),
+      .StartRolled = W("tiny при запуске"),
+      .EnableInformer = W("показывать informer"),
+      .OneChannelWhileRoll = W("один канал пока tiny"),
+      .StartMinimizedHint = W("запускать Orvex viewer минимизированным"),
+      .StartRolledHint = W("запускать Orvex viewer \"уменьшенным\""),
+      .EnableInformerHint = W("показывать informer (не имеет значения, если OrvexV \"уменьшен\")"),
+      .OneChannelWhileRollHint = W("\"крутить\" программы для всех помеченых для наблюдения "
+                                   "каналов либо только текущего (распространяется только на "
+                                   "tiny-режим)"),
+      .ControlFileLabel = W("Путь к конфигу Orvex:"),
+      .Ok = "OK",
+      .Cancel = "Cancel",
+  };
+  return texts;
+}
+
+}  // namespace orvex::viewer::core

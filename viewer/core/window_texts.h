@@ -1,0 +1,51 @@
+// The texts of the viewer's windows, in 1251, for every face alike: captions, hints,
+// menu items and message boxes.
+#pragma once
+
+#include <string>
+
+namespace orvex::viewer::core {
+
+struct TWindowTexts {
+  // The main window and the application's title.
+  std::string MainCaption;
+  std::string DateHint;
+  std::string WatchHint;
+  std::string ChannelHint;
+  std::string InformerHint;
+  std::string SwitchHint;
+  std::string MinimizeHint;
+  std::string MenuHint;
+
+  // The tray menu's designed items; "&" marks the access key.
+  std::string MenuOrvex;
+  std::string MenuAbout;
+  std::string MenuSettings;
+  std::string MenuQuit;
+
+  // Message boxes.
+  std::string AboutCaption;
+  std::string AboutText;
+  std::string RestartCaption;
+  std::string RestartText;
+
+  // The settings dialog.
+  std::string SettingsCaption;
+  std::string StartChannelFrame;
+  std::string OptionsFrame;
+  std::string StartMinimized;
+  std::string StartRolled;
+  std::string EnableInformer;
+  std::string OneChannelWhileRoll;
+  std::string StartMinimizedHint;
+  std::string StartRolledHint;
+  std::string EnableInformerHint;
+  std::string OneChannelWhileRollHint;
+  std::string ControlFileLabel;
+  std::string Ok;
+  std::string Cancel;
+};
+
+const TWindowTexts& WindowTexts();
+
+}  // namespace orvex::viewer::core

@@ -1,0 +1,20 @@
+// Resource ids of orvexv.exe, shared by the resource script and the code.
+#pragma once
+
+// Pictures: the PNG files of the Qt viewer, as raw data.
+#define IDP_ORVEXV 101
+#define IDP_SWITCH 102
+#define IDP_MINIMIZE 103
+#define IDP_MENU 104
+
+// The settings dialog and its controls.
+#define IDD_SETTINGS 200
+#define IDC_FRAME1 201
+#define IDC_DEFAULT_CHANNEL 202
+#define IDC_FRAME2 203
+#define IDC_START_MINIMIZED 204
+#define IDC_START_ROLLED 205
+#define IDC_ENABLE_INFORMER 206
+#define IDC_ONE_CHANNEL 207
+#define IDC_LABEL1 208
+#define IDC_ORVEXCTL 209

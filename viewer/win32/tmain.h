@@ -1,0 +1,135 @@
+// The main window over the Win32 API: the top row of controls, the programme grid, the
+// informer, the tray icon with its menu, and tiny mode. Handlers carry the names of the
+// window's design; what they do alike with the Qt face comes from the core's session.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "viewer/win32/informer.h"
+#include "viewer/core/viewer_session.h"
+
+namespace orvex::viewer::win32 {
+
+class TMain final : private core::TStartupWindow {
+ public:
+  explicit TMain(HINSTANCE instance);
+  ~TMain();
+  TMain(const TMain&) = delete;
+  TMain& operator=(const TMain&) = delete;
+
+  // Start-up; false when the control file failed and the viewer must end.
+  bool FormCreate();
+  // The message loop until the main window has been closed; the program's exit code.
+  int Run();
+
+  bool IsTiny() const;
+  void SetTiny(bool tiny) override;
+  void RestoreWindow();
+  void MinimizeToTray();
+
+  HWND Handle() const { return Window_; }
+  core::TViewerSession& Session() { return *Session_; }
+  TInformer& Informer() { return *Informer_; }
+  HWND WatchChannel() const { return WatchChannel_; }
+  HFONT Font() const { return Font_; }
+
+  // A box of this window, texts in 1251.
+  void Box(const std::string& caption, const std::string& text, UINT icon) const;
+
+ private:
+  // The tray icon's mouse messages.
+  static constexpr UINT kTrayMessage = WM_APP + 1;
+  static constexpr UINT kTrayIconId = 1;
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Notify(const NMHDR& header, LPARAM lParam);
+  void BuildForm();
+  void BuildTrayMenu();
+  void AddHint(HWND control, const std::string& hint);
+  void ShowTrayIcon();
+  void HideTrayIcon();
+  void MeasureCaptionOffset();
+  // Key preview: true when the key is taken.
+  bool PreviewKey(const MSG& message);
+
+  void FormDestroy();
+  void FormKeyDown(WPARAM key);
+  void ChannelSelectorKeyDown(WPARAM key);
+  void ContentKeyDown(WPARAM key);
+  void DateSelectorChange();
+  void ChannelSelectorChange() override;
+  void WatchChannelClick();
+  void SwitchButtonClick();
+  void MinimizeButtonClick();
+  void AppEventsMinimize();
+  void StartupTimer();
+  void menuOrvexClick();
+  void menuAboutClick();
+  void menuSettingsClick();
+  void menuQuitClick();
+  void TrayerClick(LPARAM mouse);
+  void TrayerMenuPopup();
+  void AddTrayItem(const core::TTrayItem& item);
+  void TrayItemClick(int tag);
+  void InformationerTimer(bool byTimer);
+  void ShowDay();
+  // Drops the tray menu at a screen point and carries out the chosen item.
+  void PopupTrayMenu(POINT at, UINT alignment);
+
+  // Start-up steps the session calls.
+  void ShowChannels(const std::vector<core::TChannel>& channels) override;
+  void SetColumnWidths() override;
+  void ShowDate(const core::TDate& date) override;
+  void StartInformer() override;
+  int Left() const override;
+  int Top() const override;
+  void MoveTo(int left, int top) override;
+  void ShowInformer(bool shown) override;
+
+  int SelectedChannel() const;
+  void SelectChannel(int index) override;
+  core::TDate SelectedDate() const;
+  void SelectContentRow(int row);
+  int ContentRowCount() const;
+  // Runs a handler; a refused settings write shows its text and skips the rest.
+  void Guarded(const std::function<void()>& handler);
+
+  HINSTANCE Instance_;
+  std::unique_ptr<core::TViewerSession> Session_;
+  HWND Window_ = nullptr;
+  HWND DateSelector_ = nullptr;
+  HWND WatchChannel_ = nullptr;
+  HWND ChannelSelector_ = nullptr;
+  std::unique_ptr<TInformer> Informer_;
+  HWND SwitchButton_ = nullptr;
+  HWND MinimizeButton_ = nullptr;
+  HWND menuButton_ = nullptr;
+  HWND Content_ = nullptr;
+  HWND Hints_ = nullptr;
+  HMENU TrayerMenu_ = nullptr;
+  HFONT Font_ = nullptr;
+  HFONT DateFont_ = nullptr;
+  HFONT GridFont_ = nullptr;
+  HICON AppIcon_ = nullptr;
+  HICON SmallIcon_ = nullptr;
+  HICON SwitchPicture_ = nullptr;
+  HICON MinimizePicture_ = nullptr;
+  HICON MenuPicture_ = nullptr;
+  HIMAGELIST RowHeight_ = nullptr;
+  UINT TaskbarCreated_ = 0;
+  int CaptionOffset_ = 0;
+  bool TrayShown_ = false;
+  bool Created_ = false;
+  bool FillingDate_ = false;
+  std::vector<int> TrayTags_;  // the tag of each menu command id from kTrayCommandBase on
+};
+
+}  // namespace orvex::viewer::win32

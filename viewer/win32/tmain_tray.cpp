@@ -1,0 +1,170 @@
+// The main window's tray icon and its menu.
+#include "viewer/win32/tmain.h"
+
+#include <shellapi.h>
+
+#include "viewer/win32/wide_text.h"
+#include "viewer/core/window_texts.h"
+
+namespace orvex::viewer::win32 {
+
+namespace {
+
+// Command ids of the tray menu's designed items; built items follow from the base on.
+enum : UINT {
+  kMenuOrvex = 1,
+  kMenuDiv1,
+  kMenuAbout,
+  kMenuSettings,
+  kMenuDiv3,
+  kMenuQuit,
+  kMenuDiv2,
+  kTrayCommandBase = 1000,
+};
+
+ULONG_PTR ItemTag(HMENU menu, int position) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_DATA;
+  if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return 0;
+  return info.dwItemData;
+}
+
+}  // namespace
+
+void TMain::BuildTrayMenu() {
+  const core::TWindowTexts& texts = core::WindowTexts();
+  TrayerMenu_ = ::CreatePopupMenu();
+  const auto add = [this](UINT id, const std::string* caption) {
+    const std::wstring text = caption != nullptr ? Wide(*caption) : std::wstring();
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_DATA;
+    info.wID = id;
+    info.dwItemData = core::kTrayTagDesigned;
+    info.fType = caption == nullptr ? MFT_SEPARATOR : MFT_STRING;
+    if (caption != nullptr) {
+      info.fMask |= MIIM_STRING;
+      info.dwTypeData = const_cast<wchar_t*>(text.c_str());
+    }
+    ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
+  };
+  add(kMenuOrvex, &texts.MenuOrvex);
+  add(kMenuDiv1, nullptr);
+  add(kMenuAbout, &texts.MenuAbout);
+  add(kMenuSettings, &texts.MenuSettings);
+  add(kMenuDiv3, nullptr);
+  add(kMenuQuit, &texts.MenuQuit);
+  add(kMenuDiv2, nullptr);
+  ::SetMenuDefaultItem(TrayerMenu_, kMenuOrvex, FALSE);
+}
+
+void TMain::ShowTrayIcon() {
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = Window_;
+  icon.uID = kTrayIconId;
+  icon.uFlags = NIF_ICON | NIF_MESSAGE;
+  icon.uCallbackMessage = kTrayMessage;
+  icon.hIcon = SmallIcon_;
+  TrayShown_ = ::Shell_NotifyIconW(NIM_ADD, &icon) != FALSE;
+}
+
+void TMain::HideTrayIcon() {
+  if (!TrayShown_) return;
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = Window_;
+  icon.uID = kTrayIconId;
+  ::Shell_NotifyIconW(NIM_DELETE, &icon);
+  TrayShown_ = false;
+}
+
+void TMain::TrayerClick(LPARAM mouse) {
+  switch (LOWORD(mouse)) {
+    case WM_LBUTTONUP:
+      RestoreWindow();
+      break;
+    case WM_LBUTTONDBLCLK:
+      menuOrvexClick();  // the menu's default item
+      break;
+    case WM_RBUTTONUP: {
+      POINT at{};
+      ::GetCursorPos(&at);
+      PopupTrayMenu(at, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | TPM_RIGHTALIGN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TMain::PopupTrayMenu(POINT at, UINT alignment) {
+  TrayerMenuPopup();
+  // The menu closes when the user clicks elsewhere only while the window is in front.
+  ::SetForegroundWindow(Window_);
+  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+      TrayerMenu_, alignment | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, Window_, nullptr));
+  ::PostMessageW(Window_, WM_NULL, 0, 0);
+  switch (chosen) {
+    case 0:
+      return;
+    case kMenuOrvex:
+      menuOrvexClick();
+      return;
+    case kMenuAbout:
+      menuAboutClick();
+      return;
+    case kMenuSettings:
+      menuSettingsClick();
+      return;
+    case kMenuQuit:
+      menuQuitClick();
+      return;
+    default:
+      if (chosen >= kTrayCommandBase && chosen - kTrayCommandBase < TrayTags_.size()) {
+        TrayItemClick(TrayTags_[chosen - kTrayCommandBase]);
+      }
+      return;
+  }
+}
+
+void TMain::TrayerMenuPopup() {
+  for (int position = 0; position < ::GetMenuItemCount(TrayerMenu_);) {
+    if (ItemTag(TrayerMenu_, position) < 1) {
+      ++position;
+    } else {
+      ::DeleteMenu(TrayerMenu_, static_cast<UINT>(position), MF_BYPOSITION);
+    }
+  }
+  TrayTags_.clear();
+  for (const core::TTrayItem& item : Session_->TrayItems()) AddTrayItem(item);
+}
+
+void TMain::AddTrayItem(const core::TTrayItem& item) {
+  const std::wstring caption = Wide(item.Caption);
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_DATA | MIIM_STATE;
+  info.wID = kTrayCommandBase + static_cast<UINT>(TrayTags_.size());
+  info.dwItemData = static_cast<ULONG_PTR>(item.Tag);
+  info.fType = item.Separator ? MFT_SEPARATOR : MFT_STRING;
+  info.fState = item.Enabled ? MFS_ENABLED : MFS_DISABLED;
+  if (!item.Separator) {
+    info.fMask |= MIIM_STRING;
+    info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+  }
+  ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
+  TrayTags_.push_back(item.Tag);
+}
+
+void TMain::TrayItemClick(int tag) {
+  if (tag == core::kTrayTagDesigned || tag == core::kTrayTagSeparator) return;
+  ShowDate(Session_->Now().Date);
+  SelectChannel(tag - 1);
+  ChannelSelectorChange();
+  SetTiny(false);
+  RestoreWindow();
+}
+
+}  // namespace orvex::viewer::win32
