@@ -1,18 +1,10 @@
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "viewer/cli/orvexq.h"
 #include "common/platform.h"
 
 namespace {
-
-orvex::viewer::core::TNow SystemNow() {
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  if (!orvex::platform::LocalTime(seconds, local)) return {};
-  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
-}
 
 bool Write(std::FILE* stream, const std::string& text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
@@ -25,7 +17,7 @@ int main(int argc, char** argv) {
   // A reader that went away is a failed write, reported like any other.
   orvex::platform::PrepareStandardStreams();
   orvex::viewer::cli::TOutput output;
-  int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, SystemNow(), output);
+  int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, orvex::viewer::cli::SystemNow(), output);
   if (!Write(stdout, output.Out)) {
     output.Err += "orvexq: cannot write to standard output\n";
     code = orvex::viewer::cli::kExitUsage;

@@ -1,5 +1,9 @@
 #include "viewer/cli/orvexq.h"
 
+#include <ctime>
+
+#include "common/platform.h"
+
 #include <optional>
 
 #include "viewer/core/codepage.h"
@@ -270,6 +274,13 @@ int RunOrvexq(const std::vector<std::string>& args, const TNow& clock, TOutput& 
     output.Err += "orvexq: " + error.Message + "\nTry \"orvexq --help\".\n";
     return kExitUsage;
   }
+}
+
+core::TNow SystemNow() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  if (!platform::LocalTime(seconds, local)) return {};
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
 }
 
 std::string OneLine(std::string text) {

@@ -23,4 +23,7 @@ std::string OneLine(std::string text);
 
 int RunOrvexq(const std::vector<std::string>& args, const core::TNow& clock, TOutput& output);
 
+// The machine's local date and time, to the minute: the clock of both command-line programs.
+core::TNow SystemNow();
+
 }  // namespace orvex::viewer::cli
