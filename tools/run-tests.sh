@@ -13,18 +13,11 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev clang strace
-  libclang-rt-14-dev crashmail faketime xmltv-util qt6-base-dev libxcb1-dev xvfb xauth xdotool
-  x11-utils icewm imagemagick time bc python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Everything the steps below need, in one go (tools/ci/packages lists it by step).
+if [ "${1:-}" = --native ]; then
+  tools/ci/install-packages.sh build native
+else
+  tools/ci/install-packages.sh build native fuzz smoke win32 package format
 fi
 
 native_build() {  # dir, extra cmake arguments...
@@ -33,6 +26,11 @@ native_build() {  # dir, extra cmake arguments...
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
+
+if [ "${1:-}" != --native ]; then
+  echo "== format"
+  tools/ci/format-check.sh
+fi
 
 echo "== plain build"
 native_build "$top/build-ci" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
@@ -49,15 +47,14 @@ echo "== benchmark on small areas (figures only)"
 "$top/tools/bench/run.sh" --build "$top/build-ci" --sizes "2000 4000" --runs 1 \
   --work "$top/build-ci/bench"
 
-for step in fuzz win32 viewer-smoke package build-matrix; do
-  if [ -x "$top/.ci/$step" ]; then
-    echo "== $step"
-    case $step in
-      viewer-smoke) "$top/.ci/$step" "$top/build-ci/smoke" "$top/build-ci" ;;
-      package) "$top/.ci/$step" "$top/build-ci" ;;
-      build-matrix) "$top/.ci/$step" --except gcc:Release ;;
-      *) "$top/.ci/$step" ;;
-    esac
-  fi
-done
+echo "== fuzz"
+tools/ci/fuzz.sh
+echo "== win32"
+tools/ci/win32.sh
+echo "== viewer-smoke"
+tools/ci/viewer-smoke.sh "$top/build-ci/smoke" "$top/build-ci"
+echo "== package"
+tools/ci/package.sh "$top/build-ci"
+echo "== build-matrix"
+tools/ci/build-matrix.sh --except gcc:Release
 echo "== all tests passed"

@@ -4,7 +4,7 @@
 # reaches every edge the seeds do not already reach (hit counts are not kept apart, which
 # keeps the corpus small). Run after a long fuzz run:
 #
-#   FUZZ_SECONDS=600 FUZZ_JOBS=6 .ci/fuzz && tools/fuzz/update_corpus.sh
+#   FUZZ_SECONDS=600 FUZZ_JOBS=6 tools/ci/fuzz.sh && tools/fuzz/update_corpus.sh
 #   tools/fuzz/update_corpus.sh [FUZZ_BUILD_DIR [TARGET...]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -12,14 +12,14 @@
 # own, so the machine is left as it was; where no overlay can be mounted (a container
 # without the right to) the package is installed for real and purged afterwards.
 #
-#   .ci/package BUILD_DIR     BUILD_DIR: configured with -DCMAKE_INSTALL_PREFIX=/usr
+#   tools/ci/package.sh BUILD_DIR     BUILD_DIR: configured with -DCMAKE_INSTALL_PREFIX=/usr
 set -euo pipefail
 
 if [ "${ORVEX_PACKAGE_INSIDE:-}" = 1 ]; then
   inside=1
 else
   inside=0
-  cd "$(dirname "$0")/.."
+  cd "$(dirname "$0")/../.."
   top=$(pwd)
   build=$(realpath "${1:?usage: package BUILD_DIR}")
 fi
@@ -28,17 +28,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 fail() { echo "package: $*" >&2; exit 1; }
 
 if [ $inside = 0 ]; then
-  # dpkg-dev: dpkg-shlibdeps for cpack; crashmail and faketime make the example area.
-  packages=(dpkg-dev desktop-file-utils mandoc pkg-config binutils crashmail faketime xvfb xauth
-    xdotool)
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  tools/ci/install-packages.sh build smoke package
 
   (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log" >&2; fail "cpack failed"; }
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

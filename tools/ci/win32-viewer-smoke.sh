@@ -7,10 +7,10 @@
 # dialog closed with OK; quitting through the menu button writes the position into
 # orvexv.ini. Screenshots (orvexv-win32-main.png,
 # orvexv-win32-tray-menu.png, orvexv-win32-tiny.png; win32-failure.png when a step fails)
-# go to the first argument. Called by .ci/win32, which installs what it needs; uses the
+# go to the first argument. Called by tools/ci/win32.sh, which installs what it needs; uses the
 # Wine prefix of WINEPREFIX.
 #
-#   .ci/win32-viewer-smoke SCREENSHOT_DIR WIN32_BUILD_DIR
+#   tools/ci/win32-viewer-smoke.sh SCREENSHOT_DIR WIN32_BUILD_DIR
 set -euo pipefail
 
 if [ "${ORVEX_SMOKE_INSIDE:-}" != 1 ]; then

@@ -1,30 +1,14 @@
 #!/usr/bin/env bash
 # The Win32 build (MinGW-w64, 32 bit) and all its tests under Wine.
 #
-#   .ci/win32 [BUILD_DIR]     default: build-win32 at the top of the tree
+#   tools/ci/win32.sh [BUILD_DIR]     default: build-win32 at the top of the tree
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$(pwd)
 build=${1:-$top/build-win32}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-
-# wine32 is an i386 package: without it a 64-bit-only Wine runs our .exe files as
-# nothing at all, exit code 0 and no output. crashmail makes the cases' message areas.
-# The viewer's smoke run needs an X server, a window manager with a tray, its tools and a
-# C compiler with the X11 headers.
-packages=(cmake g++-mingw-w64-i686-posix wine wine32:i386 libgtest-dev crashmail
-  xvfb xauth xdotool x11-utils icewm imagemagick gcc libc6-dev libx11-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+tools/ci/install-packages.sh build win32 smoke
 
 prefix_root=$(mktemp -d "${TMPDIR:-/tmp}/orvex-wine.XXXXXX")
 export WINEPREFIX=$prefix_root/prefix WINEARCH=win32 WINEDEBUG=-all
@@ -75,4 +59,4 @@ probe=$(cd "$build/bin" && { wine ./orvex.exe </dev/null 2>/dev/null || true; } 
 
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
-"$top/.ci/win32-viewer-smoke" "$build/smoke" "$build"
+"$top/tools/ci/win32-viewer-smoke.sh" "$build/smoke" "$build"

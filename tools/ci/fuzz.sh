@@ -5,12 +5,13 @@
 # there starts from too. Any crash, hang, leak, sanitizer report or broken property fails
 # the run; the input that caused it is left in the build folder.
 #
-#   .ci/fuzz                                60 seconds per target, 2 at a time
-#   FUZZ_SECONDS=10 FUZZ_JOBS=6 .ci/fuzz    shorter, more at once
-#   FUZZ_TARGETS="posting api" .ci/fuzz     some of them
+#   tools/ci/fuzz.sh                                60 seconds per target, 2 at a time
+#   FUZZ_SECONDS=10 FUZZ_JOBS=6 tools/ci/fuzz.sh    shorter, more at once
+#   FUZZ_TARGETS="posting api" tools/ci/fuzz.sh     some of them
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$(pwd)
+tools/ci/install-packages.sh build fuzz
 build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-2}

@@ -12,10 +12,11 @@
 # argument. Needs xvfb, xauth, xdotool, x11-utils, icewm, imagemagick and a C compiler with
 # the X11 headers (which qt6-base-dev brings).
 #
-#   .ci/viewer-smoke SCREENSHOT_DIR BUILD_DIR
+#   tools/ci/viewer-smoke.sh SCREENSHOT_DIR BUILD_DIR
 set -euo pipefail
 
 if [ "${ORVEX_SMOKE_INSIDE:-}" != 1 ]; then
+  "$(dirname "$0")/install-packages.sh" build smoke
   out=$(realpath -m "${1:?usage: viewer-smoke SCREENSHOT_DIR BUILD_DIR}")
   build=$(realpath "${2:?usage: viewer-smoke SCREENSHOT_DIR BUILD_DIR}")
   [ -x "$build/bin/orvexv" ] || { echo "viewer-smoke: no $build/bin/orvexv" >&2; exit 1; }

@@ -4,11 +4,12 @@
 # own and moved: its orvex must still load its libkelbo, and a C program must build
 # against its kelbo.h and kelbo.pc.
 #
-#   .ci/build-matrix [--except COMPILER:TYPE]...   e.g. --except gcc:Release when the
+#   tools/ci/build-matrix.sh [--except COMPILER:TYPE]...   e.g. --except gcc:Release when the
 #                                                  caller has built that one already
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$(pwd)
+tools/ci/install-packages.sh build fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 root=${MATRIX_BUILD_DIR:-$top/build-matrix}
 
