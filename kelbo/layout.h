@@ -83,7 +83,8 @@ struct Encoder {
   void operator()(size_t at, size_t size, std::string_view text) const {
     char* field = bytes.data() + base + at;
     const size_t length = text.size() < size ? text.size() : size;
-    std::memmove(field, text.data(), length);  // the text may be a view of these very bytes
+    // The text may be a view of these very bytes; an empty one may have no bytes at all.
+    if (length > 0) std::memmove(field, text.data(), length);
     std::memset(field + length, 0, size - length);
   }
   void operator()(size_t, size_t) const {}
