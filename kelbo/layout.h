@@ -37,7 +37,8 @@ constexpr uint32_t Le32(std::string_view bytes, size_t offset) {
   return value;
 }
 
-// Writes over bytes that are there already: a write past the end is the caller's fault.
+// Little-endian fields written over bytes already there; past the end they throw, as that
+// is the caller's fault.
 inline void Put16(std::string& bytes, size_t offset, uint16_t value) {
   if (offset > bytes.size() || bytes.size() - offset < 2) throw std::out_of_range("Put16");
   bytes[offset] = static_cast<char>(value & 0xff);

@@ -50,9 +50,9 @@ void ExpectLayout(const Record& record, const std::string& bytes) {
   EXPECT_EQ(decoded, record);
 }
 
-// A record's defaults are those a new area is created with.
 TEST(Layouts, Jam) {
   const std::string jam("JAM\0", 4);
+  // A base header's defaults are those a new area is created with.
   ExpectLayout(jam::BaseHeader{}, Bytes(1024, {{0, jam}, {20, U32(1)}}));
   jam::BaseHeader base;
   base.created = 0x11223344;
