@@ -1,16 +1,16 @@
-// Directories of stored messages, one N.msg file each: a fixed 190-byte header (names,
-// subject, the date as text, addresses) and the text up to a zero byte. Kludge lines are
+// Directories of stored messages, one N.msg file each (fidomsg_layout.h). Kludge lines are
 // part of the text here and stay in it. Missing numbers are simply not there.
 #include <algorithm>
 #include <cctype>
 
 #include "kelbo/dates.h"
+#include "kelbo/fidomsg_layout.h"
 #include "kelbo/readers.h"
 
 namespace kelbo {
 namespace {
 
-constexpr uint32_t kHeaderSize = 190;
+using fidomsg::Header;
 
 // The messages by number, each found in memory (tests, fuzzing) or as a file of the
 // directory. A directory's names are held end to end in one text: an area of a few hundred
@@ -97,15 +97,16 @@ int32_t FidoArea::ReadHeader(int32_t number, Message& message) {
   message.Clear();
   source_.reset();  // opened afresh: the file may have changed since it was last read
   if (const int32_t status = OpenSource(number); status != KELBO_OK) return status;
-  std::string_view header;
-  if (!source_->View(0, kHeaderSize, header)) return KELBO_MSG_NOT_FOUND;
-  if (source_->Size() - kHeaderSize > kMaxTextBytes) return KELBO_MSG_BUFFER_OVERFLOW;
-  message.from.assign(ZeroEnded(header, 0, 36));
-  message.to.assign(ZeroEnded(header, 36, 36));
-  message.subject.assign(ZeroEnded(header, 72, 72));
-  message.written = FromFidoText(ZeroEnded(header, 144, 20));
-  message.textOffset = kHeaderSize;
-  message.textLength = source_->Size() - kHeaderSize;
+  std::string_view bytes;
+  if (!source_->View(0, Header::kSize, bytes)) return KELBO_MSG_NOT_FOUND;
+  if (source_->Size() - Header::kSize > kMaxTextBytes) return KELBO_MSG_BUFFER_OVERFLOW;
+  const Header header = Decode<Header>(bytes);
+  message.from.assign(UpToZero(header.from));
+  message.to.assign(UpToZero(header.to));
+  message.subject.assign(UpToZero(header.subject));
+  message.written = FromFidoText(UpToZero(header.date));
+  message.textOffset = Header::kSize;
+  message.textLength = source_->Size() - Header::kSize;
   return KELBO_OK;
 }
 

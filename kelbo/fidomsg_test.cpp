@@ -1,26 +1,26 @@
 // Stored *.MSG messages written by hand, for what crashmail does not write.
 #include <gtest/gtest.h>
 
+#include "kelbo/fidomsg_layout.h"
 #include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
 namespace {
 
-std::string StoredMessage(const std::string& from, const std::string& subject,
-                          const std::string& date, const std::string& text) {
-  std::string header(190, '\0');
-  header.replace(0, from.size(), from);
-  header.replace(72, subject.size(), subject);
-  header.replace(144, date.size(), date);
-  return header + text;
+std::string StoredMessage(std::string_view from, std::string_view subject, std::string_view date,
+                          const std::string& text) {
+  fidomsg::Header header;
+  header.from = from;
+  header.subject = subject;
+  header.date = date;
+  return Encode(header) + text;
 }
 
 TEST(FidoMessages, NumbersLineEndsDatesAndDamage) {
   ScratchDir dir;
   // Junk after the zero of a name field, as tossers leave it.
-  std::string first = StoredMessage("Ann", "One", "Wed 10 Jun 26 12:00", "a\nb\r\nc\rd\x8d");
-  first.replace(4, 3, "\xff\xfe\x01");
-  WriteFile(dir / "7.msg", first);
+  WriteFile(dir / "7.msg", StoredMessage(std::string_view("Ann\0\xff\xfe\x01", 7), "One",
+                                         "Wed 10 Jun 26 12:00", "a\nb\r\nc\rd\x8d"));
   WriteFile(dir / "12.MSG", StoredMessage(std::string(40, 'X'), "Two", "01 Jan 99  01:02:03",
                                           std::string("text\r\0junk\r", 11)));
   WriteFile(dir / "9.msg", "too short for a header");
@@ -128,9 +128,9 @@ TEST(FidoMessages, TextIsReadWhenAskedForAndTextGoneSinceTheOpenIsDamage) {
   kelboapiSeek(handle, 1);
   ASSERT_EQ(kelboapiOpenMessage(handle), 1);
   std::error_code error;
-  std::filesystem::resize_file(dir / "1.msg", 190 + 2, error);
+  std::filesystem::resize_file(dir / "1.msg", fidomsg::Header::kSize + 2, error);
   if (error) GTEST_SKIP() << "the system does not cut a file that is open (and mapped)";
-  std::filesystem::resize_file(dir / "2.msg", 190 + 6);
+  std::filesystem::resize_file(dir / "2.msg", fidomsg::Header::kSize + 6);
   char text[KELBO_TEXT_SIZE];
   EXPECT_EQ(kelboapiEndOfMessage(handle), 1);
   EXPECT_EQ(kelboapiGetString(handle, text), 0);

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "kelbo/jam_layout.h"
+#include "kelbo/squish_layout.h"
 #include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
@@ -66,19 +68,15 @@ struct OpenCase {
 
 void Empty(const std::filesystem::path&) {}
 
+// The base headers of new, empty areas.
 std::string JamBaseHeader() {
-  std::string header(1024, '\0');
-  header.replace(0, 4, std::string("JAM\0", 4));
-  header[20] = 1;
-  return header;
+  return Encode(jam::BaseHeader{});
 }
 
-std::string SquishBaseHeader() {
-  std::string header(256, '\0');
-  header[0] = 0;
-  header[1] = 1;  // 256
-  header[130] = 28;
-  return header;
+std::string SquishBaseHeader(uint16_t frameHeaderSize = squish::kFrameHeaderSize) {
+  squish::BaseHeader header;
+  header.frameHeaderSize = frameHeaderSize;
+  return Encode(header);
 }
 
 void JamParts(const std::filesystem::path& dir, bool jdx, bool jdt) {
@@ -161,15 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "squish:@/a", false, KELBO_SQ_CANT_OPEN_SQI},
         OpenCase{"SquishBadBaseHeader",
                  [](const auto& d) {
-                   WriteFile(d / "a.sqd", std::string(256, '\x7f'));
+                   WriteFile(d / "a.sqd", std::string(squish::BaseHeader::kSize, '\x7f'));
                    WriteFile(d / "a.sqi", "");
                  },
                  "squish:@/a", false, KELBO_SQ_DATA},
         OpenCase{"SquishOtherFrameHeaderSize",
                  [](const auto& d) {
-                   std::string header = SquishBaseHeader();
-                   header[130] = 40;
-                   WriteFile(d / "a.sqd", header);
+                   WriteFile(d / "a.sqd", SquishBaseHeader(40));
                    WriteFile(d / "a.sqi", "");
                  },
                  "squish:@/a", false, KELBO_SQ_UNSUPPORTED},

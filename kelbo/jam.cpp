@@ -1,34 +1,17 @@
-// JAM areas: a base header and message headers in .jhr, an index of header offsets in .jdx,
-// the texts in .jdt. Names and kludges are subfields of the header; kludges are left out of
-// the text. The index CRCs and the password are not used: some tossers write them wrong.
+// JAM areas, their records in jam_layout.h. Names and kludges are subfields of the header;
+// kludges are left out of the text. The index CRCs and the password are not used: some
+// tossers write them wrong.
 #include "kelbo/dates.h"
+#include "kelbo/jam_layout.h"
 #include "kelbo/readers.h"
 
 namespace kelbo {
 namespace {
 
-constexpr uint32_t kBaseHeaderSize = 1024;
-constexpr uint32_t kHeaderSize = 76;
-constexpr uint32_t kIndexEntrySize = 8;
-constexpr uint32_t kDeletedSlot = 0xffffffff;
-constexpr uint32_t kDeletedAttribute = 0x80000000;
-
-enum Subfield : uint16_t { SenderName = 2, ReceiverName = 3, SubjectText = 6 };
-
-bool HasSignature(std::string_view block) {
-  return block.substr(0, 4) == std::string_view("JAM\0", 4);
-}
-
-// The fields of a message header that the reader uses.
-struct Header {
-  uint32_t subfieldLength = 0;
-  uint32_t written = 0;
-  uint32_t received = 0;
-  uint32_t processed = 0;
-  uint32_t attributes = 0;
-  uint32_t textOffset = 0;
-  uint32_t textLength = 0;
-};
+using jam::BaseHeader;
+using jam::IndexEntry;
+using jam::MessageHeader;
+using jam::SubfieldHeader;
 
 class JamArea : public Area {
  public:
@@ -38,7 +21,7 @@ class JamArea : public Area {
         jdx_(std::move(jdx)),
         jdt_(std::move(jdt)),
         base_(baseNumber == 0 ? 1 : baseNumber) {
-    const uint64_t slots = jdx_->Size() / kIndexEntrySize;
+    const uint64_t slots = jdx_->Size() / IndexEntry::kSize;
     const uint64_t room = base_ > INT32_MAX ? 0 : uint64_t{INT32_MAX} - base_ + 1;
     slots_ = slots < room ? slots : room;
   }
@@ -71,31 +54,30 @@ class JamArea : public Area {
 
   uint32_t HeaderOffset(uint64_t slot) {
     std::string_view entry;
-    if (!jdx_->View(slot * kIndexEntrySize, kIndexEntrySize, entry)) return kDeletedSlot;
-    return Le32(entry, 4);
+    if (!jdx_->View(slot * IndexEntry::kSize, IndexEntry::kSize, entry)) return jam::kNoHeader;
+    return Decode<IndexEntry>(entry).headerOffset;
   }
 
   // A header that cannot be read counts as existing, so that its damage is reported.
   bool Exists(uint64_t slot) {
     const uint32_t offset = HeaderOffset(slot);
-    if (offset == kDeletedSlot) return false;
-    Header header;
+    if (offset == jam::kNoHeader) return false;
+    MessageHeader header;
     if (!ReadHeaderAt(offset, header)) return true;
-    return (header.attributes & kDeletedAttribute) == 0;
+    return (header.attributes & jam::kDeletedAttribute) == 0;
   }
 
   // An offset inside the base header holds no message, although at 0 the base header's
   // own signature is found: that is where a zero-filled index entry points.
-  bool ReadHeaderAt(uint32_t offset, Header& header) {
+  bool ReadHeaderAt(uint32_t offset, MessageHeader& header) {
     std::string_view bytes;
-    if (offset < kBaseHeaderSize || !jhr_->View(offset, kHeaderSize, bytes) || !HasSignature(bytes))
+    if (offset < BaseHeader::kSize || !jhr_->View(offset, MessageHeader::kSize, bytes))
       return false;
-    header = {Le32(bytes, 8),  Le32(bytes, 36), Le32(bytes, 40), Le32(bytes, 44),
-              Le32(bytes, 52), Le32(bytes, 60), Le32(bytes, 64)};
-    return true;
+    header = Decode<MessageHeader>(bytes);
+    return header.signature == jam::kSignature;
   }
 
-  int32_t ReadSubfields(uint32_t offset, uint32_t length, Message& message);
+  int32_t ReadSubfields(uint64_t offset, uint32_t length, Message& message);
 
   std::unique_ptr<Source> jhr_, jdx_, jdt_;
   uint32_t base_;
@@ -107,9 +89,10 @@ int32_t JamArea::ReadHeader(int32_t number, Message& message) {
   if (number < static_cast<int64_t>(base_) || number - base_ >= slots_)
     return KELBO_JAM_WRONG_HEADER;
   const uint32_t offset = HeaderOffset(number - base_);
-  Header header;
-  if (offset == kDeletedSlot || !ReadHeaderAt(offset, header)) return KELBO_JAM_WRONG_HEADER;
-  if (const int32_t status = ReadSubfields(offset + kHeaderSize, header.subfieldLength, message);
+  MessageHeader header;
+  if (offset == jam::kNoHeader || !ReadHeaderAt(offset, header)) return KELBO_JAM_WRONG_HEADER;
+  if (const int32_t status =
+          ReadSubfields(uint64_t{offset} + MessageHeader::kSize, header.subfieldLength, message);
       status != KELBO_OK)
     return status;
   message.written = FromUnixSeconds(header.written);
@@ -122,32 +105,27 @@ int32_t JamArea::ReadHeader(int32_t number, Message& message) {
   return KELBO_OK;
 }
 
-int32_t JamArea::ReadSubfields(uint32_t offset, uint32_t length, Message& message) {
+int32_t JamArea::ReadSubfields(uint64_t offset, uint32_t length, Message& message) {
   std::string_view fields;
-  if (length > kMaxTextBytes || !jhr_->View(static_cast<uint64_t>(offset), length, fields))
-    return KELBO_JAM_STREAM;
-  for (size_t at = 0; at + 8 <= fields.size();) {
-    const uint16_t id = Le16(fields, at);
-    const uint32_t size = Le32(fields, at + 4);
-    if (size > fields.size() - at - 8) return KELBO_JAM_STREAM;
-    const size_t data = at + 8;
-    if (id == SenderName) message.from.assign(ZeroEnded(fields, data, size));
-    if (id == ReceiverName) message.to.assign(ZeroEnded(fields, data, size));
-    if (id == SubjectText) message.subject.assign(ZeroEnded(fields, data, size));
-    at = data + size;
+  if (length > kMaxTextBytes || !jhr_->View(offset, length, fields)) return KELBO_JAM_STREAM;
+  for (size_t at = 0; at + SubfieldHeader::kSize <= fields.size();) {
+    const SubfieldHeader subfield = Decode<SubfieldHeader>(fields.substr(at));
+    const size_t data = at + SubfieldHeader::kSize;
+    if (subfield.length > fields.size() - data) return KELBO_JAM_STREAM;
+    if (subfield.id == jam::SenderName)
+      message.from.assign(ZeroEnded(fields, data, subfield.length));
+    if (subfield.id == jam::ReceiverName)
+      message.to.assign(ZeroEnded(fields, data, subfield.length));
+    if (subfield.id == jam::Subject)
+      message.subject.assign(ZeroEnded(fields, data, subfield.length));
+    at = data + subfield.length;
   }
   return KELBO_OK;
 }
 
-std::string BaseHeader() {
-  std::string header(kBaseHeaderSize, '\0');
-  header.replace(0, 4, std::string("JAM\0", 4));
-  header[20] = 1;  // first message number
-  return header;
-}
-
 int32_t CreateJam(const std::filesystem::path& base) {
-  if (!WriteNew(WithExtension(base, ".jhr"), BaseHeader())) return KELBO_JAM_CANT_CREATE_JHR;
+  if (!WriteNew(WithExtension(base, ".jhr"), Encode(BaseHeader{})))
+    return KELBO_JAM_CANT_CREATE_JHR;
   if (!WriteNew(WithExtension(base, ".jdx"), "")) return KELBO_JAM_CANT_CREATE_JDX;
   if (!WriteNew(WithExtension(base, ".jdt"), "")) return KELBO_JAM_CANT_CREATE_JDT;
   if (!WriteNew(WithExtension(base, ".jlr"), "")) return KELBO_JAM_CANT_CREATE_JLR;
@@ -158,14 +136,19 @@ int32_t CreateJam(const std::filesystem::path& base) {
 
 std::unique_ptr<Area> OpenJam(std::unique_ptr<Source> jhr, std::unique_ptr<Source> jdx,
                               std::unique_ptr<Source> jdt, int32_t& status) {
-  std::string header;
-  if (!jhr->Read(0, kBaseHeaderSize, header) || !HasSignature(header)) {
+  std::string bytes;
+  if (!jhr->Read(0, BaseHeader::kSize, bytes)) {
+    status = KELBO_JAM_WRONG_HEADER;
+    return nullptr;
+  }
+  const BaseHeader header = Decode<BaseHeader>(bytes);
+  if (header.signature != jam::kSignature) {
     status = KELBO_JAM_WRONG_HEADER;
     return nullptr;
   }
   status = KELBO_OK;
   return std::make_unique<JamArea>(std::move(jhr), std::move(jdx), std::move(jdt),
-                                   Le32(header, 20));
+                                   header.baseNumber);
 }
 
 std::unique_ptr<Area> OpenJamFiles(const std::filesystem::path& base, bool create,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "kelbo/jam_layout.h"
 #include "kelbo/walk_test_support.h"
 
 namespace kelbo::testing {
@@ -14,19 +15,24 @@ struct Files {
   std::string jhr, jdx, jdt;
 };
 
-uint32_t Get32(const std::string& bytes, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-void Put32(std::string& bytes, size_t at, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
+using jam::BaseHeader;
+using jam::IndexEntry;
+using jam::MessageHeader;
 
 // Offset of message header `index` (from 0) in the .jhr.
-size_t HeaderAt(const Files& files, size_t index) {
-  return Get32(files.jdx, index * 8 + 4);
+uint32_t HeaderAt(const Files& f, size_t index) {
+  return Decode<IndexEntry>(std::string_view(f.jdx).substr(index * IndexEntry::kSize)).headerOffset;
+}
+
+// Changes the header of message `index` in its place.
+template <class Edit>
+void EditHeader(Files& f, size_t index, Edit edit) {
+  EditAt<MessageHeader>(f.jhr, HeaderAt(f, index), edit);
+}
+
+template <class Edit>
+void EditIndex(Files& f, size_t index, Edit edit) {
+  EditAt<IndexEntry>(f.jdx, index * IndexEntry::kSize, edit);
 }
 
 struct DamageCase {
@@ -48,7 +54,7 @@ TEST_P(JamDamage, WalkReportsTheDamagedMessageAndGoesOn) {
                               "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   Files files{ReadFile(dir / "tv.jhr"), ReadFile(dir / "tv.jdx"), ReadFile(dir / "tv.jdt")};
-  ASSERT_EQ(files.jdx.size(), 24u);
+  ASSERT_EQ(files.jdx.size(), 3 * IndexEntry::kSize);
   GetParam().damage(files);
   WriteFile(dir / "tv.jhr", files.jhr);
   WriteFile(dir / "tv.jdx", files.jdx);
@@ -60,46 +66,49 @@ TEST_P(JamDamage, WalkReportsTheDamagedMessageAndGoesOn) {
   EXPECT_EQ(walk, GetParam().walk);
 }
 
-constexpr uint32_t kDeleted = 0x80000000;
-
 const DamageCase kDamageCases[] = {
     {"Intact", [](Files&) {}, {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"DeletedAttribute",
-     [](Files& f) {
-       Put32(f.jhr, HeaderAt(f, 0) + 52, Get32(f.jhr, HeaderAt(f, 0) + 52) | kDeleted);
-     },
+     [](Files& f) { EditHeader(f, 0, [](auto& h) { h.attributes |= jam::kDeletedAttribute; }); },
      {{2, KELBO_OK}, {3, KELBO_OK}}},
     {"DeletedIndexSlot",
-     [](Files& f) { Put32(f.jdx, 1 * 8 + 4, 0xffffffff); },
+     [](Files& f) { EditIndex(f, 1, [](auto& e) { e.headerOffset = jam::kNoHeader; }); },
      {{1, KELBO_OK}, {3, KELBO_OK}}},
     {"BaseNumber",
-     [](Files& f) { Put32(f.jhr, 20, 100); },
+     [](Files& f) { EditAt<BaseHeader>(f.jhr, 0, [](auto& b) { b.baseNumber = 100; }); },
      {{100, KELBO_OK}, {101, KELBO_OK}, {102, KELBO_OK}}},
     {"HeaderSignature",
-     [](Files& f) { f.jhr[HeaderAt(f, 1)] = 'X'; },
+     [](Files& f) { EditHeader(f, 1, [](auto& h) { h.signature = jam::kSignature + 1; }); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_HEADER}, {3, KELBO_OK}}},
     {"ZeroedIndexEntry",
-     [](Files& f) { f.jdx.replace(1 * 8, 8, std::string(8, '\0')); },
+     [](Files& f) { EditIndex(f, 1, [](auto& e) { e = IndexEntry{}; }); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_HEADER}, {3, KELBO_OK}}},
     {"ZeroedIndex",
      [](Files& f) { f.jdx.assign(f.jdx.size(), '\0'); },
      {{1, KELBO_JAM_WRONG_HEADER}, {2, KELBO_JAM_WRONG_HEADER}, {3, KELBO_JAM_WRONG_HEADER}}},
     {"HeaderOffsetBeyondFile",
-     [](Files& f) { Put32(f.jdx, 1 * 8 + 4, static_cast<uint32_t>(f.jhr.size()) - 10); },
+     [](Files& f) {
+       EditIndex(f, 1, [&](auto& e) { e.headerOffset = static_cast<uint32_t>(f.jhr.size()) - 10; });
+     },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_HEADER}, {3, KELBO_OK}}},
     {"TextBeyondFile",
-     [](Files& f) { Put32(f.jhr, HeaderAt(f, 1) + 64, 0x7fffffff); },
+     [](Files& f) { EditHeader(f, 1, [](auto& h) { h.textLength = 0x7fffffff; }); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_DATA}, {3, KELBO_OK}}},
     {"TextOffsetBeyondFile",
-     [](Files& f) { Put32(f.jhr, HeaderAt(f, 1) + 60, 0xfffffff0); },
+     [](Files& f) { EditHeader(f, 1, [](auto& h) { h.textOffset = 0xfffffff0; }); },
      {{1, KELBO_OK}, {2, KELBO_JAM_WRONG_DATA}, {3, KELBO_OK}}},
     {"SubfieldsBeyondFile",
-     [](Files& f) { Put32(f.jhr, HeaderAt(f, 2) + 8, 0x7ffffff0); },
+     [](Files& f) { EditHeader(f, 2, [](auto& h) { h.subfieldLength = 0x7ffffff0; }); },
      {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_JAM_STREAM}}},
     {"SubfieldLengthBeyondItsBlock",
-     [](Files& f) { Put32(f.jhr, HeaderAt(f, 0) + 76 + 4, 0xffffff00); },
+     [](Files& f) {
+       EditAt<jam::SubfieldHeader>(f.jhr, HeaderAt(f, 0) + MessageHeader::kSize,
+                                   [](auto& s) { s.length = 0xffffff00; });
+     },
      {{1, KELBO_JAM_STREAM}, {2, KELBO_OK}, {3, KELBO_OK}}},
-    {"TruncatedIndexEntry", [](Files& f) { f.jdx.resize(20); }, {{1, KELBO_OK}, {2, KELBO_OK}}},
+    {"TruncatedIndexEntry",
+     [](Files& f) { f.jdx.resize(2 * IndexEntry::kSize + 4); },
+     {{1, KELBO_OK}, {2, KELBO_OK}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JamDamage, ::testing::ValuesIn(kDamageCases),

@@ -105,10 +105,4 @@ std::filesystem::path WithExtension(const std::filesystem::path& base, const cha
   return path;
 }
 
-std::string_view ZeroEnded(std::string_view bytes, size_t offset, size_t size, size_t limit) {
-  if (offset >= bytes.size()) return {};
-  const std::string_view field = bytes.substr(offset, std::min(size, limit));
-  return field.substr(0, std::min(field.find('\0'), field.size()));
-}
-
 }  // namespace kelbo

@@ -78,23 +78,6 @@ bool WriteNew(const std::filesystem::path& path, const std::string& bytes);
 // `base` with `extension` appended, as the files of an area are named.
 std::filesystem::path WithExtension(const std::filesystem::path& base, const char* extension);
 
-// Little-endian fields of a block already read; 0 where the block is too short.
-inline uint16_t Le16(std::string_view bytes, size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
-  const auto byte = [&](size_t i) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i]));
-  };
-  return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
-}
-inline uint32_t Le32(std::string_view bytes, size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
-  uint32_t value = 0;
-  for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return value;
-}
-// The bytes of a fixed-size name field up to its first zero, at most `limit` of them.
-std::string_view ZeroEnded(std::string_view bytes, size_t offset, size_t size, size_t limit = 255);
-
 // Upper bound of a message text; more than any real message, little enough to hold.
 inline constexpr uint64_t kMaxTextBytes = 16u << 20;
 

@@ -1,4 +1,5 @@
-// Squish areas built byte by byte (squish_test_support.h), then single fields broken.
+// Squish areas built from the format's records (squish_test_support.h), then single fields
+// broken.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,6 +47,20 @@ TEST(SquishArea, MessagesComeBackAsWritten) {
   EXPECT_EQ(walked[2].lines, (std::vector<std::string>{"three"}));
 }
 
+using squish::FrameHeader;
+using squish::IndexEntry;
+
+// Changes the frame header of message `index` (from 0) in its place.
+template <class Edit>
+void EditFrame(SquishFiles& f, size_t index, Edit edit) {
+  EditAt<FrameHeader>(f.sqd, f.frames[index], edit);
+}
+
+template <class Edit>
+void EditIndex(SquishFiles& f, size_t index, Edit edit) {
+  EditAt<IndexEntry>(f.sqi, index * IndexEntry::kSize, edit);
+}
+
 struct SquishCase {
   const char* name;
   std::function<void(SquishFiles&)> damage;
@@ -64,58 +79,64 @@ TEST_P(SquishDamage, WalkReportsTheDamagedMessageAndGoesOn) {
 const SquishCase kSquishCases[] = {
     {"Intact", [](SquishFiles&) {}, {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"FreeFrame",
-     [](SquishFiles& f) { Put16(f.sqd, f.frames[1] + 24, 1); },
+     [](SquishFiles& f) { EditFrame(f, 1, [](auto& h) { h.type = squish::FreeFrame; }); },
      {{1, KELBO_OK}, {3, KELBO_OK}}},
-    {"EmptyIndexEntry", [](SquishFiles& f) { Put32(f.sqi, 0, 0); }, {{2, KELBO_OK}, {3, KELBO_OK}}},
+    {"EmptyIndexEntry",
+     [](SquishFiles& f) { EditIndex(f, 0, [](auto& e) { e.frame = squish::kNoFrame; }); },
+     {{2, KELBO_OK}, {3, KELBO_OK}}},
     {"BadFrameId",
-     [](SquishFiles& f) { f.sqd[f.frames[1]] = 'X'; },
+     [](SquishFiles& f) { EditFrame(f, 1, [](auto& h) { h.id = squish::kFrameId + 1; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_GRUNGED_FRAME}, {3, KELBO_OK}}},
     {"IndexBeyondFile",
-     [](SquishFiles& f) { Put32(f.sqi, 12, 0x7ffffff0); },
+     [](SquishFiles& f) { EditIndex(f, 1, [](auto& e) { e.frame = 0x7ffffff0; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_GRUNGED_FRAME}, {3, KELBO_OK}}},
     {"IndexIntoBaseHeader",
-     [](SquishFiles& f) { Put32(f.sqi, 12, 8); },
+     [](SquishFiles& f) { EditIndex(f, 1, [](auto& e) { e.frame = 8; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_GRUNGED_FRAME}, {3, KELBO_OK}}},
     {"BrokenNextLink",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[1] + 4, 0x00ffffff); },
+     [](SquishFiles& f) { EditFrame(f, 1, [](auto& h) { h.next = 0x00ffffff; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_GRUNGED_FRAME}, {3, KELBO_OK}}},
     {"LoopOntoItself",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[1] + 4, f.frames[1]); },
+     [](SquishFiles& f) { EditFrame(f, 1, [&](auto& h) { h.next = f.frames[1]; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_GRUNGED_FRAME}, {3, KELBO_OK}}},
     {"PrevLinkToAnotherFrame",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[2] + 8, f.frames[0]); },
+     [](SquishFiles& f) { EditFrame(f, 2, [&](auto& h) { h.prev = f.frames[0]; }); },
      {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_SQ_GRUNGED_FRAME}}},
     {"PrevLinkBeyondFile",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[1] + 8, 0x00ffffff); },
+     [](SquishFiles& f) { EditFrame(f, 1, [](auto& h) { h.prev = 0x00ffffff; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_GRUNGED_FRAME}, {3, KELBO_OK}}},
     {"PrevLinkOfFirstFrame",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[0] + 8, f.frames[2]); },
+     [](SquishFiles& f) { EditFrame(f, 0, [&](auto& h) { h.prev = f.frames[2]; }); },
      {{1, KELBO_SQ_GRUNGED_FRAME}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"NextLinkCutShort",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[0] + 4, 0); },
+     [](SquishFiles& f) { EditFrame(f, 0, [](auto& h) { h.next = squish::kNoFrame; }); },
      {{1, KELBO_SQ_GRUNGED_FRAME}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"LoopBackToFirst",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[2] + 4, f.frames[0]); },
+     [](SquishFiles& f) { EditFrame(f, 2, [&](auto& h) { h.next = f.frames[0]; }); },
      {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_SQ_GRUNGED_FRAME}}},
     {"MessageLongerThanFrame",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[1] + 16, 0x10000); },
+     [](SquishFiles& f) { EditFrame(f, 1, [](auto& h) { h.messageLength = 0x10000; }); },
      {{1, KELBO_OK}, {2, KELBO_SQ_DATA}, {3, KELBO_OK}}},
     {"MessageBeyondFile",
      [](SquishFiles& f) {
-       Put32(f.sqd, f.frames[2] + 12, 0x7fffffff);
-       Put32(f.sqd, f.frames[2] + 16, 0x7ffffff0);
+       EditFrame(f, 2, [](auto& h) {
+         h.frameLength = 0x7fffffff;
+         h.messageLength = 0x7ffffff0;
+       });
      },
      {{1, KELBO_OK}, {2, KELBO_OK}, {3, KELBO_SQ_DATA}}},
     {"ControlLongerThanMessage",
-     [](SquishFiles& f) { Put32(f.sqd, f.frames[0] + 20, 0xffffff00); },
+     [](SquishFiles& f) { EditFrame(f, 0, [](auto& h) { h.controlLength = 0xffffff00; }); },
      {{1, KELBO_SQ_DATA}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"CompressedFrame",
-     [](SquishFiles& f) { Put16(f.sqd, f.frames[0] + 24, 2); },
+     [](SquishFiles& f) { EditFrame(f, 0, [](auto& h) { h.type = squish::CompressedFrame; }); },
      {{1, KELBO_SQ_UNSUPPORTED}, {2, KELBO_OK}, {3, KELBO_OK}}},
     {"UnknownFrameType",
-     [](SquishFiles& f) { Put16(f.sqd, f.frames[0] + 24, 9); },
+     [](SquishFiles& f) { EditFrame(f, 0, [](auto& h) { h.type = 9; }); },
      {{1, KELBO_SQ_GRUNGED_FRAME}, {2, KELBO_OK}, {3, KELBO_OK}}},
-    {"TruncatedIndex", [](SquishFiles& f) { f.sqi.resize(30); }, {{1, KELBO_OK}, {2, KELBO_OK}}},
+    {"TruncatedIndex",
+     [](SquishFiles& f) { f.sqi.resize(2 * IndexEntry::kSize + 6); },
+     {{1, KELBO_OK}, {2, KELBO_OK}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SquishDamage, ::testing::ValuesIn(kSquishCases),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "kelbo/textlines.h"
 
@@ -50,7 +51,7 @@ void MoveTo(State& area, int32_t number) {
   area.status = KELBO_OK;
 }
 
-int32_t CopyText(const std::string& text, char* out) {
+int32_t CopyText(std::string_view text, char* out) {
   const size_t length = std::min<size_t>(text.size(), KELBO_TEXT_MAX);
   std::memcpy(out, text.data(), length);
   out[length] = '\0';
