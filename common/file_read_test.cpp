@@ -25,10 +25,10 @@ TEST_F(ReadWholeFileTest, GivesEveryByte) {
   content += std::string(200000, '\xFF');  // more than one read
   std::ofstream(Path("f"), std::ios::binary) << content;
   std::string bytes = "old";
-  ASSERT_TRUE(ReadWholeFile(Path("f"), bytes));
+  ASSERT_EQ(ReadWholeFile(Path("f"), bytes), ReadResult::Read);
   EXPECT_EQ(bytes, content);
   std::ofstream(Path("empty"), std::ios::binary).close();
-  ASSERT_TRUE(ReadWholeFile(Path("empty"), bytes));
+  ASSERT_EQ(ReadWholeFile(Path("empty"), bytes), ReadResult::Read);
   EXPECT_EQ(bytes, "");
 }
 
@@ -36,7 +36,7 @@ TEST_F(ReadWholeFileTest, MissingFileAndFolderCannotBeRead) {
   std::filesystem::create_directory(dir_ / "folder");
   for (const char* name : {"missing", "folder"}) {
     std::string bytes = "old";
-    EXPECT_FALSE(ReadWholeFile(Path(name), bytes)) << name;
+    EXPECT_EQ(ReadWholeFile(Path(name), bytes), ReadResult::CannotOpen) << name;
     EXPECT_EQ(bytes, "") << name;
   }
 }
