@@ -7,16 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {
 
-using core::test_support::ReadBytes;
-using core::test_support::TScratchDir;
-using core::test_support::WriteBytes;
 using core::test_support::WriteTopic;
 using core::test_support::WriteTopicFile;
+using testutil::ReadFile;
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
 struct TResult {
   int Exit = -1;
@@ -38,7 +39,7 @@ class OrvexqTest : public ::testing::Test {
   void Control(const std::vector<std::string>& lines, const std::string& name = "orvex.ctl") {
     std::string text;
     for (const std::string& line : lines) text += Cp866(line) + "\r\n";
-    WriteBytes(Dir_ / name, text);
+    WriteFile(Dir_ / name, text);
   }
 
   void Topic(const core::TDate& date, const std::vector<std::string>& entries,
@@ -54,12 +55,12 @@ class OrvexqTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     TResult result;
     result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadBytes(Dir_ / "stdout");
-    result.Err = ReadBytes(Dir_ / "stderr");
+    result.Out = ReadFile(Dir_ / "stdout");
+    result.Err = ReadFile(Dir_ / "stderr");
     return result;
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
 };
 
 void ExpectOutput(const TResult& result, const std::string& out) {
@@ -163,11 +164,11 @@ TEST_F(OrvexqTest, NowListsEveryChannelOrTheWatchedOnes) {
                "Культура: нет программы\n");
   // The settings file decides, case-blind; orvexq only reads it.
   const std::string ini = "[WATCHES]\r\nORT=0\r\ncult=0\r\nntv=1\r\n";
-  WriteBytes(Dir_ / "orvexv.ini", ini);
+  WriteFile(Dir_ / "orvexv.ini", ini);
   ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}), "НТВ: ничего\n");
-  WriteBytes(Dir_ / "orvexv.ini", "[Watches]\r\nort=0\r\nCult=0\r\n");
+  WriteFile(Dir_ / "orvexv.ini", "[Watches]\r\nort=0\r\nCult=0\r\n");
   ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}), "наблюдение отключено\n");
-  EXPECT_EQ(ReadBytes(Dir_ / "orvexv.ini"), "[Watches]\r\nort=0\r\nCult=0\r\n");
+  EXPECT_EQ(ReadFile(Dir_ / "orvexv.ini"), "[Watches]\r\nort=0\r\nCult=0\r\n");
 }
 
 TEST_F(OrvexqTest, NoSettingsFileIsCreated) {
@@ -178,7 +179,7 @@ TEST_F(OrvexqTest, NoSettingsFileIsCreated) {
 
 TEST_F(OrvexqTest, ControlFileFromTheSettingsOrTheCommandLine) {
   Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"other\" \"Другой\""}, "other.ctl");
-  WriteBytes(Dir_ / "viewer.ini", "[General]\r\norvex.ctl=other.ctl\r\n");
+  WriteFile(Dir_ / "viewer.ini", "[General]\r\norvex.ctl=other.ctl\r\n");
   ExpectOutput(Run({"--ini", "viewer.ini", "now", "--now", "2023-07-02 21:10"}),
                "Другой: нет программы\n");
   ExpectOutput(Run({"--ctl", "other.ctl", "now", "--now", "2023-07-02 21:10"}),
@@ -262,7 +263,7 @@ TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 2) << out;
-    EXPECT_EQ(ReadBytes(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
+    EXPECT_EQ(ReadFile(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
   }
   close(pipeEnds[1]);
 }

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
 using test_support::WriteTopic;
+using testutil::ScratchDir;
 
 class DayViewTest : public ::testing::Test {
  protected:
@@ -25,7 +26,7 @@ class DayViewTest : public ::testing::Test {
     return cells;
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
   TStore Store_;
   TChannel Ort_{"ort", W("ОРТ"), true};
   TRussianLocale Russian_;

@@ -4,16 +4,17 @@
 
 #include <filesystem>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
-using test_support::WriteBytes;
 using test_support::WriteTopic;
 using test_support::WriteTopicFile;
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
 struct TRecordedError {
   std::string Caption;
@@ -53,7 +54,7 @@ class ProgrammesTest : public ::testing::Test {
     return {Texts(list), current};
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
   TChannel Ort_{"ort", W("ОРТ"), false};
   std::vector<TRecordedError> Errors_;
   TStore Store_;
@@ -205,7 +206,7 @@ TEST_F(ProgrammesTest, AFileWrittenForAnotherYearCountsAsMissing) {
   };
   for (const Case& c : cases) {
     const std::string path = Store_.ProgrammeFileName(Ort_, c.Date);
-    WriteBytes(path, test_support::TopicText("Header", {"12:00 Полдень"}));
+    WriteFile(path, test_support::TopicText("Header", {"12:00 Полдень"}));
     test_support::SetModified(path, c.Date, c.ModifiedDaysLater);
     TPrograms list;
     const std::string label = IntToStr(c.Date.Year) + "-" + IntToStr(c.Date.Month) + "-" +
