@@ -69,46 +69,22 @@ void ExpectOutput(const TResult& result, const std::string& out) {
   EXPECT_EQ(result.Err, "");
 }
 
-TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
-  Topic({2023, 7, 1}, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
-  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
+// Which entries a day shows and which is on (the hours after midnight among them) are the
+// core's rules, tested there; here, that orvexq prints the core's grid for the date and
+// the moment it was given.
+TEST_F(OrvexqTest, DayShowsTheGridWithTheEntryOnNow) {
+  Topic({2023, 7, 1}, {"06:00 Вчера", "23:30 Ночь"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время", "23:00 Поздно"});
   ExpectOutput(Run({"--now", "2023-07-02 21:05", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
-               " \t00:15\tПосле полуночи\n"
-               " \t01:40\tПозже\n"
                " \t06:00\tУтро\n"
-               "*\t21:00\tВремя\n");
+               "*\t21:00\tВремя\n"
+               " \t23:00\tПоздно\n");
   // Another date: the first row, nothing current.
   ExpectOutput(Run({"day", "ort", "2023-07-01", "--now", "2023-07-02 21:05"}),
                "Время\tПервый канал, июль, 1, суббота\n"
                "*\t06:00\tВчера\n"
                " \t23:30\tНочь\n");
-}
-
-TEST_F(OrvexqTest, NextDayWithoutAFileHasNoProgramme) {
-  Topic({2023, 7, 2}, {"06:00 Утро", "00:30 Ночь"});
-  ExpectOutput(Run({"--now", "2023-07-03 00:40", "day", "ort"}),
-               " \t \n"
-               "*\t\tНет программы на этот день.\n");
-}
-
-TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
-  Topic({2023, 12, 31}, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
-  Topic({2024, 1, 1}, {"10:00 Утро"});
-  ExpectOutput(Run({"--now", "2024-01-01 00:20", "day", "ort"}),
-               "Время\tПервый канал, январь, 1, понедельник\n"
-               "*\t00:10\tНовогодняя ночь\n"
-               " \t10:00\tУтро\n");
-}
-
-TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
-  Topic({2023, 7, 1}, {"20:00 Кино", "23:00 Ночное кино"});
-  Topic({2023, 7, 2}, {"00:30 Музыка", "06:00 Утро"});
-  ExpectOutput(Run({"--now", "2023-07-02 00:10", "day", "ort"}),
-               "Время\tПервый канал, июль, 2, воскресенье\n"
-               "*\t23:00\tНочное кино\n"
-               " \t00:30\tМузыка\n"
-               " \t06:00\tУтро\n");
 }
 
 TEST_F(OrvexqTest, LastYearsFileIsNotThisYearsProgramme) {

@@ -143,12 +143,15 @@ TEST_F(ProgrammesTest, HoursAfterMidnightMoveToTheNextDay) {
   EXPECT_EQ(Day({2023, 7, 2}, kElsewhen).first,
             (std::vector<std::string>{"00:15 После 1", "01:40 Поздно 1", "06:00 Утро 2",
                                       "12:00 День 2"}));
-  // The next date has no file of its own: no programme, whatever 07/02 holds.
-  TPrograms list;
-  int current = 5;
-  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 3}, kElsewhen));
-  EXPECT_EQ(current, -1);
-  EXPECT_TRUE(list.Empty());
+  // The next date has no file of its own: no programme, whatever 07/02 holds, even
+  // while its night hours run.
+  for (const TNow& now : {kElsewhen, TNow{{2023, 7, 3}, 0, 40}}) {
+    TPrograms list;
+    int current = 5;
+    EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 3}, now));
+    EXPECT_EQ(current, -1);
+    EXPECT_TRUE(list.Empty());
+  }
 }
 
 TEST_F(ProgrammesTest, FirstOfJanuaryReadsTheThirtyFirstOfDecember) {
@@ -156,6 +159,7 @@ TEST_F(ProgrammesTest, FirstOfJanuaryReadsTheThirtyFirstOfDecember) {
   Topic({2024, 1, 1}, {"09:00 Утро"});
   EXPECT_EQ(Day({2024, 1, 1}, kElsewhen).first,
             (std::vector<std::string>{"00:05 Новый год", "09:00 Утро"}));
+  EXPECT_EQ(Day({2024, 1, 1}, {{2024, 1, 1}, 0, 20}).second, 0);
 }
 
 TEST_F(ProgrammesTest, CurrentEntryIsTheLastStartedOneAndOnlyToday) {
