@@ -89,8 +89,7 @@ TEST_F(CrashmailArea, MsgMessagesKeepTheirKludgesAndFileNumbers) {
 }
 
 TEST_F(CrashmailArea, CyrillicFixtureIsStoredInCodePage866) {
-  const ToolResult made =
-      MakeArea("jam", dir / "cyr", orvex::testutil::FixturePath("cyrillic.txt"));
+  const ToolResult made = MakeArea("jam", dir / "cyr", FixturePath("cyrillic.txt"));
   ASSERT_TRUE(made.Ok) << made.Output;
   const auto walked = WalkArea("!" + (dir / "cyr"));
   ASSERT_EQ(walked.size(), 2u);

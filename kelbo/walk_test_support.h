@@ -13,6 +13,7 @@
 namespace kelbo::testing {
 
 // The helpers every module's tests share, by their plain names in kelbo's tests.
+using orvex::testutil::FixturePath;
 using orvex::testutil::MakeArea;
 using orvex::testutil::ReadFile;
 using orvex::testutil::ScratchDir;
