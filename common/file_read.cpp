@@ -1,7 +1,9 @@
 #include "common/file_read.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace orvex {
 
@@ -13,19 +15,16 @@ struct FileCloser {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return ReadResult::CannotOpen;
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  if (!file) return ReadResult::CannotOpen;
   char buffer[65536];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  // Where a folder opens, its first read fails; so does a damaged disk's.
-  if (std::ferror(file.get())) {
-    bytes.clear();
-    return false;
-  }
-  return true;
+  return std::ferror(file.get()) ? ReadResult::ReadFailed : ReadResult::Read;
 }
 
 }  // namespace orvex

@@ -5,8 +5,11 @@
 
 namespace orvex {
 
-// The file's bytes. False, with `bytes` empty, when it cannot be opened or not be read
-// to its end: a folder, a read error after it opened.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+enum class ReadResult { Read, CannotOpen, ReadFailed };
+
+// The file's bytes. A folder cannot be opened, on every system (POSIX opens one for
+// reading, Windows does not). On ReadFailed `bytes` holds what was read before the
+// failure, so that a reader can keep the lines that came whole.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace orvex

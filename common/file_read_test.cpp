@@ -3,40 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "common/platform.h"
+#include "common/testing/testutil.h"
 
 namespace orvex {
 namespace {
 
-class ReadWholeFileTest : public ::testing::Test {
- protected:
-  void SetUp() override { std::filesystem::create_directories(dir_); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_ =
-      std::filesystem::absolute("file_read_test." + std::to_string(platform::ProcessId()));
-};
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
-TEST_F(ReadWholeFileTest, GivesEveryByte) {
+TEST(ReadWholeFileTest, GivesEveryByte) {
+  ScratchDir dir("file_read");
   std::string content("a\r\n\x1A\0b", 6);
   content += std::string(200000, '\xFF');  // more than one read
-  std::ofstream(Path("f"), std::ios::binary) << content;
+  ASSERT_TRUE(WriteFile(dir / "f", content));
   std::string bytes = "old";
-  ASSERT_TRUE(ReadWholeFile(Path("f"), bytes));
+  ASSERT_EQ(ReadWholeFile(dir / "f", bytes), ReadResult::Read);
   EXPECT_EQ(bytes, content);
-  std::ofstream(Path("empty"), std::ios::binary).close();
-  ASSERT_TRUE(ReadWholeFile(Path("empty"), bytes));
+  ASSERT_TRUE(WriteFile(dir / "empty", ""));
+  ASSERT_EQ(ReadWholeFile(dir / "empty", bytes), ReadResult::Read);
   EXPECT_EQ(bytes, "");
 }
 
-TEST_F(ReadWholeFileTest, MissingFileAndFolderCannotBeRead) {
-  std::filesystem::create_directory(dir_ / "folder");
+TEST(ReadWholeFileTest, MissingFileAndFolderCannotBeRead) {
+  ScratchDir dir("file_read");
+  std::filesystem::create_directory(dir.Path() / "folder");
   for (const char* name : {"missing", "folder"}) {
     std::string bytes = "old";
-    EXPECT_FALSE(ReadWholeFile(Path(name), bytes)) << name;
+    EXPECT_EQ(ReadWholeFile(dir / name, bytes), ReadResult::CannotOpen) << name;
     EXPECT_EQ(bytes, "") << name;
   }
 }

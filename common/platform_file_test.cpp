@@ -5,22 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "common/platform.h"
+#include "common/testing/testutil.h"
 
 namespace orvex::platform {
 namespace {
 
 class ReadOnlyFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("platform_file_test_" + std::to_string(ProcessId()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code error;
-    std::filesystem::remove_all(dir_, error);
-  }
   std::filesystem::path Write(const char* name, const std::string& bytes, bool append = false) {
     const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) << bytes;
@@ -32,7 +23,8 @@ class ReadOnlyFileTest : public ::testing::Test {
     return bytes;
   }
 
-  std::filesystem::path dir_;
+  testutil::ScratchDir scratch_{"platform_file"};
+  const std::filesystem::path dir_ = scratch_.Path();
 };
 
 TEST_F(ReadOnlyFileTest, TellsAbsentFromUnopenable) {

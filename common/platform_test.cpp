@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/path.h"
+#include "common/testing/testutil.h"
 
 namespace orvex {
 namespace {
@@ -16,26 +14,12 @@ std::string Join(const std::string& dir, const std::string& name) {
   return AddBackslash(dir) + name;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testutil::ReadFile;
 
 class PlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = Join(platform::FullPath("."), "platform_test_" + std::to_string(platform::ProcessId()));
-    platform::CreateDir(root_);
-  }
-  void TearDown() override {
-    for (const auto& f : platform::ListFiles(Join(root_, "a")))
-      platform::RemoveFile(Join(Join(root_, "a"), f.Name));
-    for (const auto& f : platform::ListFiles(root_)) platform::RemoveFile(Join(root_, f.Name));
-    std::remove(Join(Join(root_, "a"), "b").c_str());
-    std::remove(Join(root_, "a").c_str());
-    std::remove(root_.c_str());
-  }
-  std::string root_;
+  testutil::ScratchDir dir_{"platform"};
+  std::string root_ = dir_.Str();
 };
 
 TEST_F(PlatformTest, ForceDirectoriesCreatesEveryLevelAndExistsSeesDirectories) {
@@ -52,7 +36,7 @@ TEST_F(PlatformTest, CreateNewFileNeverReplaces) {
   const std::string path = Join(root_, "f.txt");
   EXPECT_EQ(platform::CreateNewFile(path, "one\r\n"), platform::CreateResult::Created);
   EXPECT_EQ(platform::CreateNewFile(path, "two"), platform::CreateResult::Exists);
-  EXPECT_EQ(ReadAll(path), "one\r\n");
+  EXPECT_EQ(ReadFile(path), "one\r\n");
   EXPECT_EQ(platform::CreateNewFile(Join(Join(root_, "none"), "f"), "x"),
             platform::CreateResult::Failed);
 }
@@ -64,19 +48,20 @@ TEST_F(PlatformTest, FlushFilesTellsEachFile) {
   EXPECT_EQ(platform::CreateNewFileUnflushed(one, "x"), platform::CreateResult::Exists);
   EXPECT_EQ(platform::FlushFiles({one, Join(root_, "none"), two}),
             (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(ReadAll(one), "1");
-  EXPECT_EQ(ReadAll(two), "22");
+  EXPECT_EQ(ReadFile(one), "1");
+  EXPECT_EQ(ReadFile(two), "22");
 }
 
 TEST_F(PlatformTest, PublishFileNeverReplaces) {
-  const std::string tmp1 = Join(root_, "t1"), tmp2 = Join(root_, "t2"), final = Join(root_, "05.ort");
+  const std::string tmp1 = Join(root_, "t1"), tmp2 = Join(root_, "t2"),
+                    final = Join(root_, "05.ort");
   ASSERT_EQ(platform::CreateNewFile(tmp1, "first"), platform::CreateResult::Created);
   ASSERT_EQ(platform::CreateNewFile(tmp2, "second"), platform::CreateResult::Created);
   EXPECT_EQ(platform::PublishFile(tmp1, final), platform::PublishResult::Published);
   EXPECT_FALSE(FileExists(tmp1));
   EXPECT_EQ(platform::PublishFile(tmp2, final), platform::PublishResult::Exists);
   EXPECT_TRUE(FileExists(tmp2));
-  EXPECT_EQ(ReadAll(final), "first");
+  EXPECT_EQ(ReadFile(final), "first");
   EXPECT_EQ(platform::PublishFile(Join(root_, "missing"), Join(root_, "x")),
             platform::PublishResult::Failed);
 }
@@ -86,7 +71,7 @@ TEST_F(PlatformTest, CreateNewFileSetsTheModificationTime) {
   const std::int64_t when = 1780000000;  // in 2026
   ASSERT_EQ(platform::CreateNewFile(path, "text", when), platform::CreateResult::Created);
   EXPECT_EQ(platform::ModificationTime(path), when);
-  EXPECT_EQ(ReadAll(path), "text");
+  EXPECT_EQ(ReadFile(path), "text");
   const auto files = platform::ListFiles(root_);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_GT(files[0].AgeSeconds, 24 * 60 * 60);  // an age from the time set, not the write
@@ -100,10 +85,10 @@ TEST_F(PlatformTest, MoveToNewNameMovesOnceAndNeverReplaces) {
   ASSERT_EQ(platform::CreateNewFile(from, "old", 1000000000), platform::CreateResult::Created);
   ASSERT_EQ(platform::CreateNewFile(taken, "other"), platform::CreateResult::Created);
   EXPECT_FALSE(platform::MoveToNewName(from, taken));
-  EXPECT_EQ(ReadAll(taken), "other");
+  EXPECT_EQ(ReadFile(taken), "other");
   EXPECT_TRUE(platform::MoveToNewName(from, to));
   EXPECT_FALSE(FileExists(from));
-  EXPECT_EQ(ReadAll(to), "old");
+  EXPECT_EQ(ReadFile(to), "old");
   EXPECT_EQ(platform::ModificationTime(to), 1000000000);           // the file itself, time and all
   EXPECT_FALSE(platform::MoveToNewName(from, Join(root_, "t3")));  // the second mover fails
   EXPECT_FALSE(FileExists(Join(root_, "t3")));

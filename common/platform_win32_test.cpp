@@ -4,21 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/path.h"
 #include "common/platform.h"
+#include "common/testing/testutil.h"
 
 namespace orvex {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testutil::ReadFile;
+using testutil::ScratchDir;
 
 // Standard output sent to a file for the length of one test.
 class StdoutToFile {
@@ -43,8 +39,8 @@ class StdoutToFile {
 };
 
 TEST(PlatformWin32, StdoutBytesAreNotTranslated) {
-  const std::string path =
-      platform::FullPath("win32_stdout_" + std::to_string(platform::ProcessId()));
+  const ScratchDir dir("win32_stdout");
+  const std::string path = dir / "stdout";
   // A lone LF, CR LF, Ctrl-Z, a zero byte and code page 866 letters, as a text-mode
   // stream would mangle them.
   const std::string bytes("\r12: a\nb\r\n\x1A\0\x8D\xA0\xE0\xFF", 16);
@@ -54,8 +50,7 @@ TEST(PlatformWin32, StdoutBytesAreNotTranslated) {
     platform::WriteStdout(bytes);
     platform::WriteStdout("");
   }
-  EXPECT_EQ(ReadAll(path), bytes);
-  std::remove(path.c_str());
+  EXPECT_EQ(ReadFile(path), bytes);
 }
 
 TEST(PlatformWin32, PathsHaveDrivesAndBackslashes) {
@@ -72,8 +67,8 @@ TEST(PlatformWin32, PathsHaveDrivesAndBackslashes) {
 }
 
 TEST(PlatformWin32, ExistsIsADirectorySearch) {
-  const std::string dir = AddBackslash(platform::FullPath(".")) + "win32_exists_" +
-                          std::to_string(platform::ProcessId());
+  const ScratchDir scratch("win32_exists");
+  const std::string dir = scratch / "dir";
   ASSERT_TRUE(platform::CreateDir(dir));
   EXPECT_FALSE(platform::CreateDir(dir));
   ASSERT_EQ(platform::CreateNewFile(dir + "\\12.ort", "x"), platform::CreateResult::Created);
@@ -81,8 +76,6 @@ TEST(PlatformWin32, ExistsIsADirectorySearch) {
   EXPECT_TRUE(FileExists(dir + "\\*.ort"));  // wildcards act as a pattern
   EXPECT_TRUE(FileExists(dir + "\\12.ORT"));
   EXPECT_FALSE(FileExists(dir + "\\*.txt"));
-  platform::RemoveFile(dir + "\\12.ort");
-  ::RemoveDirectoryA(dir.c_str());
 }
 
 TEST(PlatformWin32, FileNamesRefuseWhatWindowsForbids) {

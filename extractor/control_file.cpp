@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "extractor/console.h"
 #include "common/file_read.h"
 #include "common/path.h"
 #include "common/platform.h"
 #include "common/text.h"
+#include "extractor/console.h"
 
 namespace orvex {
 
@@ -128,7 +128,7 @@ std::vector<std::string> SplitControlLines(const std::string& bytes) {
 
 bool LoadControlFile(const std::string& path, TConfig& config) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (ReadWholeFile(path, bytes) != ReadResult::Read) {
     WriteOut("unable to open " + path + std::string(kCrLf));
     return false;
   }

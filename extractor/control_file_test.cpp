@@ -2,29 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "extractor/console.h"
 #include "common/cp866.h"
-#include "common/platform.h"
+#include "common/testing/testutil.h"
+#include "extractor/test_support.h"
 
 namespace orvex {
 namespace {
 
 class ControlFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetConsoleSink([this](std::string_view text) { output_ += text; });
-  }
-  void TearDown() override {
-    SetConsoleSink(nullptr);
-    std::remove(path_.c_str());
-  }
-  // Loads the bytes as a control file; the console output is in output_.
+  // Loads the bytes as a control file; console_ holds what it wrote.
   TConfig Load(const std::string& bytes) {
-    std::ofstream(path_, std::ios::binary) << bytes;
+    EXPECT_TRUE(testutil::WriteFile(path_, bytes));
     TConfig config;
     EXPECT_TRUE(LoadControlFile(path_, config));
     return config;
@@ -35,9 +26,9 @@ class ControlFileTest : public ::testing::Test {
       text += path_ + "(" + std::to_string(line) + "): " + message + "\r\n";
     return text;
   }
-  // CTest runs the cases in parallel, each in a process of its own.
-  std::string path_ = "control_file_test." + std::to_string(platform::ProcessId()) + ".ctl";
-  std::string output_;
+  testutil::ScratchDir dir_{"control_file"};
+  std::string path_ = dir_ / "orvex.ctl";
+  testing_support::CapturedConsole console_;
 };
 
 TEST_F(ControlFileTest, ReadsEveryKeyword) {
@@ -53,7 +44,7 @@ TEST_F(ControlFileTest, ReadsEveryKeyword) {
       "VALID \"\"\r\n"
       "DIVIDER \"ort\"\r\n"
       "BASE \"msg:/other\"\r\n");
-  EXPECT_EQ(output_, "");
+  EXPECT_EQ(console_.Take(), "");
   EXPECT_EQ(c.BaseId, "msg:/other");
   EXPECT_EQ(c.TargetDir, "C:\\TV");
   ASSERT_EQ(c.Channels.size(), 2u);
@@ -84,11 +75,10 @@ TEST_F(ControlFileTest, MessagesInOrderWithLineNumbers) {
       {"VALID \"open", {"unclosed string value (\" expected)"}},
   };
   for (const auto& c : cases) {
-    output_.clear();
     Load("; first line\r\n" + c.line + "\r\n");
     std::string expected;
     for (const auto& m : c.messages) expected += path_ + "(2): " + m + "\r\n";
-    EXPECT_EQ(output_, expected) << c.line;
+    EXPECT_EQ(console_.Take(), expected) << c.line;
   }
 }
 
@@ -96,13 +86,13 @@ TEST_F(ControlFileTest, ValuesAfterErrors) {
   TConfig c = Load("BASE\r\nTARGET C:\\TV\r\n");
   EXPECT_EQ(c.BaseId, "");
   EXPECT_EQ(c.TargetDir, ":\\TV");
-  output_.clear();
+  console_.Take();  // those messages are the case above
   c = Load("BASE \"abc\"de\r\nCHANNEL + \"ort\"\r\nCHANNEL + \"ORT\" \"Other\"\r\n");
   EXPECT_EQ(c.BaseId, "abc");
   ASSERT_EQ(c.Channels.size(), 2u);
   EXPECT_EQ(c.Channels[0].Name, "");
   EXPECT_EQ(c.Channels[1].Id, "ORT");
-  EXPECT_NE(output_.find(path_ + "(3): duplicate id\r\n"), std::string::npos);
+  EXPECT_NE(console_.Take().find(path_ + "(3): duplicate id\r\n"), std::string::npos);
 }
 
 TEST_F(ControlFileTest, EveryIdEqualToAnEarlierOneUpperCasedIsADuplicate) {
@@ -110,7 +100,8 @@ TEST_F(ControlFileTest, EveryIdEqualToAnEarlierOneUpperCasedIsADuplicate) {
       Load(Cp866("CHANNEL + \"ort\" \"A\"\r\nCHANNEL + \"ntv\" \"B\"\r\nCHANNEL + \"Ort\" \"C\"\r\n"
                  "CHANNEL + \"ёж\" \"D\"\r\nCHANNEL + \"ЁЖ\" \"E\"\r\nCHANNEL + \"ORT\" \"F\"\r\n"
                  "CHANNEL + \"ntv2\" \"G\"\r\n"));
-  EXPECT_EQ(output_, Errors({{3, "duplicate id"}, {5, "duplicate id"}, {6, "duplicate id"}}));
+  EXPECT_EQ(console_.Take(),
+            Errors({{3, "duplicate id"}, {5, "duplicate id"}, {6, "duplicate id"}}));
   EXPECT_EQ(c.Channels.size(), 7u);
 }
 
@@ -124,7 +115,7 @@ TEST_F(ControlFileTest, ChannelSpacesKeptInIdNotInTitle) {
 TEST_F(ControlFileTest, CannotOpen) {
   TConfig config;
   EXPECT_FALSE(LoadControlFile("no/such/orvex.ctl", config));
-  EXPECT_EQ(output_, "unable to open no/such/orvex.ctl\r\n");
+  EXPECT_EQ(console_.Take(), "unable to open no/such/orvex.ctl\r\n");
 }
 
 TEST(SplitControlLines, LineRules) {
@@ -135,8 +126,12 @@ TEST(SplitControlLines, LineRules) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\rb", {"a", "b"}},
       {"a\nb\nc", {"a\nb\nc"}},
-      {"a\r\n\x1A" "b\r\n", {"a"}},
-      {"a\x1A" "b", {"a"}},
+      {"a\r\n\x1A"
+       "b\r\n",
+       {"a"}},
+      {"a\x1A"
+       "b",
+       {"a"}},
       {"", {}},
       {"\r\n\r\n", {"", ""}},
       {std::string(300, 'x') + "\r\ny", {std::string(255, 'x'), "y"}},
@@ -153,22 +148,23 @@ namespace {
 // Arbitrary bytes around the keywords: the reader must neither crash nor loop, and every
 // report names a line of the file.
 TEST_F(ControlFileTest, ArbitraryBytesAreReadSafely) {
-  const std::string pieces[] = {"BASE ", "TARGET ", "CHANNEL ", "VALID ", "MULTIPLE ", "\"", "\"\"",
-                                " ", "+", "-", "x", "\r", "\r\n", "\n", "\t", ";", "\x1A",
-                                std::string(300, 'y')};
+  const std::string pieces[] = {
+      "BASE ", "TARGET ", "CHANNEL ", "VALID ", "MULTIPLE ", "\"",
+      "\"\"",  " ",       "+",        "-",      "x",         "\r",
+      "\r\n",  "\n",      "\t",       ";",      "\x1A",      std::string(300, 'y')};
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
   for (int round = 0; round < 300; ++round) {
     std::string bytes;
     const int count = static_cast<int>(next() % 40);
     for (int i = 0; i < count; ++i) bytes += pieces[next() % std::size(pieces)];
-    output_.clear();
     const TConfig c = Load(bytes);
+    const std::string output = console_.Take();
     const auto lines = SplitControlLines(bytes).size();
     EXPECT_LE(c.BaseId.size(), 255u);
-    for (std::size_t at = output_.find(path_ + "("); at != std::string::npos;
-         at = output_.find(path_ + "(", at + 1)) {
-      const auto number = std::stoul(output_.substr(at + path_.size() + 1));
+    for (std::size_t at = output.find(path_ + "("); at != std::string::npos;
+         at = output.find(path_ + "(", at + 1)) {
+      const auto number = std::stoul(output.substr(at + path_.size() + 1));
       EXPECT_GE(number, 1u);
       EXPECT_LE(number, lines);
     }

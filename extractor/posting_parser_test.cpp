@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "common/cp866.h"
+#include "common/testing/testutil.h"
 #include "extractor/test_support.h"
 
 namespace orvex {
 namespace {
 
 using testing_support::CapturedConsole;
-using testing_support::FilesBelow;
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
+using testutil::FilesBelow;
+using testutil::ReadFile;
+using testutil::ScratchDir;
 
 // Sections given as UTF-8 lines, converted to code page 866.
-TPosting MakePosting(std::int32_t count, std::vector<std::pair<int, std::vector<std::string>>> sections) {
+TPosting MakePosting(std::int32_t count,
+                     std::vector<std::pair<int, std::vector<std::string>>> sections) {
   TPosting posting;
   posting.Subject = "tv";
   posting.SectionCount = count;
@@ -30,7 +32,7 @@ TPosting MakePosting(std::int32_t count, std::vector<std::pair<int, std::vector<
 class PostingParserTest : public ::testing::Test {
  protected:
   PostingParserTest() : dir_("parser") {
-    config_.TargetDir = dir_.str();
+    config_.TargetDir = dir_.Str();
     config_.Channels = {{true, "ort", Cp866("ПЕРВЫЙ КАНАЛ")},
                         {true, "ntv", Cp866("НТВ")},
                         {false, "off", Cp866("ВЫКЛ")},
@@ -43,7 +45,7 @@ class PostingParserTest : public ::testing::Test {
     count_ = store.TopicCount();
     return console_.Take();
   }
-  std::string Topic(const std::string& relative) { return ReadFile(dir_.path() / relative); }
+  std::string Topic(const std::string& relative) { return ReadFile(dir_.Path() / relative); }
   // The expected topic: header, dashes, entries (UTF-8).
   static std::string TopicText(const std::string& header, std::vector<std::string> entries) {
     const std::string h = Cp866(header);
@@ -61,8 +63,9 @@ class PostingParserTest : public ::testing::Test {
 TEST_F(PostingParserTest, BlocksAcrossSectionsBecomeTopics) {
   const TPosting posting = MakePosting(
       2, {{2, {"07.00 Утро", "=====", "ВТОРНИК 13 ИЮНЯ НТВ", "----", "08.00 Сегодня", "====="}},
-          {1, {"ПОНЕДЕЛЬНИК 12 ИЮНЯ ПЕРВЫЙ КАНАЛ", "------------", "06.00 Новости", "продолжение",
-               "06.00 Новости", "6.30 одна цифра", "06:45 Погода", "06:45 Погода"}}});
+          {1,
+           {"ПОНЕДЕЛЬНИК 12 ИЮНЯ ПЕРВЫЙ КАНАЛ", "------------", "06.00 Новости", "продолжение",
+            "06.00 Новости", "6.30 одна цифра", "06:45 Погода", "06:45 Погода"}}});
   EXPECT_EQ(Run(posting), "");
   EXPECT_EQ(count_, 2);
   EXPECT_EQ(Topic("06/12.ort"),
@@ -73,10 +76,12 @@ TEST_F(PostingParserTest, BlocksAcrossSectionsBecomeTopics) {
 
 TEST_F(PostingParserTest, FirstEntryOfABlockEqualToThePreviousBlocksLastIsKept) {
   const TPosting posting = MakePosting(
-      1, {{1, {"ПОНЕДЕЛЬНИК 12 ИЮНЯ ПЕРВЫЙ КАНАЛ", "----", "06.00 Новости", "=====",
-               "ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ", "----", "06.00 Новости", "07.00 Кино"}}});
+      1, {{1,
+           {"ПОНЕДЕЛЬНИК 12 ИЮНЯ ПЕРВЫЙ КАНАЛ", "----", "06.00 Новости",
+            "=====", "ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ", "----", "06.00 Новости", "07.00 Кино"}}});
   EXPECT_EQ(Run(posting), "");
-  EXPECT_EQ(Topic("06/12.ntv"), TopicText("ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ", {"06.00 Новости", "07.00 Кино"}));
+  EXPECT_EQ(Topic("06/12.ntv"),
+            TopicText("ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ", {"06.00 Новости", "07.00 Кино"}));
 }
 
 TEST_F(PostingParserTest, HeaderRecognition) {
@@ -99,12 +104,14 @@ TEST_F(PostingParserTest, HeaderRecognition) {
       {"ПОНЕДЕЛЬНИК  12 ИЮНЯ ПЕРВЫЙ", "06/12.june", ""},  // the title starts after the third space
       {"СРЕДА 14 ИЮНЯ КАНАЛ Х", "", "\r17: unknown channel \"КАНАЛ Х\"\r\n"},
       {"СРЕДА 14 ИЮНЯ ВЫКЛ", "", ""},
-      {"СРЕДА\xC2\xA0" "14 ИЮНЯ НТВ", "", ""},  // placeholder for the no-break space, set below
+      {"СРЕДА\xC2\xA0"
+       "14 ИЮНЯ НТВ",
+       "", ""},  // placeholder for the no-break space, set below
   };
   for (auto c : cases) {
-    std::filesystem::remove_all(dir_.path() / "06");
-    std::filesystem::remove_all(dir_.path() / "01");
-    std::filesystem::remove_all(dir_.path() / "09");
+    std::filesystem::remove_all(dir_.Path() / "06");
+    std::filesystem::remove_all(dir_.Path() / "01");
+    std::filesystem::remove_all(dir_.Path() / "09");
     std::string header = Cp866(c.header);
     if (c.header.find("\xC2\xA0") != std::string::npos) {
       header = Cp866("СРЕДА") + '\xFF' + Cp866("14 ИЮНЯ НТВ");
@@ -113,35 +120,40 @@ TEST_F(PostingParserTest, HeaderRecognition) {
     TPosting posting = MakePosting(1, {{1, {}}});
     posting.Sections[0].Lines = {header, "----", "10.00 x"};
     EXPECT_EQ(Run(posting), Cp866(c.message)) << c.header;
-    const auto files = FilesBelow(dir_.path());
+    const auto files = FilesBelow(dir_.Path());
     if (c.file.empty()) {
       EXPECT_TRUE(files.empty()) << c.header;
     } else {
       ASSERT_EQ(files, std::vector<std::string>{c.file}) << c.header;
       std::string written = header;
       ReplaceChar(written, '\xFF', ' ');
-      EXPECT_EQ(Topic(c.file), written + "\r\n" + std::string(written.size(), '-') + "\r\n\r\n10.00 x");
+      EXPECT_EQ(Topic(c.file),
+                written + "\r\n" + std::string(written.size(), '-') + "\r\n\r\n10.00 x");
     }
   }
 }
 
 TEST_F(PostingParserTest, HeaderGathering) {
   // Spread over two lines; a repeated first word dropped; a preamble spoils the first block.
-  EXPECT_EQ(Run(MakePosting(1, {{1, {"ПОНЕДЕЛЬНИК 12 ИЮНЯ", "ПОНЕДЕЛЬНИК again", "ПЕРВЫЙ КАНАЛ",
-                                     "----", "06.00 a"}}})),
-            "");
+  EXPECT_EQ(
+      Run(MakePosting(
+          1,
+          {{1, {"ПОНЕДЕЛЬНИК 12 ИЮНЯ", "ПОНЕДЕЛЬНИК again", "ПЕРВЫЙ КАНАЛ", "----", "06.00 a"}}})),
+      "");
   EXPECT_EQ(Topic("06/12.ort"), TopicText("ПОНЕДЕЛЬНИК 12 ИЮНЯ ПЕРВЫЙ КАНАЛ", {"06.00 a"}));
 
-  EXPECT_EQ(Run(MakePosting(1, {{1, {"Программа на неделю", "ВТОРНИК 13 ИЮНЯ НТВ", "----", "06.00 a",
-                                     "=====", "ВТОРНИК 20 ИЮНЯ НТВ", "----", "06.00 b"}}})),
+  EXPECT_EQ(Run(MakePosting(1, {{1,
+                                 {"Программа на неделю", "ВТОРНИК 13 ИЮНЯ НТВ", "----", "06.00 a",
+                                  "=====", "ВТОРНИК 20 ИЮНЯ НТВ", "----", "06.00 b"}}})),
             Cp866("\r17: unrecognized header \"Программа на неделю ВТОРНИК 13 ИЮНЯ НТВ\"\r\n"));
-  EXPECT_EQ(FilesBelow(dir_.path()), (std::vector<std::string>{"06/12.ort", "06/20.ntv"}));
+  EXPECT_EQ(FilesBelow(dir_.Path()), (std::vector<std::string>{"06/12.ort", "06/20.ntv"}));
 }
 
 TEST_F(PostingParserTest, DashLineRightAfterBlockEndAndRepeatedFiles) {
-  EXPECT_EQ(Run(MakePosting(1, {{1, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a", "=====", "----",
-                                     "06.00 lost", "=====", "СРЕДА 14 ИЮНЯ НТВ", "----",
-                                     "07.00 second block, same file"}}})),
+  EXPECT_EQ(Run(MakePosting(
+                1, {{1,
+                     {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a", "=====", "----", "06.00 lost",
+                      "=====", "СРЕДА 14 ИЮНЯ НТВ", "----", "07.00 second block, same file"}}})),
             "\r17: unrecognized header \"\"\r\n");
   EXPECT_EQ(count_, 1);
   EXPECT_EQ(Topic("06/14.ntv"), TopicText("СРЕДА 14 ИЮНЯ НТВ", {"06.00 a"}));
@@ -161,7 +173,7 @@ TEST_F(PostingParserTest, MissingSectionGivesNothing) {
   EXPECT_EQ(Run(MakePosting(3, {{1, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a"}}, {3, {}}})),
             "section 2/3 is absent\r\n");
   EXPECT_EQ(Run(MakePosting(0, {{0, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 a"}}})), "");
-  EXPECT_TRUE(FilesBelow(dir_.path()).empty());
+  EXPECT_TRUE(FilesBelow(dir_.Path()).empty());
 }
 
 TEST(ChannelFinder, TheFirstDefinitionOfATitleStands) {
@@ -178,8 +190,8 @@ TEST(HeaderWords, Tables) {
   EXPECT_EQ(MonthOfWord(NormalizeHeaderWord(Cp866("января"))), 1);
   EXPECT_EQ(MonthOfWord(NormalizeHeaderWord(Cp866("ДЕКАБРЯ..."))), 12);
   EXPECT_EQ(MonthOfWord(NormalizeHeaderWord("")), 0);
-  for (const char* day : {"ВОСКРЕСЕНЬЕ", "понедельник", "Вторник", "СРЕДА", "четверг", "ПЯТНИЦА",
-                          "суббота"}) {
+  for (const char* day :
+       {"ВОСКРЕСЕНЬЕ", "понедельник", "Вторник", "СРЕДА", "четверг", "ПЯТНИЦА", "суббота"}) {
     EXPECT_TRUE(IsWeekdayWord(NormalizeHeaderWord(Cp866(day)))) << day;
   }
   EXPECT_FALSE(IsWeekdayWord(NormalizeHeaderWord(Cp866("ИЮНЯ"))));

@@ -8,15 +8,19 @@
 #include "common/cp866.h"
 #include "common/path.h"
 #include "common/platform.h"
+#include "common/testing/testutil.h"
 #include "extractor/test_support.h"
 
 namespace orvex {
 namespace {
 
 using testing_support::CapturedConsole;
-using testing_support::FilesBelow;
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
+using testutil::FilesBelow;
+using testutil::ModifiedSeconds;
+using testutil::ReadFile;
+using testutil::ScratchDir;
+using testutil::SetModifiedSeconds;
+using testutil::WriteFile;
 
 const TChannelDef kOrt{true, "ort", "ORT"};
 const TDateTime kWritten{12, 0, 0, 0, 1, 6, 2026};  // 1 June 2026, 12:00
@@ -24,7 +28,7 @@ const TDateTime kWritten{12, 0, 0, 0, 1, 6, 2026};  // 1 June 2026, 12:00
 TEST(TopicStore, FileFormat) {
   ScratchDir dir("store_format");
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   const std::string header = Cp866("ПОНЕДЕЛЬНИК 5 ИЮНЯ ORT");
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, header, 7, kWritten));
   store.WriteEntry(Cp866("06.00  Новости   дня"));
@@ -33,23 +37,23 @@ TEST(TopicStore, FileFormat) {
   store.CloseTopic();
   EXPECT_EQ(store.TopicCount(), 1);
   EXPECT_EQ(console.Take(), "");
-  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"),
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"),
             header + "\r\n" + std::string(header.size(), '-') + "\r\n\r\n" +
                 Cp866("06.00 Новости  дня и погода") + "\r\n07.00 Film");
-  EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"});
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"});
 }
 
 TEST(TopicStore, BlockWithoutProgrammesAndLeadingContinuation) {
   ScratchDir dir("store_short");
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 1, 2, "H", 1, kWritten));
   store.CloseTopic();
-  EXPECT_EQ(ReadFile(dir.path() / "01" / "02.ort"), "H\r\n-\r\n");
+  EXPECT_EQ(ReadFile(dir.Path() / "01" / "02.ort"), "H\r\n-\r\n");
   ASSERT_TRUE(store.OpenTopic(kOrt, 1, 3, "H", 1, kWritten));
   store.WriteContinuation("text");
   store.CloseTopic();
-  EXPECT_EQ(ReadFile(dir.path() / "01" / "03.ort"), "H\r\n-\r\n text");
+  EXPECT_EQ(ReadFile(dir.Path() / "01" / "03.ort"), "H\r\n-\r\n text");
 }
 
 TEST(TopicStore, NamesUnderTheTargetMadeFullOnce) {
@@ -84,12 +88,12 @@ TEST(TopicStore, TargetThroughAMissingFolderIsWrittenThere) {
   ScratchDir dir("store_dotdot");
   CapturedConsole console;
   const std::string s(1, NativePathStyle().Separator);
-  TTopicStore store(dir.str() + s + "x" + s + "a" + s + ".." + s + "store");
+  TTopicStore store(dir.Str() + s + "x" + s + "a" + s + ".." + s + "store");
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   store.CloseTopic();
   EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(store.TopicCount(), 1);
-  EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"x/store/06/05.ort"});
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"x/store/06/05.ort"});
 }
 
 TEST(TopicStore, IdThatCannotNameAFileIsReportedAndCreatesNothing) {
@@ -100,17 +104,17 @@ TEST(TopicStore, IdThatCannotNameAFileIsReportedAndCreatesNothing) {
   for (const auto& id : ids) {
     ScratchDir dir("store_bad_id");
     CapturedConsole console;
-    TTopicStore store(dir.str());
+    TTopicStore store(dir.Str());
     const TChannelDef channel{true, id, "N"};
     if (platform::IsValidFileName("05." + id)) {
       ASSERT_TRUE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
       store.CloseTopic();
-      EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05." + id}) << id;
+      EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05." + id}) << id;
     } else {
       EXPECT_FALSE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
       EXPECT_EQ(console.Take(),
                 "\r9: unable to create \"" + store.TopicName(channel, 6, 5) + "\"\r\n");
-      EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << id;
+      EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << id;
     }
     EXPECT_FALSE(store.OpenTopic({false, id, "N"}, 6, 5, "H", 9, kWritten));
     EXPECT_EQ(console.Take(), "") << "a channel not in use is passed over silently";
@@ -120,42 +124,41 @@ TEST(TopicStore, IdThatCannotNameAFileIsReportedAndCreatesNothing) {
 TEST(TopicStore, NeverRewritesAndSkipsDisabledChannels) {
   ScratchDir dir("store_existing");
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "first", 1, kWritten));
   store.CloseTopic();
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 2, kWritten));
   EXPECT_FALSE(store.OpenTopic({false, "off", "Off"}, 6, 5, "disabled", 2, kWritten));
   EXPECT_EQ(store.TopicCount(), 1);
-  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "first\r\n-----\r\n");
-  EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"});
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "first\r\n-----\r\n");
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"});
   EXPECT_EQ(console.Take(), "");
 }
 
 TEST(TopicStore, FileThatAppearedMeanwhileStands) {
   ScratchDir dir("store_race");
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1, kWritten));
-  std::filesystem::create_directories(dir.path() / "06");
-  std::ofstream(dir.path() / "06" / "05.ort", std::ios::binary) << "theirs";
+  WriteFile(dir.Path() / "06" / "05.ort", "theirs");
   store.CloseTopic();
   EXPECT_EQ(store.TopicCount(), 0);
   EXPECT_EQ(console.Take(), "");
-  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "theirs");
-  EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"});
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "theirs");
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"});
 }
 
 TEST(TopicStore, UncreatableDirectoryIsReported) {
   ScratchDir dir("store_blocked");
   CapturedConsole console;
-  std::ofstream(dir.path() / "06", std::ios::binary) << "a file where the month folder goes";
-  TTopicStore store(dir.str());
+  WriteFile(dir.Path() / "06", "a file where the month folder goes");
+  TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 42, kWritten));
   store.WriteEntry("06.00 x");
   store.CloseTopic();
   EXPECT_EQ(store.TopicCount(), 0);
   EXPECT_EQ(console.Take(), "\r42: unable to create \"" + store.TopicName(kOrt, 6, 5) + "\"\r\n");
-  EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06"});
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06"});
 }
 
 // A batch's topics wait under temporary names and are published together at its end;
@@ -163,7 +166,7 @@ TEST(TopicStore, UncreatableDirectoryIsReported) {
 TEST(TopicStore, BatchPublishesItsTopicsAtItsEnd) {
   ScratchDir dir("store_batch");
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   store.BeginBatch();
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "first", 1, kWritten));
   store.CloseTopic();
@@ -172,32 +175,32 @@ TEST(TopicStore, BatchPublishesItsTopicsAtItsEnd) {
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 1, kWritten));
   EXPECT_EQ(store.TopicCount(), 0);
   EXPECT_FALSE(FileExists(store.TopicName(kOrt, 6, 5)));
-  EXPECT_EQ(FilesBelow(dir.path() / "06").size(), 2u);  // the two temporary files
+  EXPECT_EQ(FilesBelow(dir.Path() / "06").size(), 2u);  // the two temporary files
   store.EndBatch();
   EXPECT_EQ(store.TopicCount(), 2);
-  EXPECT_EQ(FilesBelow(dir.path()), (std::vector<std::string>{"06/05.ort", "06/06.ort"}));
-  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "first\r\n-----\r\n");
+  EXPECT_EQ(FilesBelow(dir.Path()), (std::vector<std::string>{"06/05.ort", "06/06.ort"}));
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "first\r\n-----\r\n");
   EXPECT_EQ(console.Take(), "");
 }
 
 TEST(TopicStore, StaleTemporariesAreRemovedFreshOnesKept) {
   ScratchDir dir("store_stale");
   CapturedConsole console;
-  const auto month = dir.path() / "06";
+  const auto month = dir.Path() / "06";
   std::filesystem::create_directories(month);
   const std::string stale = std::string(kTempPrefix) + "1-1" + kTempSuffix;
   const std::string fresh = std::string(kTempPrefix) + "1-2" + kTempSuffix;
-  std::ofstream(month / stale) << "x";
-  std::ofstream(month / fresh) << "x";
-  std::ofstream(month / "04.ort") << "x";
+  WriteFile(month / stale, "x");
+  WriteFile(month / fresh, "x");
+  WriteFile(month / "04.ort", "x");
   std::filesystem::last_write_time(
       month / stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
   std::filesystem::last_write_time(
       month / "04.ort", std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   store.CloseTopic();
-  EXPECT_EQ(FilesBelow(dir.path()),
+  EXPECT_EQ(FilesBelow(dir.Path()),
             (std::vector<std::string>{"06/" + fresh, "06/04.ort", "06/05.ort"}));
 }
 
@@ -225,28 +228,14 @@ TEST(TopicStore, OpeningSweepsOnlyOurStaleTemporariesInMonthFolders) {
   const auto dayAndAHourAgo =
       std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
   for (const auto& c : cases) {
-    std::filesystem::create_directories((dir.path() / c.path).parent_path());
-    std::ofstream(dir.path() / c.path) << "x";
-    if (c.old) std::filesystem::last_write_time(dir.path() / c.path, dayAndAHourAgo);
+    WriteFile(dir.Path() / c.path, "x");
+    if (c.old) std::filesystem::last_write_time(dir.Path() / c.path, dayAndAHourAgo);
   }
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   EXPECT_EQ(console.Take(), "");
   for (const auto& c : cases)
-    EXPECT_EQ(std::filesystem::exists(dir.path() / c.path), c.stays) << c.path;
-}
-
-// Times of files as the system's clock counts them, apart from the platform layer.
-std::int64_t ModifiedSeconds(const std::filesystem::path& path) {
-  using namespace std::chrono;
-  return time_point_cast<seconds>(file_clock::to_sys(std::filesystem::last_write_time(path)))
-      .time_since_epoch()
-      .count();
-}
-
-void SetModifiedSeconds(const std::filesystem::path& path, std::int64_t when) {
-  using namespace std::chrono;
-  std::filesystem::last_write_time(path, file_clock::from_sys(sys_seconds(seconds(when))));
+    EXPECT_EQ(std::filesystem::exists(dir.Path() / c.path), c.stays) << c.path;
 }
 
 constexpr std::int64_t kDay = 24 * 60 * 60;
@@ -272,12 +261,12 @@ TEST(TopicStore, WrittenDateTimeIsReadAsLocalTime) {
 TEST(TopicStore, PublishedFileIsModifiedWhenItsPostingWasWritten) {
   ScratchDir dir("store_times");
   CapturedConsole console;
-  TTopicStore store(dir.str());
+  TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   store.WriteEntry("06.00 News");
   store.CloseTopic();
   EXPECT_EQ(console.Take(), "");
-  EXPECT_EQ(ModifiedSeconds(dir.path() / "06" / "05.ort"), *SecondsOfLocalDateTime(kWritten));
+  EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / "05.ort"), *SecondsOfLocalDateTime(kWritten));
 }
 
 TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
@@ -298,45 +287,43 @@ TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
   for (const auto& c : cases) {
     ScratchDir dir("store_last_year");
     CapturedConsole console;
-    const auto path = dir.path() / "06" / "05.ort";
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "old";
+    const auto path = dir.Path() / "06" / "05.ort";
+    WriteFile(path, "old");
     SetModifiedSeconds(path, c.modified);
-    TTopicStore store(dir.str());
+    TTopicStore store(dir.Str());
     EXPECT_EQ(store.OpenTopic(kOrt, 6, 5, "new", 3, kWritten), c.replaced) << c.what;
     if (c.replaced) store.CloseTopic();
     EXPECT_EQ(store.TopicCount(), c.replaced ? 1 : 0) << c.what;
     EXPECT_EQ(console.Take(), "") << c.what;
     EXPECT_EQ(ModifiedSeconds(path), c.replaced ? written : c.modified) << c.what;
     EXPECT_EQ(ReadFile(path), c.replaced ? "new\r\n---\r\n" : "old") << c.what;
-    EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"}) << c.what;
+    EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"}) << c.what;
   }
 }
 
 TEST(TopicStore, FolderUnderTheNameIsNeverReplaced) {
   ScratchDir dir("store_folder");
   CapturedConsole console;
-  std::filesystem::create_directories(dir.path() / "06" / "05.ort");
-  TTopicStore store(dir.str());
+  std::filesystem::create_directories(dir.Path() / "06" / "05.ort");
+  TTopicStore store(dir.Str());
   // Made now, so long before a posting written in 2100.
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{12, 0, 0, 0, 1, 6, 2100}));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "06" / "05.ort"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "06" / "05.ort"));
   EXPECT_EQ(console.Take(), "");
 }
 
 TEST(TopicStore, PostingWithoutADateNeverReplaces) {
   ScratchDir dir("store_no_date");
   CapturedConsole console;
-  std::filesystem::create_directories(dir.path() / "06");
-  std::ofstream(dir.path() / "06" / "05.ort", std::ios::binary) << "old";
-  SetModifiedSeconds(dir.path() / "06" / "05.ort", 0);
-  TTopicStore store(dir.str());
+  WriteFile(dir.Path() / "06" / "05.ort", "old");
+  SetModifiedSeconds(dir.Path() / "06" / "05.ort", 0);
+  TTopicStore store(dir.Str());
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{}));
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "new", 3, TDateTime{}));
   store.CloseTopic();
   EXPECT_EQ(store.TopicCount(), 1);
-  EXPECT_EQ(ReadFile(dir.path() / "06" / "05.ort"), "old");
-  EXPECT_EQ(ReadFile(dir.path() / "06" / "06.ort"), "new\r\n---\r\n");
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "old");
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "06.ort"), "new\r\n---\r\n");
 }
 
 // Another run deals with last year's file between this run's look at it and its publish.
@@ -354,22 +341,21 @@ TEST(TopicStore, LastYearsFileThatAnotherRunDealtWithMeanwhile) {
   for (const auto& c : cases) {
     ScratchDir dir("store_last_year_race");
     CapturedConsole console;
-    const auto path = dir.path() / "06" / "05.ort";
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "old";
+    const auto path = dir.Path() / "06" / "05.ort";
+    WriteFile(path, "old");
     SetModifiedSeconds(path, written - 365 * kDay);
-    TTopicStore store(dir.str());
+    TTopicStore store(dir.Str());
     ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1, kWritten)) << c.what;
     std::filesystem::remove(path);
     if (!c.removed) {
-      std::ofstream(path, std::ios::binary) << "theirs";
+      WriteFile(path, "theirs");
       SetModifiedSeconds(path, written - kDay);
     }
     store.CloseTopic();
     EXPECT_EQ(store.TopicCount(), c.count) << c.what;
     EXPECT_EQ(console.Take(), "") << c.what;
     EXPECT_EQ(ReadFile(path), c.content) << c.what;
-    EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"06/05.ort"}) << c.what;
+    EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"}) << c.what;
   }
 }
 

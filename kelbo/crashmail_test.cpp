@@ -2,7 +2,7 @@
 // through the C interface and compared line by line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 
 #include "kelbo/walk_test_support.h"
 
@@ -29,12 +29,6 @@ std::string RawMessages() {
 const std::vector<std::string> kFirstBody = {
     kNtv, "", std::string(255, 'a'), std::string(45, 'a'), kExactly255, "last"};
 
-void MakeArea(const std::string& kind, const std::string& out, const std::string& messages) {
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' " + kind + " '" + out +
-                              "' '" + messages + "' >'" + out + ".log' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out + ".log");
-}
-
 // The body lines, then crashwrite's tear line and origin line.
 void ExpectBodyThenTrailer(const std::vector<std::string>& lines, size_t from,
                            const std::vector<std::string>& body) {
@@ -53,7 +47,8 @@ class CrashmailArea : public ::testing::Test {
 };
 
 TEST_F(CrashmailArea, JamMessagesComeBackAsTheyWereWritten) {
-  MakeArea("jam", dir / "tv", dir / "raw.txt");
+  const ToolResult made = MakeArea("jam", dir / "tv", dir / "raw.txt");
+  ASSERT_TRUE(made.Ok) << made.Output;
   const auto walked = WalkArea("jam:" + (dir / "tv"));
   ASSERT_EQ(walked.size(), 3u);
   EXPECT_EQ(walked[0].number, 1);
@@ -73,7 +68,8 @@ TEST_F(CrashmailArea, JamMessagesComeBackAsTheyWereWritten) {
 }
 
 TEST_F(CrashmailArea, MsgMessagesKeepTheirKludgesAndFileNumbers) {
-  MakeArea("msg", dir / "net", dir / "raw.txt");
+  const ToolResult made = MakeArea("msg", dir / "net", dir / "raw.txt");
+  ASSERT_TRUE(made.Ok) << made.Output;
   const auto walked = WalkArea("msg:" + (dir / "net"));
   ASSERT_EQ(walked.size(), 3u);
   EXPECT_EQ(walked[0].number, 2);
@@ -93,7 +89,8 @@ TEST_F(CrashmailArea, MsgMessagesKeepTheirKludgesAndFileNumbers) {
 }
 
 TEST_F(CrashmailArea, CyrillicFixtureIsStoredInCodePage866) {
-  MakeArea("jam", dir / "cyr", std::string(KELBO_FIXTURES) + "/cyrillic.txt");
+  const ToolResult made = MakeArea("jam", dir / "cyr", FixturePath("cyrillic.txt"));
+  ASSERT_TRUE(made.Ok) << made.Output;
   const auto walked = WalkArea("!" + (dir / "cyr"));
   ASSERT_EQ(walked.size(), 2u);
   EXPECT_EQ(walked[0].subject,
@@ -112,13 +109,11 @@ TEST_F(CrashmailArea, CyrillicFixtureIsStoredInCodePage866) {
 
 TEST_F(CrashmailArea, FixtureMakerFailsWhenCrashmailImportsLess) {
   // A folder where crashmail must create tv.jhr: it fails to import yet exits 0.
-  std::filesystem::create_directories(dir.path() / "blocked" / "tv.jhr");
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" +
-                              (dir / "blocked/tv") + "' '" + (dir / "raw.txt") + "' >'" +
-                              (dir / "log") + "' 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadFile(dir / "log").find("crashmail imported 0 of 3 messages"), std::string::npos)
-      << ReadFile(dir / "log");
+  std::filesystem::create_directories(dir.Path() / "blocked" / "tv.jhr");
+  const ToolResult made = MakeArea("jam", dir / "blocked/tv", dir / "raw.txt");
+  EXPECT_FALSE(made.Ok);
+  EXPECT_NE(made.Output.find("crashmail imported 0 of 3 messages"), std::string::npos)
+      << made.Output;
 }
 
 }  // namespace

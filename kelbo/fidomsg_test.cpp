@@ -26,9 +26,9 @@ TEST(FidoMessages, NumbersLineEndsDatesAndDamage) {
   WriteFile(dir / "9.msg", "too short for a header");
   WriteFile(dir / "lastread", "");
   WriteFile(dir / "x1.msg", "");
-  std::filesystem::create_directory(dir.path() / "13.msg");
+  std::filesystem::create_directory(dir.Path() / "13.msg");
 
-  const auto walked = WalkArea("msg:" + dir.path().string());
+  const auto walked = WalkArea("msg:" + dir.Str());
   ASSERT_EQ(walked.size(), 4u);
   EXPECT_EQ(walked[0].number, 7);
   EXPECT_EQ(walked[0].from, "Ann");
@@ -58,8 +58,7 @@ TEST(FidoMessages, OfTwoFilesForOneNumberTheFirstNameByteForByteIsRead) {
       for (const char* name : reversed ? std::vector{b, a} : std::vector{a, b})
         WriteFile(dir / name, StoredMessage("A", name, "", "t"));
     std::vector<std::string> read;
-    for (const Walked& message : WalkArea("msg:" + dir.path().string()))
-      read.push_back(message.subject);
+    for (const Walked& message : WalkArea("msg:" + dir.Str())) read.push_back(message.subject);
     EXPECT_EQ(read, expected) << (reversed ? "second name written first"
                                            : "first name written first");
   }
@@ -70,7 +69,7 @@ TEST(FidoMessages, SeekFindsTheNextExistingNumber) {
   for (const char* name : {"2.msg", "5.msg", "9.msg"})
     WriteFile(dir / name, StoredMessage("A", "S", "", "t"));
   kelboHandle handle = 0;
-  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.path().string()).c_str()), 1);
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.Str()).c_str()), 1);
   EXPECT_EQ(kelboapiGetCount(handle), 3);
   EXPECT_EQ(kelboapiGetLowest(handle), 2);
   EXPECT_EQ(kelboapiGetHighest(handle), 9);
@@ -92,7 +91,7 @@ TEST(FidoMessages, TextPositionRestartsAndResumes) {
   ScratchDir dir;
   WriteFile(dir / "1.msg", StoredMessage("A", "S", "", "one\r\ntwo\rthree"));
   kelboHandle handle = 0;
-  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.path().string()).c_str()), 1);
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.Str()).c_str()), 1);
   kelboapiSeek(handle, 1);
   ASSERT_EQ(kelboapiOpenMessage(handle), 1);
   char text[KELBO_TEXT_SIZE];
@@ -124,7 +123,7 @@ TEST(FidoMessages, TextIsReadWhenAskedForAndTextGoneSinceTheOpenIsDamage) {
   WriteFile(dir / "1.msg", StoredMessage("A", "S", "", "one\rtwo\r"));
   WriteFile(dir / "2.msg", StoredMessage("B", "S", "", "three\rfour\r"));
   kelboHandle handle = 0;
-  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.path().string()).c_str()), 1);
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("msg:" + dir.Str()).c_str()), 1);
   kelboapiSeek(handle, 1);
   ASSERT_EQ(kelboapiOpenMessage(handle), 1);
   std::error_code error;

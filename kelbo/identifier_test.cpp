@@ -22,10 +22,9 @@ TEST_P(SplitId, GivesKindAndPath) {
   ScratchDir dir;
   WriteFile(dir / "jamarea.jhr", "");
   WriteFile(dir / "sqarea.sqd", "");
-  std::filesystem::create_directory(dir.path() / "msgdir");
+  std::filesystem::create_directory(dir.Path() / "msgdir");
   auto expand = [&](std::string text) {
-    if (const size_t at = text.find('@'); at != std::string::npos)
-      text.replace(at, 1, dir.path().string());
+    if (const size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, dir.Str());
     return text;
   };
   unsigned char kind = 77;
@@ -89,10 +88,9 @@ class OpenStatus : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpenStatus, ReportsWhatIsWrong) {
   ScratchDir dir;
-  GetParam().prepare(dir.path());
+  GetParam().prepare(dir.Path());
   std::string id = GetParam().id;
-  if (const size_t at = id.find('@'); at != std::string::npos)
-    id.replace(at, 1, dir.path().string());
+  if (const size_t at = id.find('@'); at != std::string::npos) id.replace(at, 1, dir.Str());
   kelboHandle handle = 99;
   const int32_t opened =
       kelboapiOpenMessageBaseEx(&handle, id.c_str(), GetParam().create ? 1 : 0, 200);

@@ -1,7 +1,6 @@
 // Damaged JAM areas: a crashmail area with single fields broken, walked to the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -50,9 +49,8 @@ TEST_P(JamDamage, WalkReportsTheDamagedMessageAndGoesOn) {
       "From: C\nTo: All\nSubject: 3\nDate: 2026-01-03 10:00:00\n\nthree\n";
   ScratchDir dir;
   WriteFile(dir / "in.txt", kMessages);
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") +
-                              "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ToolResult made = MakeArea("jam", dir / "tv", dir / "in.txt");
+  ASSERT_TRUE(made.Ok) << made.Output;
   Files files{ReadFile(dir / "tv.jhr"), ReadFile(dir / "tv.jdx"), ReadFile(dir / "tv.jdt")};
   ASSERT_EQ(files.jdx.size(), 3 * IndexEntry::kSize);
   GetParam().damage(files);
@@ -117,15 +115,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, JamDamage, ::testing::ValuesIn(kDamageCases),
 TEST(JamArea, ReadingChangesNoFile) {
   ScratchDir dir;
   WriteFile(dir / "in.txt", "From: A\nTo: All\nSubject: 1\nDate: 2026-01-01 10:00:00\n\none\n");
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") +
-                              "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ToolResult made = MakeArea("jam", dir / "tv", dir / "in.txt");
+  ASSERT_TRUE(made.Ok) << made.Output;
   std::map<std::string, std::string> before;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     before[entry.path().filename().string()] = ReadFile(entry.path());
   ASSERT_EQ(WalkArea("jam:" + (dir / "tv")).size(), 1u);
   std::map<std::string, std::string> after;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     after[entry.path().filename().string()] = ReadFile(entry.path());
   EXPECT_EQ(before, after);
 }
@@ -137,9 +134,8 @@ TEST(JamArea, TextIsReadWhenAskedForAndTextGoneSinceTheOpenIsDamage) {
   WriteFile(dir / "in.txt",
             "From: A\nTo: All\nSubject: 1\nDate: 2026-01-01 10:00:00\n\none\n%%\n"
             "From: B\nTo: All\nSubject: 2\nDate: 2026-01-02 10:00:00\n\ntwo\n");
-  const std::string command = std::string("bash '") + KELBO_MAKE_AREA + "' jam '" + (dir / "tv") +
-                              "' '" + (dir / "in.txt") + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ToolResult made = MakeArea("jam", dir / "tv", dir / "in.txt");
+  ASSERT_TRUE(made.Ok) << made.Output;
   kelboHandle handle = 0;
   ASSERT_EQ(kelboapiOpenMessageBase(&handle, ("jam:" + (dir / "tv")).c_str()), 1);
   kelboapiSeek(handle, 1);

@@ -1,49 +1,24 @@
-// Test helpers: a scratch folder and a walk of a whole area through the C interface, as the
-// extractor walks it.
+// Test helpers: a walk of a whole area through the C interface, as the extractor walks it,
+// and dates to compare.
 #ifndef KELBO_WALK_TEST_SUPPORT_H
 #define KELBO_WALK_TEST_SUPPORT_H
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "common/testing/testutil.h"
 #include "kelbo/kelbo.h"
 
 namespace kelbo::testing {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::random_device random;
-    do {
-      path_ = std::filesystem::temp_directory_path() / ("kelbo_test_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(path_));
-  }
-  ~ScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
+// The helpers every module's tests share, by their plain names in kelbo's tests.
+using orvex::testutil::FixturePath;
+using orvex::testutil::MakeArea;
+using orvex::testutil::ReadFile;
+using orvex::testutil::ScratchDir;
+using orvex::testutil::ToolResult;
+using orvex::testutil::WriteFile;
 
 struct Walked {
   int32_t number = 0;

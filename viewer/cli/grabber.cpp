@@ -7,12 +7,12 @@
 #include <system_error>
 #include <utility>
 
-#include "viewer/core/codepage.h"
-#include "viewer/core/control_file.h"
-#include "viewer/core/file_lines.h"
+#include "common/file_read.h"
+#include "common/platform.h"
 #include "viewer/cli/guide_commands.h"
 #include "viewer/cli/output_file.h"
-#include "common/platform.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/control_file.h"
 #include "viewer/core/programmes.h"
 #include "viewer/core/settings_file.h"
 #include "viewer/core/xmltv.h"
@@ -135,7 +135,7 @@ std::string TrimLine(const std::string& line) {
 
 TGrabberConfig ReadConfig(const std::string& path) {
   std::string bytes;
-  if (ReadFileBytes(path, bytes) != TReadResult::Read || std::filesystem::is_directory(path)) {
+  if (ReadWholeFile(path, bytes) != ReadResult::Read) {
     throw TFailure{"cannot read the configuration \"" + path + "\"; run " + kName + " --configure"};
   }
   TGrabberConfig config;

@@ -7,16 +7,18 @@
 #include <ctime>
 #include <filesystem>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/dated_store_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {
 
 using core::TDate;
-using core::test_support::ReadBytes;
-using core::test_support::TScratchDir;
-using core::test_support::WriteBytes;
 using core::test_support::WriteDatedTopic;
+using testutil::ReadFile;
+using testutil::ScratchDir;
+using testutil::ShellQuoted;
+using testutil::WriteFile;
 
 struct TResult {
   int Exit = -1;
@@ -24,20 +26,14 @@ struct TResult {
   std::string Err;
 };
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // The command prefix that runs a program at a fixed moment. An instrumented program must
 // not object to libfaketime being loaded before its sanitizer runtime, and the files'
 // own times stay true: they tell which year a programme file belongs to.
 std::string Faketime(const std::string& moment) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   return "ASAN_OPTIONS=" +
-         Quoted(std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0") +
-         " NO_FAKE_STAT=1 faketime " + Quoted(moment) + " ";
+         ShellQuoted(std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0") +
+         " NO_FAKE_STAT=1 faketime " + ShellQuoted(moment) + " ";
 }
 
 class GuideCliTest : public ::testing::Test {
@@ -53,7 +49,7 @@ class GuideCliTest : public ::testing::Test {
   void Control(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += Cp866(line) + "\r\n";
-    WriteBytes(Dir_ / "orvex.ctl", text);
+    WriteFile(Dir_ / "orvex.ctl", text);
   }
 
   void Topic(const TDate& date, const std::vector<std::string>& entries,
@@ -64,22 +60,22 @@ class GuideCliTest : public ::testing::Test {
   // A shell command line run in the scratch folder with Berlin's time zone, standard
   // input from `input`.
   TResult Shell(const std::string& command, const std::string& input = "") const {
-    WriteBytes(Dir_ / "stdin", input);
-    const std::string line = "cd " + Quoted(Dir_.Str()) +
+    WriteFile(Dir_ / "stdin", input);
+    const std::string line = "cd " + ShellQuoted(Dir_.Str()) +
                              " && TZ=Europe/Berlin XMLTV_SUPPLEMENT=/usr/share/xmltv " + command +
                              " <stdin >stdout 2>stderr";
     const int status = std::system(line.c_str());
     TResult result;
     result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadBytes(Dir_ / "stdout");
-    result.Err = ReadBytes(Dir_ / "stderr");
+    result.Out = ReadFile(Dir_ / "stdout");
+    result.Err = ReadFile(Dir_ / "stderr");
     return result;
   }
 
   TResult Run(const char* program, const std::vector<std::string>& args,
               const std::string& input = "") const {
-    std::string command = Quoted(program);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
+    std::string command = ShellQuoted(program);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     return Shell(command, input);
   }
   TResult Orvexq(const std::vector<std::string>& args) const { return Run(ORVEXQ_EXE, args); }
@@ -99,9 +95,9 @@ class GuideCliTest : public ::testing::Test {
     Topic({2024, 3, 31}, {"10:00 Ёлки-палки"}, "tv_3");
   }
 
-  void Configuration(const std::string& text) const { WriteBytes(Dir_ / "grab.conf", text); }
+  void Configuration(const std::string& text) const { WriteFile(Dir_ / "grab.conf", text); }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
 };
 
 void ExpectOk(const TResult& result) {
@@ -115,7 +111,7 @@ TEST_F(GuideCliTest, XmltvDocumentPassesTheXmltvValidator) {
       Orvexq({"--now", "2024-03-29 12:00", "xmltv", "--days", "5", "--output", "guide.xml"});
   ExpectOk(written);
   EXPECT_EQ(written.Out, "");
-  const std::string document = ReadBytes(Dir_ / "guide.xml");
+  const std::string document = ReadFile(Dir_ / "guide.xml");
   const TResult validated = Shell("tv_validate_file guide.xml");
   EXPECT_EQ(validated.Exit, 0) << validated.Out << validated.Err;
   EXPECT_EQ(validated.Out, "Validated ok.\n");
@@ -124,7 +120,7 @@ TEST_F(GuideCliTest, XmltvDocumentPassesTheXmltvValidator) {
   ExpectOk(printed);
   EXPECT_EQ(printed.Out, document);
   ExpectOk(Orvexq({"--now", "2024-03-30 12:00", "xmltv", "--days", "1", "--output", "guide.xml"}));
-  EXPECT_NE(ReadBytes(Dir_ / "guide.xml"), document);
+  EXPECT_NE(ReadFile(Dir_ / "guide.xml"), document);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir_.Str()),
                           std::filesystem::directory_iterator()),
             6);  // orvex.ctl, store, stdin, stdout, stderr, guide.xml: nothing left behind
@@ -244,7 +240,8 @@ TEST_F(GuideCliTest, GrabberAnswersTheConventionalQuestions) {
     EXPECT_EQ(failed.Err, "tv_grab_orvex: " + message);
   }
   // The default configuration file is below $HOME.
-  const TResult home = Shell("HOME=" + Quoted(Dir_ / "home") + " " + Quoted(TV_GRAB_ORVEX_EXE));
+  const TResult home =
+      Shell("HOME=" + ShellQuoted(Dir_ / "home") + " " + ShellQuoted(TV_GRAB_ORVEX_EXE));
   EXPECT_EQ(home.Exit, 1);
   EXPECT_EQ(home.Err, "tv_grab_orvex: cannot read the configuration \"" + Dir_ / "home" +
                           "/.xmltv/tv_grab_orvex.conf\"; run tv_grab_orvex --configure\n");
@@ -268,7 +265,7 @@ TEST_F(GuideCliTest, ConfigureAsksAndTakesTheDefaultsAtTheEndOfItsInput) {
                            "Include НТВ (ntv.orvex)? [yes]: "
                            "Include ТВ-3 (tv-5F3.orvex)? [yes]: \n"
                            "Configuration written to conf/grab.conf\n");
-  const std::string written = ReadBytes(Dir_ / "conf/grab.conf");
+  const std::string written = ReadFile(Dir_ / "conf/grab.conf");
   EXPECT_EQ(written,
             "# tv_grab_orvex configuration, written by tv_grab_orvex --configure\n"
             "control-file=" +
@@ -278,14 +275,14 @@ TEST_F(GuideCliTest, ConfigureAsksAndTakesTheDefaultsAtTheEndOfItsInput) {
   // Run again unattended, it keeps what was chosen.
   const TResult again = Grabber({"--configure", "--config-file", "conf/grab.conf", "--quiet"});
   EXPECT_EQ(again.Exit, 0);
-  EXPECT_EQ(ReadBytes(Dir_ / "conf/grab.conf"), written);
+  EXPECT_EQ(ReadFile(Dir_ / "conf/grab.conf"), written);
 }
 
 TEST_F(GuideCliTest, GrabberExportsTheConfiguredChannels) {
   SpringStore();
   Configuration("# comment\ncontrol-file=" + Dir_ / "orvex.ctl" +
                 "\n\nchannel=ntv.orvex\nchannel!ort.orvex\nchannel=gone.orvex\n");
-  const TResult grabbed = Shell(Faketime("2024-03-30 08:00:00") + Quoted(TV_GRAB_ORVEX_EXE) +
+  const TResult grabbed = Shell(Faketime("2024-03-30 08:00:00") + ShellQuoted(TV_GRAB_ORVEX_EXE) +
                                 " --config-file grab.conf --days 1");
   ExpectOk(grabbed);
   EXPECT_EQ(grabbed.Out,
@@ -334,8 +331,8 @@ TEST_F(GuideCliTest, GrabberIsQuietWhenAsked) {
 // It configures the grabber itself, unattended: the control file here is the default.
 TEST_F(GuideCliTest, GrabberPassesTheXmltvGrabberValidator) {
   SpringStore();
-  const TResult validated =
-      Shell(Faketime("2024-03-29 12:00:00") + "tv_validate_grabber " + Quoted(TV_GRAB_ORVEX_EXE));
+  const TResult validated = Shell(Faketime("2024-03-29 12:00:00") + "tv_validate_grabber " +
+                                  ShellQuoted(TV_GRAB_ORVEX_EXE));
   EXPECT_EQ(validated.Exit, 0) << validated.Out << validated.Err;
   EXPECT_NE(validated.Out.find("Grabber validated ok.\n"), std::string::npos) << validated.Out;
   EXPECT_NE(validated.Out.find("validates ok\n"), std::string::npos) << validated.Out;

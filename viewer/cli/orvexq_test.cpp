@@ -4,17 +4,18 @@
 
 #include <filesystem>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 #include "common/platform_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {
 
-using core::test_support::ReadBytes;
-using core::test_support::TScratchDir;
-using core::test_support::WriteBytes;
 using core::test_support::WriteTopic;
 using core::test_support::WriteTopicFile;
+using testutil::ReadFile;
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
 struct TResult {
   int Exit = -1;
@@ -36,7 +37,7 @@ class OrvexqTest : public ::testing::Test {
   void Control(const std::vector<std::string>& lines, const std::string& name = "orvex.ctl") {
     std::string text;
     for (const std::string& line : lines) text += Cp866(line) + "\r\n";
-    WriteBytes(Dir_ / name, text);
+    WriteFile(Dir_ / name, text);
   }
 
   void Topic(const core::TDate& date, const std::vector<std::string>& entries,
@@ -49,12 +50,12 @@ class OrvexqTest : public ::testing::Test {
     TResult result;
     result.Exit =
         platform::test_support::RunProgram({ORVEXQ_EXE, args, Dir_.Str(), "stdout", "stderr"});
-    result.Out = ReadBytes(Dir_ / "stdout");
-    result.Err = ReadBytes(Dir_ / "stderr");
+    result.Out = testutil::ReadFile(Dir_ / "stdout");
+    result.Err = testutil::ReadFile(Dir_ / "stderr");
     return result;
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
 };
 
 void ExpectOutput(const TResult& result, const std::string& out) {
@@ -63,46 +64,22 @@ void ExpectOutput(const TResult& result, const std::string& out) {
   EXPECT_EQ(result.Err, "");
 }
 
-TEST_F(OrvexqTest, DayShowsTheGridWithCarriedHoursAndTheEntryOnNow) {
-  Topic({2023, 7, 1}, {"06:00 Вчера", "23:30 Ночь", "00:15 После полуночи", "01:40 Позже"});
-  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время", "00:30 Завтрашнее"});
+// Which entries a day shows and which is on (the hours after midnight among them) are the
+// core's rules, tested there; here, that orvexq prints the core's grid for the date and
+// the moment it was given.
+TEST_F(OrvexqTest, DayShowsTheGridWithTheEntryOnNow) {
+  Topic({2023, 7, 1}, {"06:00 Вчера", "23:30 Ночь"});
+  Topic({2023, 7, 2}, {"06:00 Утро", "21:00 Время", "23:00 Поздно"});
   ExpectOutput(Run({"--now", "2023-07-02 21:05", "day", "ort"}),
                "Время\tПервый канал, июль, 2, воскресенье\n"
-               " \t00:15\tПосле полуночи\n"
-               " \t01:40\tПозже\n"
                " \t06:00\tУтро\n"
-               "*\t21:00\tВремя\n");
+               "*\t21:00\tВремя\n"
+               " \t23:00\tПоздно\n");
   // Another date: the first row, nothing current.
   ExpectOutput(Run({"day", "ort", "2023-07-01", "--now", "2023-07-02 21:05"}),
                "Время\tПервый канал, июль, 1, суббота\n"
                "*\t06:00\tВчера\n"
                " \t23:30\tНочь\n");
-}
-
-TEST_F(OrvexqTest, NextDayWithoutAFileHasNoProgramme) {
-  Topic({2023, 7, 2}, {"06:00 Утро", "00:30 Ночь"});
-  ExpectOutput(Run({"--now", "2023-07-03 00:40", "day", "ort"}),
-               " \t \n"
-               "*\t\tНет программы на этот день.\n");
-}
-
-TEST_F(OrvexqTest, FirstOfJanuaryTakesTheNightFromTheThirtyFirstOfDecember) {
-  Topic({2023, 12, 31}, {"23:00 Огонёк", "00:10 Новогодняя ночь"});
-  Topic({2024, 1, 1}, {"10:00 Утро"});
-  ExpectOutput(Run({"--now", "2024-01-01 00:20", "day", "ort"}),
-               "Время\tПервый канал, январь, 1, понедельник\n"
-               "*\t00:10\tНовогодняя ночь\n"
-               " \t10:00\tУтро\n");
-}
-
-TEST_F(OrvexqTest, AtTenPastMidnightLastNightsFilmIsOnTop) {
-  Topic({2023, 7, 1}, {"20:00 Кино", "23:00 Ночное кино"});
-  Topic({2023, 7, 2}, {"00:30 Музыка", "06:00 Утро"});
-  ExpectOutput(Run({"--now", "2023-07-02 00:10", "day", "ort"}),
-               "Время\tПервый канал, июль, 2, воскресенье\n"
-               "*\t23:00\tНочное кино\n"
-               " \t00:30\tМузыка\n"
-               " \t06:00\tУтро\n");
 }
 
 TEST_F(OrvexqTest, LastYearsFileIsNotThisYearsProgramme) {
@@ -158,11 +135,11 @@ TEST_F(OrvexqTest, NowListsEveryChannelOrTheWatchedOnes) {
                "Культура: нет программы\n");
   // The settings file decides, case-blind; orvexq only reads it.
   const std::string ini = "[WATCHES]\r\nORT=0\r\ncult=0\r\nntv=1\r\n";
-  WriteBytes(Dir_ / "orvexv.ini", ini);
+  WriteFile(Dir_ / "orvexv.ini", ini);
   ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}), "НТВ: ничего\n");
-  WriteBytes(Dir_ / "orvexv.ini", "[Watches]\r\nort=0\r\nCult=0\r\n");
+  WriteFile(Dir_ / "orvexv.ini", "[Watches]\r\nort=0\r\nCult=0\r\n");
   ExpectOutput(Run({"now", "--watched", "--now", "2023-07-02 21:10"}), "наблюдение отключено\n");
-  EXPECT_EQ(ReadBytes(Dir_ / "orvexv.ini"), "[Watches]\r\nort=0\r\nCult=0\r\n");
+  EXPECT_EQ(ReadFile(Dir_ / "orvexv.ini"), "[Watches]\r\nort=0\r\nCult=0\r\n");
 }
 
 TEST_F(OrvexqTest, NoSettingsFileIsCreated) {
@@ -173,7 +150,7 @@ TEST_F(OrvexqTest, NoSettingsFileIsCreated) {
 
 TEST_F(OrvexqTest, ControlFileFromTheSettingsOrTheCommandLine) {
   Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"other\" \"Другой\""}, "other.ctl");
-  WriteBytes(Dir_ / "viewer.ini", "[General]\r\norvex.ctl=other.ctl\r\n");
+  WriteFile(Dir_ / "viewer.ini", "[General]\r\norvex.ctl=other.ctl\r\n");
   ExpectOutput(Run({"--ini", "viewer.ini", "now", "--now", "2023-07-02 21:10"}),
                "Другой: нет программы\n");
   ExpectOutput(Run({"--ctl", "other.ctl", "now", "--now", "2023-07-02 21:10"}),
@@ -254,7 +231,7 @@ TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
     EXPECT_EQ(
         platform::test_support::RunProgram({ORVEXQ_EXE, {"--help"}, Dir_.Str(), out, "stderr"}), 2)
         << out;
-    EXPECT_EQ(ReadBytes(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
+    EXPECT_EQ(testutil::ReadFile(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
   }
 }
 

@@ -11,12 +11,11 @@
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 
 // iconv's conversion of one byte; empty when it has none for it.
-std::string Iconv(const TScratchDir& dir, const char* from, const char* to, char byte) {
+std::string Iconv(const testutil::ScratchDir& dir, const char* from, const char* to, char byte) {
   const std::string in = dir / "byte";
-  test_support::WriteBytes(in, std::string(1, byte));
+  testutil::WriteFile(in, std::string(1, byte));
   const std::string command =
       std::string("iconv -f ") + from + " -t " + to + " '" + in + "' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -29,7 +28,7 @@ std::string Iconv(const TScratchDir& dir, const char* from, const char* to, char
 }
 
 TEST(Codepage, Cp866ToCp1251AgreesWithIconvOnEveryByte) {
-  TScratchDir dir("codepage866");
+  testutil::ScratchDir dir("codepage866");
   int substituted = 0;
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
@@ -48,7 +47,7 @@ TEST(Codepage, Cp866ToCp1251AgreesWithIconvOnEveryByte) {
 }
 
 TEST(Codepage, Cp1251ToUtf8AgreesWithIconvAndComesBack) {
-  TScratchDir dir("codepage1251");
+  testutil::ScratchDir dir("codepage1251");
   for (int b = 1; b < 256; ++b) {
     const char byte = static_cast<char>(b);
     const std::string utf8 = Cp1251ToUtf8(std::string(1, byte));

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
 using test_support::U;
+using testutil::ScratchDir;
 
 TEST(Codepage, Utf8ToCp1251ReplacesWhatItCannotShow) {
   EXPECT_EQ(Utf8ToCp1251("a\xE2\x94\x80z"), "a?z");  // a box line

@@ -2,10 +2,11 @@
 
 #include <exception>
 
-#include "viewer/core/codepage.h"
-#include "viewer/core/file_lines.h"
+#include "common/file_read.h"
 #include "common/path.h"
 #include "common/text.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/file_lines.h"
 
 namespace orvex::viewer::core {
 
@@ -120,11 +121,11 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
                                              TControl& control, TWatchWriteBack writeBack) {
   control = TControl{};
   std::string bytes;
-  const TReadResult read = ReadFileBytes(path, bytes);
-  if (read == TReadResult::CannotOpen) return TControlError{path, 0, W("не смогли открыть")};
+  const ReadResult read = ReadWholeFile(path, bytes);
+  if (read == ReadResult::CannotOpen) return TControlError{path, 0, W("не смогли открыть")};
   TLines lines = SplitLines(bytes);
   // A failed read is reported at the line it broke off in; the lines before it count.
-  const bool cutShort = read == TReadResult::ReadFailed;
+  const bool cutShort = read == ReadResult::ReadFailed;
   if (cutShort && lines.LastLineOpen) lines.Lines.pop_back();
 
   TLoader loader(settings, control, writeBack);

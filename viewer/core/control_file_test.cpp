@@ -4,15 +4,16 @@
 
 #include <filesystem>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::ReadBytes;
-using test_support::TScratchDir;
 using test_support::U;
-using test_support::WriteBytes;
+using testutil::ReadFile;
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
 // A control file of these lines (UTF-8 here, 866 on disk), CR LF after each.
 std::string ControlText(const std::vector<std::string>& lines) {
@@ -26,8 +27,8 @@ struct TLoad {
   TControl Control;
 };
 
-TLoad Load(const TScratchDir& dir, const std::vector<std::string>& lines) {
-  WriteBytes(dir / "orvex.ctl", ControlText(lines));
+TLoad Load(const ScratchDir& dir, const std::vector<std::string>& lines) {
+  WriteFile(dir / "orvex.ctl", ControlText(lines));
   TSettingsFile settings(dir / "orvexv.ini");
   TLoad load;
   load.Error = ReadControlFile(dir / "orvex.ctl", settings, load.Control);
@@ -68,7 +69,7 @@ TEST(ControlFile, FirstErrorGivesItsMessageAndLine) {
       {{"TARGET", ort}, 1, "ожидался строковой токен"},
       {{target, "DIVIDER"}, 2, "ожидался строковой токен"},
   };
-  TScratchDir dir("control_errors");
+  ScratchDir dir("control_errors");
   for (const Case& c : cases) {
     const TLoad load = Load(dir, c.Lines);
     ASSERT_TRUE(load.Error.has_value()) << c.Lines.back();
@@ -78,24 +79,24 @@ TEST(ControlFile, FirstErrorGivesItsMessageAndLine) {
 }
 
 TEST(ControlFile, ErrorTextIsPathLineAndMessage) {
-  TScratchDir dir("control_text");
+  ScratchDir dir("control_text");
   TSettingsFile settings(dir / "orvexv.ini");
   TControl control;
   const auto missing = ReadControlFile("nowhere/orvex.ctl", settings, control);
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(U(missing->Text()), "nowhere/orvex.ctl(0): не смогли открыть");
-  WriteBytes(dir / "orvex.ctl", ControlText({"", "", "CHANNEL ?"}));
+  WriteFile(dir / "orvex.ctl", ControlText({"", "", "CHANNEL ?"}));
   const auto bad = ReadControlFile(dir / "orvex.ctl", settings, control);
   ASSERT_TRUE(bad.has_value());
   EXPECT_EQ(U(bad->Text()), dir / "orvex.ctl" + "(3): ожидали +/-");
 }
 
 TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
-  TScratchDir dir("control_good");
+  ScratchDir dir("control_good");
   const TLoad load = Load(dir, {
                                    "; store",
                                    "BASE \"jam:/fido/tv\"",
-                                   "target \"" + test_support::NativePath("/srv/tv") + "\"",
+                                   "target \"" + testutil::NativePath("/srv/tv") + "\"",
                                    "VALID \"*\"",
                                    "MULTIPLE \"*\"",
                                    "CHANNEL - \"old\" not a string at all",
@@ -108,7 +109,7 @@ TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
                                    "WHATEVER the line says",
                                });
   ASSERT_FALSE(load.Error.has_value()) << U(load.Error->Text());
-  EXPECT_EQ(load.Control.TargetDir, test_support::NativePath("/srv/tv/"));
+  EXPECT_EQ(load.Control.TargetDir, testutil::NativePath("/srv/tv/"));
   const auto& list = load.Control.ChannelList;
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].Id, "ort");
@@ -125,22 +126,22 @@ TEST(ControlFile, ReadsTheChannelListTheViewerWay) {
 }
 
 TEST(ControlFile, TargetKeepsAnEndingSeparatorAndALaterLineWins) {
-  TScratchDir dir("control_target");
+  ScratchDir dir("control_target");
   const TLoad load =
-      Load(dir, {"TARGET \"/first\"", "Target \"" + test_support::NativePath("/srv/tv/") + "\" x",
+      Load(dir, {"TARGET \"/first\"", "Target \"" + testutil::NativePath("/srv/tv/") + "\" x",
                  "CHANNEL + \"ort\" \"ОРТ\""});
   ASSERT_FALSE(load.Error.has_value());
-  EXPECT_EQ(load.Control.TargetDir, test_support::NativePath("/srv/tv/"));
+  EXPECT_EQ(load.Control.TargetDir, testutil::NativePath("/srv/tv/"));
 }
 
 TEST(ControlFile, WatchFlagsAreStoredAtFirstStartAndWinLater) {
-  TScratchDir dir("control_watches");
+  ScratchDir dir("control_watches");
   const std::vector<std::string> lines = {
       "TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый\" +", "CHANNEL + \"ntv\" \"НТВ\""};
   ASSERT_FALSE(Load(dir, lines).Error.has_value());
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\nntv=0\r\n");
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\nntv=0\r\n");
 
-  WriteBytes(dir / "orvexv.ini", "[watches]\r\nORT=0\r\nNtv=1\r\n");
+  WriteFile(dir / "orvexv.ini", "[watches]\r\nORT=0\r\nNtv=1\r\n");
   const TLoad later = Load(dir, lines);
   ASSERT_FALSE(later.Error.has_value());
   EXPECT_FALSE(later.Control.ChannelList[0].Watched);
@@ -149,22 +150,22 @@ TEST(ControlFile, WatchFlagsAreStoredAtFirstStartAndWinLater) {
 }
 
 TEST(ControlFile, AnIdWithOuterSpacesKeepsOneWatchLine) {
-  TScratchDir dir("control_spaced_id");
+  ScratchDir dir("control_spaced_id");
   const std::vector<std::string> lines = {"TARGET \"/tv\"", "CHANNEL + \" ort \" \"ОРТ\" \"\" +"};
   for (int start = 0; start < 3; ++start) ASSERT_FALSE(Load(dir, lines).Error.has_value());
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\n");
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"), "[Watches]\r\nort=1\r\n");
 
   TLoad load = Load(dir, lines);
   ASSERT_EQ(load.Control.ChannelList[0].Id, " ort ");
   TSettingsFile settings(dir / "orvexv.ini");
   SetWatched(load.Control.ChannelList[0], false, settings);
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[Watches]\r\nort=0\r\n");
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"), "[Watches]\r\nort=0\r\n");
   EXPECT_FALSE(Load(dir, lines).Control.ChannelList[0].Watched);
 }
 
 TEST(ControlFile, ReadOnlySettingsFailTheFirstChannelLine) {
-  TScratchDir dir("control_readonly");
-  WriteBytes(dir / "orvexv.ini", "");
+  ScratchDir dir("control_readonly");
+  WriteFile(dir / "orvexv.ini", "");
   std::filesystem::permissions(dir / "orvexv.ini", std::filesystem::perms::owner_read);
   const TLoad load = Load(dir, {"TARGET \"/tv\"", "", "CHANNEL + \"ort\" \"ОРТ\""});
   ASSERT_TRUE(load.Error.has_value());
@@ -173,9 +174,8 @@ TEST(ControlFile, ReadOnlySettingsFailTheFirstChannelLine) {
 }
 
 TEST(ControlFile, LeavingTheSettingsAloneWritesNothing) {
-  TScratchDir dir("control_leave");
-  WriteBytes(dir / "orvex.ctl",
-             ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\" \"\" +"}));
+  ScratchDir dir("control_leave");
+  WriteFile(dir / "orvex.ctl", ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\" \"\" +"}));
   TSettingsFile settings(dir / "orvexv.ini");
   TControl control;
   ASSERT_FALSE(
@@ -185,12 +185,12 @@ TEST(ControlFile, LeavingTheSettingsAloneWritesNothing) {
 }
 
 TEST(ControlFile, LinesEndAtCarriageReturnsAndCtrlZ) {
-  TScratchDir dir("control_lines");
+  ScratchDir dir("control_lines");
   // LF alone joins what follows to the line; Ctrl-Z hides the rest.
-  WriteBytes(dir / "orvex.ctl",
-             "; note\nTARGET \"/wrong\"\rTARGET \"/tv\"\rCHANNEL + \"ort\" \"x\"\r\n"
-             "\x1A"
-             "CHANNEL + \"late\" \"y\"\r\n");
+  WriteFile(dir / "orvex.ctl",
+            "; note\nTARGET \"/wrong\"\rTARGET \"/tv\"\rCHANNEL + \"ort\" \"x\"\r\n"
+            "\x1A"
+            "CHANNEL + \"late\" \"y\"\r\n");
   TSettingsFile settings(dir / "orvexv.ini");
   TControl control;
   const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
@@ -201,7 +201,7 @@ TEST(ControlFile, LinesEndAtCarriageReturnsAndCtrlZ) {
 }
 
 TEST(ControlFile, ALineIsReadAsItsFirst255Characters) {
-  TScratchDir dir("control_long");
+  ScratchDir dir("control_long");
   const std::string longTitle(260, 'x');
   const TLoad load = Load(dir, {"TARGET \"/tv\"", "CHANNEL + \"ort\" \"" + longTitle + "\""});
   ASSERT_TRUE(load.Error.has_value());
@@ -210,9 +210,9 @@ TEST(ControlFile, ALineIsReadAsItsFirst255Characters) {
 }
 
 TEST(ControlFile, PathComesFromTheSettings) {
-  TScratchDir dir("control_path");
-  WriteBytes(dir / "tv.ctl", ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\""}));
-  WriteBytes(dir / "orvexv.ini", "[General]\r\norvex.ctl=" + dir / "tv.ctl" + "\r\n");
+  ScratchDir dir("control_path");
+  WriteFile(dir / "tv.ctl", ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\""}));
+  WriteFile(dir / "orvexv.ini", "[General]\r\norvex.ctl=" + dir / "tv.ctl" + "\r\n");
   TSettingsFile settings(dir / "orvexv.ini");
   EXPECT_EQ(ControlFilePath(settings), dir / "tv.ctl");
   TControl control;
@@ -221,7 +221,7 @@ TEST(ControlFile, PathComesFromTheSettings) {
 }
 
 TEST(ControlFile, AFolderCannotBeOpenedAndAFailedReadFailsToParse) {
-  TScratchDir dir("control_unreadable");
+  ScratchDir dir("control_unreadable");
   std::filesystem::create_directory(dir / "folder.ctl");
   const auto unreadable = test_support::MakeUnreadable(dir / "unreadable.ctl");
   struct Case {

@@ -1,70 +1,24 @@
-// Helpers for the viewer core's tests: a scratch folder, files written in the store's
-// own format, and 1251 texts from readable literals.
+// Helpers for the viewer core's tests: files written in the store's own format and
+// stamped as the extractor stamps them, and 1251 texts from readable literals. Scratch
+// folders and whole files come from common/testing/testutil.h.
 #pragma once
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "viewer/core/calendar.h"
-#include "viewer/core/codepage.h"
 #include "common/cp866.h"
 #include "common/path.h"
-#include "common/platform.h"
-#include "common/platform_test_support.h"
+#include "common/testing/testutil.h"
 #include "common/text.h"
+#include "viewer/core/calendar.h"
+#include "viewer/core/codepage.h"
+#include "common/platform_test_support.h"
 
 namespace orvex::viewer::core::test_support {
-
-class TScratchDir {
- public:
-  explicit TScratchDir(const std::string& name)
-      : Path_(std::filesystem::absolute(name + "." + std::to_string(platform::ProcessId()))) {
-    std::filesystem::remove_all(Path_);
-    std::filesystem::create_directories(Path_);
-  }
-  ~TScratchDir() {
-    std::error_code ignored;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(Path_, ignored)) {
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    }
-    std::filesystem::remove_all(Path_, ignored);
-  }
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
-
-  std::string Str() const { return Path_.string(); }
-  std::string operator/(const std::string& name) const { return (Path_ / name).string(); }
-
- private:
-  std::filesystem::path Path_;
-};
-
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A path written with "/" in the system's own separators.
-inline std::string NativePath(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = NativePathStyle().Separator;
-  }
-  return path;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A topic file as the extractor writes it: header, dashes, an empty line (or the text
 // of `third` with a space before it), the entries; CR LF between lines and none after
@@ -117,7 +71,7 @@ inline constexpr int kPostedDaysBefore = 3;
 
 // Writes a topic file for `date`, stamped as the extractor would.
 inline void WriteTopicFile(const std::string& path, const TDate& date, std::string_view bytes) {
-  WriteBytes(path, bytes);
+  testutil::WriteFile(path, bytes);
   SetModified(path, date, -kPostedDaysBefore);
 }
 

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
 using test_support::WriteTopic;
+using testutil::ScratchDir;
 
 class DayViewTest : public ::testing::Test {
  protected:
@@ -25,7 +26,7 @@ class DayViewTest : public ::testing::Test {
     return cells;
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
   TStore Store_;
   TChannel Ort_{"ort", W("ОРТ"), true};
   TRussianLocale Russian_;
@@ -83,6 +84,7 @@ TEST_F(DayViewTest, LinesShowYesterdaysProgrammeStillRunning) {
   Topic({2023, 7, 1}, {"21:00 Кино", "23:40 Ночное кино"});
   Topic({2023, 7, 2}, {"06:00 Утро"});
   EXPECT_EQ(U(TrayLine(Store_, Ort_, {kSunday, 0, 30})), "ОРТ: Ночное кино (23:40)");
+  EXPECT_EQ(U(InformerLine(Store_, Ort_, {kSunday, 0, 30})), "ОРТ: 23:40 - Ночное кино");
   const TDayGrid grid = ShowDay(Store_, Ort_, kSunday, {kSunday, 0, 30}, Russian_);
   EXPECT_EQ(grid.Rows.front().Time, "23:40");
   EXPECT_EQ(grid.SelectRow, 1);

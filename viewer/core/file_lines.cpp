@@ -1,38 +1,11 @@
 #include "viewer/core/file_lines.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 namespace orvex::viewer::core {
-
-namespace {
-
-struct TFileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TFile = std::unique_ptr<std::FILE, TFileCloser>;
-
-}  // namespace
-
-TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  // A folder opens here but not on Windows, where the files came from: it is no file.
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return TReadResult::CannotOpen;
-  TFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return TReadResult::CannotOpen;
-  char buffer[8192];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) break;
-  }
-  return std::ferror(file.get()) ? TReadResult::ReadFailed : TReadResult::Read;
-}
 
 std::optional<TDate> ModifiedDate(const std::string& path) {
   std::error_code error;

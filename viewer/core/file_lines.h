@@ -1,5 +1,5 @@
-// Reading the text files of the store and the control file: whole files as bytes, and
-// their lines by the rules of those files.
+// The text files of the store and the control file: their dates and their lines by the
+// rules of those files (whole files are read by common/file_read.h).
 #pragma once
 
 #include <optional>
@@ -10,12 +10,6 @@
 #include "viewer/core/calendar.h"
 
 namespace orvex::viewer::core {
-
-enum class TReadResult { Read, CannotOpen, ReadFailed };
-
-// The file's bytes. A folder cannot be opened. On ReadFailed `bytes` holds what was read
-// before the failure.
-TReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 
 // The local date of the file's last modification; none when the system cannot tell.
 std::optional<TDate> ModifiedDate(const std::string& path);

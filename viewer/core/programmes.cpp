@@ -3,10 +3,11 @@
 #include <optional>
 #include <utility>
 
-#include "viewer/core/codepage.h"
-#include "viewer/core/file_lines.h"
+#include "common/file_read.h"
 #include "common/path.h"
 #include "common/text.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/file_lines.h"
 
 namespace orvex::viewer::core {
 
@@ -131,11 +132,11 @@ bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const T
   const std::string name = ProgrammeFileName(channel, date);
   if (WrittenForAnotherYear(name, date)) return false;
   std::string bytes;
-  const TReadResult read = ReadFileBytes(name, bytes);
-  if (read == TReadResult::CannotOpen) return false;
+  const ReadResult read = ReadWholeFile(name, bytes);
+  if (read == ReadResult::CannotOpen) return false;
   TLines lines = SplitLines(bytes);
   // After a failed read the last line may be a piece of one.
-  if (read == TReadResult::ReadFailed && lines.LastLineOpen) lines.Lines.pop_back();
+  if (read == ReadResult::ReadFailed && lines.LastLineOpen) lines.Lines.pop_back();
 
   std::optional<TProgram> previous;
   for (std::size_t i = kHeaderLines; i < lines.Lines.size(); ++i) {
@@ -146,7 +147,7 @@ bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const T
     previous = entry;
     AddEntry(list, std::move(entry));
   }
-  if (read == TReadResult::ReadFailed) {
+  if (read == ReadResult::ReadFailed) {
     if (Errors_) Errors_(ErrorCaption(), W("Невозможно обработать программу ") + name);
     return false;
   }

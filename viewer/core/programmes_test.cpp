@@ -4,16 +4,17 @@
 
 #include <filesystem>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
-using test_support::WriteBytes;
 using test_support::WriteTopic;
 using test_support::WriteTopicFile;
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
 struct TRecordedError {
   std::string Caption;
@@ -54,7 +55,7 @@ class ProgrammesTest : public ::testing::Test {
     return {Texts(list), current};
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
   TChannel Ort_{"ort", W("ОРТ"), false};
   std::vector<TRecordedError> Errors_;
   TStore Store_;
@@ -94,9 +95,9 @@ TEST(Programme, ListKeepsLinesAndEntriesTogether) {
 
 TEST_F(ProgrammesTest, FileNameIsMonthDirectoryDayAndId) {
   EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}),
-            Dir_ / test_support::NativePath("07/02.ort"));
+            Dir_ / testutil::NativePath("07/02.ort"));
   EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 12, 31}),
-            Dir_ / test_support::NativePath("12/31.ort"));
+            Dir_ / testutil::NativePath("12/31.ort"));
 }
 
 TEST_F(ProgrammesTest, EntryLinesAndTheTimesTheyMayHold) {
@@ -145,12 +146,15 @@ TEST_F(ProgrammesTest, HoursAfterMidnightMoveToTheNextDay) {
   EXPECT_EQ(Day({2023, 7, 2}, kElsewhen).first,
             (std::vector<std::string>{"00:15 После 1", "01:40 Поздно 1", "06:00 Утро 2",
                                       "12:00 День 2"}));
-  // The next date has no file of its own: no programme, whatever 07/02 holds.
-  TPrograms list;
-  int current = 5;
-  EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 3}, kElsewhen));
-  EXPECT_EQ(current, -1);
-  EXPECT_TRUE(list.Empty());
+  // The next date has no file of its own: no programme, whatever 07/02 holds, even
+  // while its night hours run.
+  for (const TNow& now : {kElsewhen, TNow{{2023, 7, 3}, 0, 40}}) {
+    TPrograms list;
+    int current = 5;
+    EXPECT_FALSE(Store_.LoadDay(Ort_, list, current, {2023, 7, 3}, now));
+    EXPECT_EQ(current, -1);
+    EXPECT_TRUE(list.Empty());
+  }
 }
 
 TEST_F(ProgrammesTest, FirstOfJanuaryReadsTheThirtyFirstOfDecember) {
@@ -158,6 +162,7 @@ TEST_F(ProgrammesTest, FirstOfJanuaryReadsTheThirtyFirstOfDecember) {
   Topic({2024, 1, 1}, {"09:00 Утро"});
   EXPECT_EQ(Day({2024, 1, 1}, kElsewhen).first,
             (std::vector<std::string>{"00:05 Новый год", "09:00 Утро"}));
+  EXPECT_EQ(Day({2024, 1, 1}, {{2024, 1, 1}, 0, 20}).second, 0);
 }
 
 TEST_F(ProgrammesTest, CurrentEntryIsTheLastStartedOneAndOnlyToday) {
@@ -208,7 +213,7 @@ TEST_F(ProgrammesTest, AFileWrittenForAnotherYearCountsAsMissing) {
   };
   for (const Case& c : cases) {
     const std::string path = Store_.ProgrammeFileName(Ort_, c.Date);
-    WriteBytes(path, test_support::TopicText("Header", {"12:00 Полдень"}));
+    WriteFile(path, test_support::TopicText("Header", {"12:00 Полдень"}));
     test_support::SetModified(path, c.Date, c.ModifiedDaysLater);
     TPrograms list;
     const std::string label = IntToStr(c.Date.Year) + "-" + IntToStr(c.Date.Month) + "-" +

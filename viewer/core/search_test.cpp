@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/dated_store_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
 using test_support::WriteDatedTopic;
+using testutil::ScratchDir;
 
 TEST(TitleContains, CaseBlindForCyrillicAndLatin) {
   const std::pair<const char*, const char*> matches[] = {
@@ -31,7 +32,7 @@ TEST(TitleContains, CaseBlindForCyrillicAndLatin) {
 }
 
 TEST(SearchTitles, InTimeOrderOverChannelsAndDates) {
-  TScratchDir dir("search");
+  ScratchDir dir("search");
   const TStore store(dir.Str() + "/", nullptr);
   const TChannel ort{"ort", W("ОРТ"), false};
   const TChannel ntv{"ntv", W("НТВ"), false};

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <vector>
 
-#include "viewer/core/codepage.h"
-#include "viewer/core/file_lines.h"
+#include "common/file_read.h"
 #include "common/platform.h"
 #include "common/text.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
 
@@ -249,7 +249,7 @@ TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath
 std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
                                       const std::string& def) const {
   std::string bytes;
-  if (ReadFileBytes(Path_, bytes) != TReadResult::Read) return def;
+  if (ReadWholeFile(Path_, bytes) != ReadResult::Read) return def;
   const TPlace place = Locate(ProfileLines(bytes), section, key);
   return place.Key == TPlace::kNone ? def : Unquoted(place.Value);
 }
@@ -269,9 +269,9 @@ void TSettingsFile::WriteString(const std::string& section, const std::string& k
                                 const std::string& value) {
   const TSettingsWriteError refused("Unable to write to " + Path_);
   std::string bytes;
-  const TReadResult read = ReadFileBytes(Path_, bytes);
+  const ReadResult read = ReadWholeFile(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
-  if ((read != TReadResult::Read && platform::Exists(Path_)) || IsReadOnly(Path_)) throw refused;
+  if ((read != ReadResult::Read && platform::Exists(Path_)) || IsReadOnly(Path_)) throw refused;
   fs::path target;
   if (!LinkTarget(Path_, target) || !ReplaceFile(target, WithValue(bytes, section, key, value))) {
     throw refused;

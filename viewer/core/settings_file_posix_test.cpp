@@ -9,26 +9,23 @@
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::ReadBytes;
-using test_support::TScratchDir;
-using test_support::WriteBytes;
 
 TEST(SettingsFile, AWriteKeepsTheFilePermissions) {
-  TScratchDir dir("settings_mode");
+  testutil::ScratchDir dir("settings_mode");
   const std::string path = dir / "orvexv.ini";
-  WriteBytes(path, "");
+  testutil::WriteFile(path, "");
   namespace fs = std::filesystem;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   TSettingsFile(path).WriteInteger("General", "Left", 191);
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(ReadBytes(path), "[General]\r\nLeft=191\r\n");
+  EXPECT_EQ(testutil::ReadFile(path), "[General]\r\nLeft=191\r\n");
 }
 
 TEST(SettingsFile, AWriteGoesThroughSymbolicLinksToTheirTarget) {
   namespace fs = std::filesystem;
-  TScratchDir dir("settings_link");
-  WriteBytes(dir / "real/orvexv.ini", "[General]\r\nTop=1\r\n");
+  testutil::ScratchDir dir("settings_link");
+  testutil::WriteFile(dir / "real/orvexv.ini", "[General]\r\nTop=1\r\n");
   // A relative link is read from its own folder.
   fs::create_symlink("real/orvexv.ini", dir / "middle.ini");
   fs::create_symlink(dir / "middle.ini", dir / "orvexv.ini");
@@ -37,14 +34,14 @@ TEST(SettingsFile, AWriteGoesThroughSymbolicLinksToTheirTarget) {
   settings.WriteInteger("General", "Left", 3);
   EXPECT_TRUE(fs::is_symlink(dir / "orvexv.ini"));
   EXPECT_TRUE(fs::is_symlink(dir / "middle.ini"));
-  EXPECT_EQ(ReadBytes(dir / "real/orvexv.ini"), "[General]\r\nTop=2\r\nLeft=3\r\n");
+  EXPECT_EQ(testutil::ReadFile(dir / "real/orvexv.ini"), "[General]\r\nTop=2\r\nLeft=3\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1);
 
   // A link whose target is not there yet creates the target.
   fs::create_symlink("real/new.ini", dir / "new.ini");
   TSettingsFile(dir / "new.ini").WriteBool("Watches", "ort", true);
   EXPECT_TRUE(fs::is_symlink(dir / "new.ini"));
-  EXPECT_EQ(ReadBytes(dir / "real/new.ini"), "[Watches]\r\nort=1\r\n");
+  EXPECT_EQ(testutil::ReadFile(dir / "real/new.ini"), "[Watches]\r\nort=1\r\n");
 
   // A loop of links refuses the write.
   fs::create_symlink("loop2.ini", dir / "loop1.ini");

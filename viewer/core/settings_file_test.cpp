@@ -4,17 +4,19 @@
 
 #include <filesystem>
 
-#include "viewer/core/core_test_support.h"
+#include "common/platform.h"
+#include "common/testing/testutil.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::ReadBytes;
-using test_support::TScratchDir;
-using test_support::WriteBytes;
+using testutil::ReadFile;
+using testutil::ScratchDir;
+using testutil::WriteFile;
 
 TEST(SettingsFile, IntegersReadByTheProfileRules) {
-  TScratchDir dir("settings_int");
+  ScratchDir dir("settings_int");
   struct Case {
     const char* Stored;
     std::int32_t Expected;
@@ -50,15 +52,15 @@ TEST(SettingsFile, IntegersReadByTheProfileRules) {
       {"\" -7\"", -7},
   };
   for (const Case& c : cases) {
-    WriteBytes(dir / "orvexv.ini", std::string("[General]\r\nTop=") + c.Stored + "\r\n");
+    WriteFile(dir / "orvexv.ini", std::string("[General]\r\nTop=") + c.Stored + "\r\n");
     TSettingsFile settings(dir / "orvexv.ini");
     EXPECT_EQ(settings.ReadInteger("General", "Top", 137), c.Expected) << c.Stored;
   }
 }
 
 TEST(SettingsFile, BooleansAreIntegers) {
-  TScratchDir dir("settings_bool");
-  WriteBytes(dir / "orvexv.ini", "[Watches]\nTwo=2\nMinus=-1\nYes=yes\nZero=0\n");
+  ScratchDir dir("settings_bool");
+  WriteFile(dir / "orvexv.ini", "[Watches]\nTwo=2\nMinus=-1\nYes=yes\nZero=0\n");
   TSettingsFile settings(dir / "orvexv.ini");
   EXPECT_TRUE(settings.ReadBool("Watches", "Two", false));
   EXPECT_TRUE(settings.ReadBool("Watches", "Minus", false));
@@ -70,12 +72,12 @@ TEST(SettingsFile, BooleansAreIntegers) {
 }
 
 TEST(SettingsFile, StringsAreTrimmedUnquotedAndCut) {
-  TScratchDir dir("settings_string");
+  ScratchDir dir("settings_string");
   const std::string longValue(1500, 'x');
-  WriteBytes(dir / "orvexv.ini",
-             "; a comment\r\n [ general ] \r\n\torvex.ctl =  \"c:\\tv\\orvex.ctl\" \r\n"
-             "Quoted='one' \r\nInner=a \"b\" c\r\nLong=" +
-                 longValue + "\r\n[Other]\r\nInner=other\r\n");
+  WriteFile(dir / "orvexv.ini",
+            "; a comment\r\n [ general ] \r\n\torvex.ctl =  \"c:\\tv\\orvex.ctl\" \r\n"
+            "Quoted='one' \r\nInner=a \"b\" c\r\nLong=" +
+                longValue + "\r\n[Other]\r\nInner=other\r\n");
   TSettingsFile settings(dir / "orvexv.ini");
   EXPECT_EQ(settings.ReadString("GENERAL", "ORVEX.CTL", "orvex.ctl"), "c:\\tv\\orvex.ctl");
   EXPECT_EQ(settings.ReadString("General", "Quoted", ""), "one");
@@ -86,58 +88,58 @@ TEST(SettingsFile, StringsAreTrimmedUnquotedAndCut) {
 }
 
 TEST(SettingsFile, KeysAndSectionsMatchWithoutCaseInCyrillicToo) {
-  TScratchDir dir("settings_case");
-  WriteBytes(dir / "orvexv.ini", "[watches]\r\n" + core::W("ОРТ") + "=1\r\n");
+  ScratchDir dir("settings_case");
+  WriteFile(dir / "orvexv.ini", "[watches]\r\n" + core::W("ОРТ") + "=1\r\n");
   TSettingsFile settings(dir / "orvexv.ini");
   EXPECT_TRUE(settings.ReadBool("Watches", core::W("орт"), false));
   settings.WriteBool("WATCHES", core::W("Орт"), false);
   // The line keeps its own spelling of the key.
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"), "[watches]\r\n" + core::W("ОРТ") + "=0\r\n");
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"), "[watches]\r\n" + core::W("ОРТ") + "=0\r\n");
 }
 
 TEST(SettingsFile, OnlyANameInBracketsStartsASection) {
-  TScratchDir dir("settings_sections");
-  WriteBytes(dir / "orvexv.ini", "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\n[Watches]\r\nort=1\r\n");
+  ScratchDir dir("settings_sections");
+  WriteFile(dir / "orvexv.ini", "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\n[Watches]\r\nort=1\r\n");
   TSettingsFile settings(dir / "orvexv.ini");
   EXPECT_EQ(settings.ReadInteger("General", "Top", 137), 5);
   EXPECT_EQ(settings.ReadString("General", "[x", ""), "1");
   EXPECT_EQ(settings.ReadInteger("broken", "Top", 137), 137);
   EXPECT_TRUE(settings.ReadBool("Watches", "ort", false));
   settings.WriteInteger("General", "Left", 2);
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"),
             "[General]\r\n[broken\r\nTop=5\r\n[x=1\r\nLeft=2\r\n[Watches]\r\nort=1\r\n");
 }
 
 TEST(SettingsFile, FirstRunCreatesTheFileInTheOrderOfWriting) {
-  TScratchDir dir("settings_first");
+  ScratchDir dir("settings_first");
   TSettingsFile settings(dir / "orvexv.ini");
   settings.WriteBool("Watches", "ort", true);
   settings.WriteBool("Watches", "ntv", false);
   settings.WriteInteger("General", "Top", 137);
   settings.WriteInteger("General", "Left", 191);
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"),
             "[Watches]\r\nort=1\r\nntv=0\r\n[General]\r\nTop=137\r\nLeft=191\r\n");
 }
 
 TEST(SettingsFile, WritesReplaceInPlaceAndAddAtTheEndOfTheSection) {
-  TScratchDir dir("settings_write");
-  WriteBytes(dir / "orvexv.ini", "[General]\nTop=1\n; keep me\nLeft=2\n\n[Watches]\nort=1\n");
+  ScratchDir dir("settings_write");
+  WriteFile(dir / "orvexv.ini", "[General]\nTop=1\n; keep me\nLeft=2\n\n[Watches]\nort=1\n");
   TSettingsFile settings(dir / "orvexv.ini");
   settings.WriteInteger("general", "top", -40);
   settings.WriteBool("General", "Informer", false);
   settings.WriteString("Watches", "ntv", "1");
-  EXPECT_EQ(ReadBytes(dir / "orvexv.ini"),
+  EXPECT_EQ(ReadFile(dir / "orvexv.ini"),
             "[General]\r\nTop=-40\r\n; keep me\r\nLeft=2\r\nInformer=0\r\n\r\n"
             "[Watches]\r\nort=1\r\nntv=1\r\n");
   // Read again from the file, not from anything kept.
-  WriteBytes(dir / "orvexv.ini", "[General]\r\nTop=7\r\n");
+  WriteFile(dir / "orvexv.ini", "[General]\r\nTop=7\r\n");
   EXPECT_EQ(settings.ReadInteger("General", "Top", 0), 7);
 }
 
 TEST(SettingsFile, ReadOnlyFileRefusesTheWriteAndStaysWhole) {
-  TScratchDir dir("settings_readonly");
+  ScratchDir dir("settings_readonly");
   const std::string path = dir / "orvexv.ini";
-  WriteBytes(path, "[Watches]\r\nort=1\r\n");
+  WriteFile(path, "[Watches]\r\nort=1\r\n");
   std::filesystem::permissions(
       path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   TSettingsFile settings(path);
@@ -147,23 +149,23 @@ TEST(SettingsFile, ReadOnlyFileRefusesTheWriteAndStaysWhole) {
   } catch (const TSettingsWriteError& error) {
     EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
   }
-  EXPECT_EQ(ReadBytes(path), "[Watches]\r\nort=1\r\n");
+  EXPECT_EQ(ReadFile(path), "[Watches]\r\nort=1\r\n");
   // Nothing is left beside it either.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
 }
 
 TEST(SettingsFile, MissingDirectoryRefusesTheWriteWithTheFullPath) {
-  TScratchDir dir("settings_nodir");
-  const std::string relative =
-      "settings_nodir." + std::to_string(platform::ProcessId()) + "/missing/orvexv.ini";
+  // Made full against the current directory; the folder is never created.
+  const std::string relative = testutil::NativePath(
+      "settings_nodir." + std::to_string(platform::ProcessId()) + "/missing/orvexv.ini");
   TSettingsFile settings(relative);
-  EXPECT_EQ(settings.Path(), dir / test_support::NativePath("missing/orvexv.ini"));
+  EXPECT_EQ(settings.Path(), (std::filesystem::current_path() / relative).string());
   EXPECT_THROW(settings.WriteString("General", "Top", "1"), TSettingsWriteError);
   EXPECT_EQ(settings.ReadString("General", "Top", "none"), "none");
 }
 
 TEST(SettingsFile, AFileThatCannotBeReadIsNotWrittenOver) {
-  TScratchDir dir("settings_unreadable");
+  ScratchDir dir("settings_unreadable");
   std::filesystem::create_directories(dir / "orvexv.ini" + "/inside");
   TSettingsFile settings(dir / "orvexv.ini");
   EXPECT_EQ(settings.ReadInteger("General", "Top", 137), 137);

@@ -2,19 +2,20 @@
 // programs agree on the format.
 #include <gtest/gtest.h>
 
+#include "common/testing/testutil.h"
+#include "extractor/topic_store.h"
 #include "viewer/core/core_test_support.h"
 #include "viewer/core/day_view.h"
 #include "viewer/core/programmes.h"
-#include "extractor/topic_store.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
+using testutil::ScratchDir;
 
 TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
-  TScratchDir dir("store_agreement");
+  ScratchDir dir("store_agreement");
   const orvex::TChannelDef ort{true, "ort", "ORT"};
   const orvex::TDateTime written{12, 0, 0, 0, 28, 6, 2023};  // a few days before, as the robot does
   orvex::TTopicStore writer(dir.Str());

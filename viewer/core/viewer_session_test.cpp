@@ -7,10 +7,7 @@
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::ReadBytes;
-using test_support::TScratchDir;
 using test_support::U;
-using test_support::WriteBytes;
 using test_support::WriteTopic;
 
 const TDate kSunday{2023, 7, 2};
@@ -23,10 +20,10 @@ class ViewerSessionTest : public ::testing::Test {
   void Control(const std::vector<std::string>& channels) {
     std::string text = Cp866("TARGET \"" + Dir_ / "store" + "\"") + "\r\n";
     for (const std::string& line : channels) text += Cp866(line) + "\r\n";
-    WriteBytes(Dir_ / "orvex.ctl", text);
+    testutil::WriteFile(Dir_ / "orvex.ctl", text);
   }
 
-  void Ini(const std::string& text) { WriteBytes(Dir_ / "orvexv.ini", text); }
+  void Ini(const std::string& text) { testutil::WriteFile(Dir_ / "orvexv.ini", text); }
 
   // A session started in the scratch folder, the control file loaded.
   TViewerSession& Start() {
@@ -50,7 +47,7 @@ class ViewerSessionTest : public ::testing::Test {
     return captions;
   }
 
-  TScratchDir Dir_;
+  testutil::ScratchDir Dir_;
   TNow Now_{kSunday, 21, 5};
   std::vector<std::string> Errors_;
   std::unique_ptr<TViewerSession> Session_;
@@ -138,7 +135,7 @@ TEST_F(ViewerSessionTest, SavingTheDialogWritesInOrderAndTellsWhatApplies) {
   form.Informer = false;
   form.ControlFile = "tv.ctl";
   const TSettingsApplied normal = session.SaveSettingsForm(form, false, true);
-  EXPECT_EQ(ReadBytes(Dir_ / "orvexv.ini"),
+  EXPECT_EQ(testutil::ReadFile(Dir_ / "orvexv.ini"),
             "[General]\r\nDefaultChannel=-1\r\nStartMinimized=0\r\nStartRolled=0\r\n"
             "Informer=0\r\nOneChannelWhileRoll=1\r\norvex.ctl=tv.ctl\r\n");
   EXPECT_EQ(normal.InformerVisible, false);

@@ -6,14 +6,15 @@
 #include <ctime>
 #include <regex>
 
+#include "common/testing/testutil.h"
 #include "viewer/core/dated_store_test_support.h"
 
 namespace orvex::viewer::core {
 namespace {
 
-using test_support::TScratchDir;
 using test_support::U;
 using test_support::WriteDatedTopic;
+using testutil::ScratchDir;
 
 // Summer time begins on 31 March 2024 and ends on 27 October 2024 there.
 void UseBerlinTime() {
@@ -56,7 +57,7 @@ class XmltvTest : public ::testing::Test {
     return programmes;
   }
 
-  TScratchDir Dir_;
+  ScratchDir Dir_;
   TChannel Ort_{"ort", W("Первый канал"), false};
   std::vector<std::string> Errors_;
   TStore Store_;

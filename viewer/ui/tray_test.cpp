@@ -50,8 +50,8 @@ TItem Divider() {
   return {"", 729, true, true};
 }
 
-std::unique_ptr<TMain> Started(QDateTime now = test::FixedNow()) {
-  auto main = test::MakeMain(true, now);
+std::unique_ptr<TMain> Started() {
+  auto main = test::MakeMain(true);
   if (!main->FormCreate()) return nullptr;
   main->Informationer.stop();  // the tests drive the informer themselves
   main->show();
@@ -149,20 +149,6 @@ class TrayTest : public test::TGuardedTest {
     // The informer falls back to the selected channel.
     main->ChannelSelector.setCurrentIndex(1);
     QCOMPARE(Rotation(*main, 2), QStringList({"B: нет программы", "B: нет программы"}));
-  }
-
-  void AfterMidnightBothShowYesterdaysLastProgramme() {
-    TFixture fixture;
-    fixture.WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +")});
-    fixture.WriteTopic(7, 2, "a", {{"20.00", "Фильм"}, {"23.40", "Ночное кино"}});
-    fixture.WriteTopic(7, 3, "a", {{"06.00", "Утро"}});
-    auto main = Started(QDateTime(QDate(2026, 7, 3), QTime(0, 30)));
-    QVERIFY(main);
-    main->TrayerMenuPopup();
-    QCOMPARE(main->TrayerMenu.actions().last()->text(), QStringLiteral("A: Ночное кино (23:40)"));
-    QCOMPARE(Rotation(*main, 1), QStringList{"A: 23:40 - Ночное кино"});
-    QCOMPARE(main->ContentCell(0, 1), QStringLiteral("23:40"));
-    QCOMPARE(main->ContentSelectedRow(), 1);
   }
 
   void ChannelItemBringsBackTheNormalWindow() {

@@ -214,7 +214,7 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void RefusedWriteShowsTheErrorAndSkipsTheRest() {
-    TFixture fixture(QStringLiteral("настройки-XXXXXX"));  // the path shows as named
+    TFixture fixture("настройки");  // the path shows as named
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);

@@ -7,55 +7,56 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/cp866.h"
 #include "viewer/ui/tmain.h"
 
 namespace orvex::viewer::test {
 
-QByteArray Cp866(const QString& text) {
-  QByteArray bytes;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80) {
-      bytes.append(static_cast<char>(u));
-    } else if (u >= 0x0410 && u <= 0x043F) {  // А..п
-      bytes.append(static_cast<char>(0x80 + (u - 0x0410)));
-    } else if (u >= 0x0440 && u <= 0x044F) {  // р..я
-      bytes.append(static_cast<char>(0xE0 + (u - 0x0440)));
-    } else if (u == 0x0401) {
-      bytes.append(static_cast<char>(0xF0));
-    } else if (u == 0x0451) {
-      bytes.append(static_cast<char>(0xF1));
-    } else {
-      bytes.append('?');
-    }
-  }
-  return bytes;
-}
-
 namespace {
 
+// Paths between Qt and the file system's own bytes.
+std::string Native(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString FromNative(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QByteArray Cp866Bytes(const QString& text) {
+  return QByteArray::fromStdString(Cp866(text.toStdString()));
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-  file.write(bytes);
+  QVERIFY2(testutil::WriteFile(Native(path), bytes.toStdString()), qPrintable(path));
 }
 
 }  // namespace
 
-TFixture::TFixture(const QString& folder)
-    : dir_(folder.isEmpty() ? QTemporaryDir() : QTemporaryDir(QDir::temp().filePath(folder))),
-      previous_(QDir::currentPath()) {
-  QDir::setCurrent(dir_.path());
+TFixture::TFixture(std::string_view folder)
+    : dir_(folder), store_("store"), previous_(QDir::currentPath()) {
+  QDir::setCurrent(FromNative(dir_.Str()));
 }
 
 TFixture::~TFixture() {
   QDir::setCurrent(previous_);
 }
 
+QString PathIn(const testutil::ScratchDir& dir, const QString& name) {
+  return FromNative(dir / Native(name));
+}
+
+QString TFixture::Path(const QString& name) const {
+  return PathIn(dir_, name);
+}
+
+QString TFixture::StoreDir() const {
+  return FromNative(store_.Str());
+}
+
 void TFixture::WriteControl(const QStringList& lines) {
   QByteArray bytes;
-  for (const QString& line : lines) bytes += Cp866(line) + "\r\n";
+  for (const QString& line : lines) bytes += Cp866Bytes(line) + "\r\n";
   WriteBytes(Path(QStringLiteral("orvex.ctl")), bytes);
 }
 
@@ -75,13 +76,11 @@ void TFixture::WriteTopic(int month, int day, const QString& id,
                            .arg(month, 2, 10, QLatin1Char('0'))
                            .arg(day, 2, 10, QLatin1Char('0'))
                            .arg(id);
-  WriteBytes(path, Cp866(lines.join(QStringLiteral("\r\n"))));
+  WriteBytes(path, Cp866Bytes(lines.join(QStringLiteral("\r\n"))));
   // Stamped as the extractor does: with its posting's date, a few days before its own.
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(path));
   const QDate date(FixedNow().date().year(), month, day);
-  QVERIFY(file.setFileTime(QDateTime(date.addDays(-3), QTime(12, 0)),
-                           QFileDevice::FileModificationTime));
+  testutil::SetModifiedSeconds(Native(path),
+                               QDateTime(date.addDays(-3), QTime(12, 0)).toSecsSinceEpoch());
 }
 
 void TFixture::WriteIni(const QString& text) {
@@ -93,10 +92,10 @@ bool TFixture::IniExists() const {
 }
 
 QStringList TFixture::IniLines() const {
-  QFile file(Path(QStringLiteral("orvexv.ini")));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes =
+      QByteArray::fromStdString(testutil::ReadFile(Native(Path(QStringLiteral("orvexv.ini")))));
   QStringList lines;
-  for (QByteArray line : file.readAll().split('\n')) {
+  for (QByteArray line : bytes.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     lines += QString::fromLatin1(line);
   }

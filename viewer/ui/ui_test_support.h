@@ -7,15 +7,17 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "common/testing/testutil.h"
 
 namespace orvex::viewer {
 class TMain;
@@ -23,20 +25,22 @@ class TMain;
 
 namespace orvex::viewer::test {
 
-// Unicode to code page 866 (Latin and Russian letters, digits, signs).
-QByteArray Cp866(const QString& text);
+// `name` below a scratch folder, as Qt writes paths.
+QString PathIn(const testutil::ScratchDir& dir, const QString& name);
 
-// A temporary folder that is the current directory while the object lives, holding the
-// store, orvex.ctl and, once written, orvexv.ini.
+// A scratch folder that is the current directory while the object lives, holding
+// orvex.ctl and, once written, orvexv.ini; the store has a scratch folder of its own.
 class TFixture {
  public:
-  // folder: a QTemporaryDir template for the current directory (the store has one of
-  // its own, with a plain name).
-  explicit TFixture(const QString& folder = {});
+  // folder: the name the current directory's folder is made from (the store's name is
+  // plain, so that the control file can hold it).
+  explicit TFixture(std::string_view folder = "orvexv");
   ~TFixture();
+  TFixture(const TFixture&) = delete;
+  TFixture& operator=(const TFixture&) = delete;
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  QString StoreDir() const { return store_.path(); }
+  QString Path(const QString& name) const;
+  QString StoreDir() const;
 
   // orvex.ctl from lines given in Unicode; TARGET names the store.
   void WriteControl(const QStringList& lines);
@@ -52,8 +56,8 @@ class TFixture {
   bool IniExists() const;
 
  private:
-  QTemporaryDir dir_;
-  QTemporaryDir store_;
+  testutil::ScratchDir dir_;
+  testutil::ScratchDir store_;
   QString previous_;
 };
 

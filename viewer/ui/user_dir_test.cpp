@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#include "common/testing/testutil.h"
+#include "viewer/ui/ui_test_support.h"
 
 namespace orvex::viewer {
 
@@ -23,23 +27,24 @@ class UserDirTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir scratch_;
+  std::optional<testutil::ScratchDir> scratch_;
   QString previousDir_;
   QByteArray home_;
   QByteArray configHome_;
   bool hadConfigHome_ = false;
 
   QString Canonical(const QString& path) const { return QFileInfo(path).canonicalFilePath(); }
+  QString Scratch(const QString& name) const { return test::PathIn(*scratch_, name); }
 
  private slots:
   void init() {
-    QVERIFY(scratch_.isValid());
+    scratch_.emplace("user_dir");
     previousDir_ = QDir::currentPath();
     home_ = qgetenv("HOME");
     hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     configHome_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(scratch_.filePath(QStringLiteral("home"))));
-    QVERIFY(QDir().mkdir(scratch_.filePath(QStringLiteral("home"))));
+    qputenv("HOME", QFile::encodeName(Scratch(QStringLiteral("home"))));
+    QVERIFY(QDir().mkdir(Scratch(QStringLiteral("home"))));
   }
 
   void cleanup() {
@@ -50,8 +55,7 @@ class UserDirTest : public QObject {
     } else {
       qunsetenv("XDG_CONFIG_HOME");
     }
-    QDir(scratch_.path()).removeRecursively();
-    QDir().mkpath(scratch_.path());
+    scratch_.reset();
   }
 
   void AsksOnlyForTheOption() {
@@ -65,7 +69,7 @@ class UserDirTest : public QObject {
   }
 
   void MakesTheFolderUnderXdgConfigHome() {
-    const QString config = scratch_.filePath(QStringLiteral("config"));
+    const QString config = Scratch(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     QCOMPARE(UserDir(), config + QStringLiteral("/orvex"));
     QString error;
@@ -78,7 +82,7 @@ class UserDirTest : public QObject {
 
   void DefaultsToDotConfigInTheHomeFolder() {
     qunsetenv("XDG_CONFIG_HOME");
-    const QString expected = scratch_.filePath(QStringLiteral("home/.config/orvex"));
+    const QString expected = Scratch(QStringLiteral("home/.config/orvex"));
     QCOMPARE(UserDir(), expected);
     QString error;
     QVERIFY(EnterUserDir(error));
@@ -89,12 +93,12 @@ class UserDirTest : public QObject {
     // Relative paths in the XDG variables are invalid and to be ignored.
     for (const char* value : {"relative", "./config", ""}) {
       qputenv("XDG_CONFIG_HOME", value);
-      QCOMPARE(UserDir(), scratch_.filePath(QStringLiteral("home/.config/orvex")));
+      QCOMPARE(UserDir(), Scratch(QStringLiteral("home/.config/orvex")));
     }
   }
 
   void KeepsAnExistingFolderAsItIs() {
-    const QString config = scratch_.filePath(QStringLiteral("config"));
+    const QString config = Scratch(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     QVERIFY(QDir().mkpath(config + QStringLiteral("/orvex")));
     QFile ini(config + QStringLiteral("/orvex/orvexv.ini"));
@@ -109,7 +113,7 @@ class UserDirTest : public QObject {
   }
 
   void ReportsAFileInTheFoldersPlace() {
-    const QString config = scratch_.filePath(QStringLiteral("config"));
+    const QString config = Scratch(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     QVERIFY(QDir().mkpath(config));
     QFile blocker(config + QStringLiteral("/orvex"));
