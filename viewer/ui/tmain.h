@@ -1,11 +1,11 @@
 // The main window: the top row of controls, the programme grid, the tray icon and its
-// menu, the informer and the tiny mode.
+// menu, the informer and the tiny mode. The tray's handlers are defined in
+// tmain_tray.cpp, the informer's in tmain_informer.cpp.
 #pragma once
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QMargins>
 #include <QMenu>
@@ -20,25 +20,11 @@
 #include <memory>
 #include <vector>
 
+#include "viewer/ui/date_field.h"
 #include "viewer/ui/informer_panel.h"
 #include "viewer/ui/viewer_model.h"
 
 namespace orvex::viewer {
-
-// A date field whose date is chosen in its calendar only: typing, stepping and the wheel
-// are refused, and the text shows neither a caret nor a selected part.
-class TDateField : public QDateEdit {
-  Q_OBJECT
- public:
-  explicit TDateField(QWidget* parent);
-  // Drops the calendar down, as F4 and Alt+Down do.
-  void OpenCalendar();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-};
 
 // Items of one fixed height in a list, whatever the style would give them.
 class TFixedItemHeight : public QStyledItemDelegate {
