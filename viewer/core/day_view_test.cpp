@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "viewer/core/core_test_support.h"
+#include "viewer/core/informer.h"
+#include "viewer/core/tray_menu.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -2,10 +2,11 @@
 // programs agree on the format.
 #include <gtest/gtest.h>
 
+#include "extractor/topic_store.h"
 #include "viewer/core/core_test_support.h"
 #include "viewer/core/day_view.h"
 #include "viewer/core/programmes.h"
-#include "extractor/topic_store.h"
+#include "viewer/core/tray_menu.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -109,25 +109,12 @@ std::string TViewerSession::InformerLine(int channel) const {
 
 int TViewerSession::InformerChannel(int selected, bool byTimer, bool tiny) {
   // Tiny mode reads the key here with true as its default.
-  if (!byTimer || (tiny && Settings_.ReadBool(kGeneral, kOneChannelKey, true))) return selected;
-  const int watched = NextWatchedChannel();
-  return watched >= 0 ? watched : selected;
+  const bool hold = tiny && Settings_.ReadBool(kGeneral, kOneChannelKey, true);
+  return core::InformerChannel(Control_.ChannelList, RotationIndex_, selected, byTimer, hold);
 }
 
 std::vector<TTrayItem> TViewerSession::TrayItems() const {
-  std::vector<TTrayItem> items;
-  int counted = 0;
-  for (int i = 0; i < ChannelCount(); ++i) {
-    const TChannel& channel = Channel(i);
-    if (!channel.Watched) continue;
-    ++counted;
-    items.push_back({i + 1, TrayLine(i), false, true});
-    if (channel.Divider) items.push_back({kTrayTagSeparator, "-", true, true});
-  }
-  // A divider after the last watched channel leaves no trailing separator.
-  if (!items.empty() && items.back().Separator) items.pop_back();
-  if (counted == 0) items.push_back({kTrayTagSeparator, NoWatchesLine(), false, false});
-  return items;
+  return core::TrayItems(*Store_, Channels(), Now());
 }
 
 int TViewerSession::NextWatchedChannel() {

@@ -46,7 +46,7 @@ class TMain : public QWidget {
   static constexpr int kDesignedHeight = 351;
   static constexpr int kNormalHeight = 350;
   static constexpr int kTinyHeight = 40;
-  static constexpr int kTrayTagSeparator = 729;
+  static constexpr int kTrayTagSeparator = core::kTrayTagSeparator;
 
   struct TOptions {
     // "now" for the date selector, the grid and the informer; the system clock when empty.
