@@ -20,6 +20,7 @@
 #include "viewer/core/programmes.h"
 #include "viewer/core/settings_file.h"
 #include "viewer/core/tray_menu.h"
+#include "viewer/core/viewer_settings.h"
 
 namespace orvex::viewer::core {
 
