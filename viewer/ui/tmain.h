@@ -66,26 +66,13 @@ class TMain : public QWidget {
   void RestoreWindow();
   void MinimizeToTray();
 
-  void DateSelectorChange();
+  // The handlers the start-up steps and the tests call as the events would.
   void ChannelSelectorChange();
-  void WatchChannelClick();
-  void SwitchButtonClick();
-  void MinimizeButtonClick();
-  void AppEventsMinimize();
-  void StartupTimer();
   void menuOrvexClick();
-  void menuAboutClick();
-  void menuSettingsClick();
-  void menuQuitClick();
-
   void TrayerClick(QSystemTrayIcon::ActivationReason reason);
   void TrayerMenuPopup();
-  QAction* AddTrayItem(int tag);
-  void TrayItemClick(QAction* item);
   // sender: false when called directly, not by the timer.
   void InformationerTimer(bool bySender);
-  int NextWatchedChannel();
-  void ShowDay();
 
   int CaptionOffset() const { return normalFrame_.top(); }
   // The window's outer top-left, as Top and Left are stored.
@@ -97,7 +84,6 @@ class TMain : public QWidget {
   int ContentRowCount() const;
   int ContentSelectedRow() const;
   QString ContentCell(int column, int row) const;
-  void SelectContentRow(int row);
 
   // Components, named as in the window's design.
   QFrame Bevel;
@@ -136,6 +122,21 @@ class TMain : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void DateSelectorChange();
+  void WatchChannelClick();
+  void SwitchButtonClick();
+  void MinimizeButtonClick();
+  void AppEventsMinimize();
+  void StartupTimer();
+  void menuAboutClick();
+  void menuSettingsClick();
+  void menuQuitClick();
+  QAction* AddTrayItem(int tag);
+  void TrayItemClick(QAction* item);
+  int NextWatchedChannel();
+  void ShowDay();
+  void SelectContentRow(int row);
+
   void BuildForm();
   void BuildTrayMenu();
   void Connect();
