@@ -6,12 +6,13 @@
 
 #include <optional>
 
+#include "viewer/cli/guide_commands.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/control_file.h"
 #include "viewer/core/day_view.h"
-#include "viewer/cli/guide_commands.h"
 #include "viewer/core/programmes.h"
 #include "viewer/core/settings_file.h"
+#include "viewer/core/tray_menu.h"
 
 namespace orvex::viewer::cli {
 

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/file_lines.h"
+#include "viewer/core/viewer_settings.h"
 
 namespace orvex::viewer::core {
 
@@ -86,7 +87,7 @@ class TLoader {
       if (rest.front() != '+' && rest.front() != '-') ControlError("ожидали +/-");
       watched = rest.front() == '+';
     }
-    watched = Settings_.ReadBool(kWatches, id, watched);
+    watched = StoredWatch(Settings_, id, watched);
     if (WriteBack_ == TWatchWriteBack::Store) Settings_.WriteBool(kWatches, id, watched);
     Control_.ChannelList.emplace_back(std::move(id), std::move(title), watched);
   }
@@ -114,7 +115,7 @@ std::string TControlError::Text() const {
 }
 
 std::string ControlFilePath(const TSettingsFile& settings) {
-  return settings.ReadString(kGeneral, kControlFileKey, kDefaultControlFile);
+  return StoredControlFile(settings);
 }
 
 std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsFile& settings,

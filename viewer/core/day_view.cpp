@@ -1,28 +1,9 @@
 #include "viewer/core/day_view.h"
 
-#include "viewer/core/codepage.h"
 #include "common/text.h"
+#include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
-
-namespace {
-
-enum class TLineForm { Tray, Informer };
-
-std::string ChannelLine(const TStore& store, const TChannel& channel, const TNow& now,
-                        TLineForm form) {
-  std::string text = channel.Title + ": ";
-  TPrograms list;
-  int current = -1;
-  if (!store.LoadDay(channel, list, current, now.Date, now)) return text + W("нет программы");
-  const TProgram* entry = list.At(current);
-  if (entry == nullptr) return text + W("ничего");
-  const std::string time = LeadingZero(entry->Hour) + ":" + LeadingZero(entry->Minute);
-  if (form == TLineForm::Tray) return text + entry->Title + " (" + time + ")";
-  return text + time + " - " + entry->Title;
-}
-
-}  // namespace
 
 std::string DayHeading(const std::string& title, const TDate& date, const TLocale& locale) {
   return title + ", " + LowerCase1251(locale.LongMonthName(date.Month)) + ", " +
@@ -53,25 +34,18 @@ TDayGrid ShowDay(const TStore& store, const TChannel& channel, const TDate& date
   return grid;
 }
 
-std::string TrayLine(const TStore& store, const TChannel& channel, const TNow& now) {
-  return ChannelLine(store, channel, now, TLineForm::Tray);
-}
-
-std::string InformerLine(const TStore& store, const TChannel& channel, const TNow& now) {
-  return ChannelLine(store, channel, now, TLineForm::Informer);
-}
-
-std::string NoWatchesLine() {
-  return W("наблюдение отключено");
-}
-
-int NextWatchedChannel(const std::vector<TChannel>& channels, int& rotationIndex) {
-  const int count = static_cast<int>(channels.size());
-  for (int step = 0; step < count; ++step) {
-    rotationIndex = rotationIndex + 1 >= count ? 0 : rotationIndex + 1;
-    if (channels[static_cast<std::size_t>(rotationIndex)].Watched) return rotationIndex;
-  }
-  return -1;
+TOnNow OnNow(const TStore& store, const TChannel& channel, const TNow& now) {
+  TOnNow on;
+  TPrograms list;
+  int current = -1;
+  if (!store.LoadDay(channel, list, current, now.Date, now)) return on;
+  on.HasProgramme = true;
+  const TProgram* entry = list.At(current);
+  if (entry == nullptr) return on;
+  on.HasEntry = true;
+  on.Time = LeadingZero(entry->Hour) + ":" + LeadingZero(entry->Minute);
+  on.Title = entry->Title;
+  return on;
 }
 
 }  // namespace orvex::viewer::core

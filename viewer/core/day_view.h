@@ -1,5 +1,5 @@
-// What the window's grid shows for a channel and a date, as plain data, and the lines of
-// the tray menu and the informer.
+// What the window's grid shows for a channel and a date, as plain data, and what is on
+// a channel now.
 #pragma once
 
 #include <string>
@@ -34,19 +34,13 @@ TDayGrid ShowDay(const TStore& store, const TChannel& channel, const TDate& date
 // "ОРТ, июль, 2, воскресенье": title, the month's name in lower case, day, weekday.
 std::string DayHeading(const std::string& title, const TDate& date, const TLocale& locale);
 
-// What is on now on a channel, in the tray menu's words:
-// "Title: Programme (21:00)", "Title: нет программы", "Title: ничего".
-std::string TrayLine(const TStore& store, const TChannel& channel, const TNow& now);
-// The same in the informer's words: "Title: 21:00 - Programme".
-std::string InformerLine(const TStore& store, const TChannel& channel, const TNow& now);
-
-// The tray menu's line when no channel is watched: "наблюдение отключено".
-std::string NoWatchesLine();
-
-// The next watched channel after `rotationIndex` (-1: before the first), wrapping once
-// round the list; `rotationIndex` moves with the search and stays on the channel found.
-// -1 when none is watched, `rotationIndex` then back where it began (the last channel
-// when it began at -1).
-int NextWatchedChannel(const std::vector<TChannel>& channels, int& rotationIndex);
+// What is on a channel now, for the tray menu's and the informer's lines.
+struct TOnNow {
+  bool HasProgramme = false;  // false: no programme file for today
+  bool HasEntry = false;      // false: today's list has nothing on yet
+  std::string Time;           // "21:00"
+  std::string Title;          // 1251
+};
+TOnNow OnNow(const TStore& store, const TChannel& channel, const TNow& now);
 
 }  // namespace orvex::viewer::core

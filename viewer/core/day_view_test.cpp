@@ -4,6 +4,8 @@
 
 #include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
+#include "viewer/core/informer.h"
+#include "viewer/core/tray_menu.h"
 
 namespace orvex::viewer::core {
 namespace {

@@ -53,11 +53,4 @@ class TSettingsFile {
   std::string Path_;
 };
 
-// Section and key names the viewer uses.
-inline constexpr const char* kGeneral = "General";
-inline constexpr const char* kWatches = "Watches";
-// The key of the control-file path is the default path itself.
-inline constexpr const char* kControlFileKey = "orvex.ctl";
-inline constexpr const char* kDefaultControlFile = "orvex.ctl";
-
 }  // namespace orvex::viewer::core

@@ -7,6 +7,7 @@
 #include "viewer/core/core_test_support.h"
 #include "viewer/core/day_view.h"
 #include "viewer/core/programmes.h"
+#include "viewer/core/tray_menu.h"
 
 namespace orvex::viewer::core {
 namespace {

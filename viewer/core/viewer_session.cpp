@@ -4,18 +4,6 @@
 
 namespace orvex::viewer::core {
 
-namespace {
-
-constexpr const char* kDefaultChannelKey = "DefaultChannel";
-constexpr const char* kTopKey = "Top";
-constexpr const char* kLeftKey = "Left";
-constexpr const char* kStartMinimizedKey = "StartMinimized";
-constexpr const char* kStartRolledKey = "StartRolled";
-constexpr const char* kInformerKey = "Informer";
-constexpr const char* kOneChannelKey = "OneChannelWhileRoll";
-
-}  // namespace
-
 TViewerSession::TViewerSession(std::string iniPath, TClock clock, TErrorSink errors,
                                std::unique_ptr<TLocale> locale)
     : Settings_(iniPath),
@@ -52,28 +40,28 @@ void TViewerSession::StartWindow(TStartupWindow& window) {
 }
 
 int TViewerSession::StartChannel() const {
-  const int wanted = Settings_.ReadInteger(kGeneral, kDefaultChannelKey, 0);
+  const int wanted = StoredDefaultChannel(Settings_);
   return wanted >= 0 && wanted < ChannelCount() ? wanted : 0;
 }
 
 int TViewerSession::StoredTop(int current) const {
-  return Settings_.ReadInteger(kGeneral, kTopKey, current);
+  return core::StoredTop(Settings_, current);
 }
 
 int TViewerSession::StoredLeft(int current) const {
-  return Settings_.ReadInteger(kGeneral, kLeftKey, current);
+  return core::StoredLeft(Settings_, current);
 }
 
 bool TViewerSession::StartRolled() const {
-  return Settings_.ReadBool(kGeneral, kStartRolledKey, false);
+  return StoredStartRolled(Settings_);
 }
 
 bool TViewerSession::StartMinimized() const {
-  return Settings_.ReadBool(kGeneral, kStartMinimizedKey, false);
+  return StoredStartMinimized(Settings_);
 }
 
 bool TViewerSession::InformerShown() const {
-  return Settings_.ReadBool(kGeneral, kInformerKey, true);
+  return StoredInformer(Settings_);
 }
 
 void TViewerSession::StorePosition(int top, int left) {
@@ -86,8 +74,8 @@ void TViewerSession::SetWatched(int index, bool watched) {
 }
 
 bool TViewerSession::WatchChannelEnabled(bool tiny) const {
-  // Only tiny mode reads the key, and there with false as its default.
-  return !(tiny && Settings_.ReadBool(kGeneral, kOneChannelKey, false));
+  // Only tiny mode reads the key.
+  return !(tiny && OneChannelWhileRollForWatchBox(Settings_));
 }
 
 TDayGrid TViewerSession::DayGrid(int channel, const TDate& date) const {
@@ -108,26 +96,12 @@ std::string TViewerSession::InformerLine(int channel) const {
 }
 
 int TViewerSession::InformerChannel(int selected, bool byTimer, bool tiny) {
-  // Tiny mode reads the key here with true as its default.
-  if (!byTimer || (tiny && Settings_.ReadBool(kGeneral, kOneChannelKey, true))) return selected;
-  const int watched = NextWatchedChannel();
-  return watched >= 0 ? watched : selected;
+  const bool hold = tiny && OneChannelWhileRollForInformer(Settings_);
+  return core::InformerChannel(Control_.ChannelList, RotationIndex_, selected, byTimer, hold);
 }
 
 std::vector<TTrayItem> TViewerSession::TrayItems() const {
-  std::vector<TTrayItem> items;
-  int counted = 0;
-  for (int i = 0; i < ChannelCount(); ++i) {
-    const TChannel& channel = Channel(i);
-    if (!channel.Watched) continue;
-    ++counted;
-    items.push_back({i + 1, TrayLine(i), false, true});
-    if (channel.Divider) items.push_back({kTrayTagSeparator, "-", true, true});
-  }
-  // A divider after the last watched channel leaves no trailing separator.
-  if (!items.empty() && items.back().Separator) items.pop_back();
-  if (counted == 0) items.push_back({kTrayTagSeparator, NoWatchesLine(), false, false});
-  return items;
+  return core::TrayItems(*Store_, Channels(), Now());
 }
 
 int TViewerSession::NextWatchedChannel() {
@@ -136,12 +110,12 @@ int TViewerSession::NextWatchedChannel() {
 
 TSettingsForm TViewerSession::ReadSettingsForm() const {
   TSettingsForm form;
-  const int index = Settings_.ReadInteger(kGeneral, kDefaultChannelKey, 0);
+  const int index = StoredDefaultChannel(Settings_);
   form.DefaultChannel = index >= 0 && index < ChannelCount() ? index : -1;
-  form.StartMinimized = Settings_.ReadBool(kGeneral, kStartMinimizedKey, false);
-  form.StartRolled = Settings_.ReadBool(kGeneral, kStartRolledKey, false);
-  form.Informer = Settings_.ReadBool(kGeneral, kInformerKey, true);
-  form.OneChannelWhileRoll = Settings_.ReadBool(kGeneral, kOneChannelKey, true);
+  form.StartMinimized = StoredStartMinimized(Settings_);
+  form.StartRolled = StoredStartRolled(Settings_);
+  form.Informer = StoredInformer(Settings_);
+  form.OneChannelWhileRoll = OneChannelWhileRollForInformer(Settings_);
   form.ControlFile = ControlFilePath(Settings_);
   return form;
 }
@@ -152,7 +126,7 @@ TSettingsApplied TViewerSession::SaveSettingsForm(const TSettingsForm& form, boo
   Settings_.WriteBool(kGeneral, kStartMinimizedKey, form.StartMinimized);
   Settings_.WriteBool(kGeneral, kStartRolledKey, form.StartRolled);
   Settings_.WriteBool(kGeneral, kInformerKey, form.Informer);
-  Settings_.WriteBool(kGeneral, kOneChannelKey, form.OneChannelWhileRoll);
+  Settings_.WriteBool(kGeneral, kOneChannelWhileRollKey, form.OneChannelWhileRoll);
   Settings_.WriteString(kGeneral, kControlFileKey, form.ControlFile);
   TSettingsApplied applied;
   if (tiny) {

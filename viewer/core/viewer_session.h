@@ -16,8 +16,11 @@
 #include "viewer/core/control_file.h"
 #include "viewer/core/day_view.h"
 #include "viewer/core/errors.h"
+#include "viewer/core/informer.h"
 #include "viewer/core/programmes.h"
 #include "viewer/core/settings_file.h"
+#include "viewer/core/tray_menu.h"
+#include "viewer/core/viewer_settings.h"
 
 namespace orvex::viewer::core {
 
@@ -29,25 +32,8 @@ inline constexpr int kDesignedClientHeight = 351;
 inline constexpr int kNormalClientHeight = 350;
 inline constexpr int kTinyClientHeight = 40;
 
-// Timers: the informer's next line, its one-pixel steps, the start-up tick.
-inline constexpr int kInformerInterval = 1000;
-inline constexpr int kInformerStep = 31;
+// The start-up timer's tick.
 inline constexpr int kStartupInterval = 1;
-
-// Tags of the tray menu's items: 0 the designed ones, 1..n a channel (index + 1), 729
-// the separators and the "nothing watched" line built at pop-up time.
-inline constexpr int kTrayTagDesigned = 0;
-inline constexpr int kTrayTagSeparator = 729;
-
-// One item the tray menu gets at pop-up time, after its designed ones.
-struct TTrayItem {
-  int Tag = kTrayTagSeparator;
-  std::string Caption;  // 1251; "-" for a separator
-  bool Separator = false;
-  bool Enabled = true;
-
-  friend bool operator==(const TTrayItem&, const TTrayItem&) = default;
-};
 
 // What the settings dialog shows and, after OK, stores.
 struct TSettingsForm {

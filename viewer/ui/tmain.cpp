@@ -7,15 +7,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTextCharFormat>
 #include <QWindow>
 
 #include <algorithm>
 
-#include "viewer/ui/tsettings.h"
 #include "viewer/ui/window_frame.h"
 
 namespace orvex::viewer {
@@ -90,51 +87,6 @@ class TStartupSteps final : public core::TStartupWindow {
 };
 
 }  // namespace
-
-TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
-  setCalendarPopup(true);
-  setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  setContextMenuPolicy(Qt::NoContextMenu);
-  // Nothing can be typed, so no caret, and no part of the date stands out as if it could.
-  lineEdit()->setReadOnly(true);
-  connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
-    if (lineEdit()->hasSelectedText()) lineEdit()->deselect();
-  });
-}
-
-void TDateField::keyPressEvent(QKeyEvent* event) {
-  const bool popup = event->key() == Qt::Key_F4 ||
-                     (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
-  if (popup) {
-    OpenCalendar();
-    event->accept();
-  } else if (event->key() == Qt::Key_Escape) {
-    event->ignore();  // the window's own Escape
-  } else {
-    event->accept();
-  }
-}
-
-void TDateField::wheelEvent(QWheelEvent* event) {
-  event->accept();
-}
-
-void TDateField::mousePressEvent(QMouseEvent* event) {
-  QDateEdit::mousePressEvent(event);
-  // The pop-up focuses its calendar only once, when it is built. Disabling the field (tiny
-  // mode) disables the calendar too, which then gives the focus up for good: the keys would
-  // reach the bare pop-up, which knows only Escape.
-  QCalendarWidget* calendar = calendarWidget();
-  if (calendar != nullptr && calendar->isVisible()) calendar->setFocus(Qt::PopupFocusReason);
-}
-
-void TDateField::OpenCalendar() {
-  // The field opens its calendar only for a press on its arrow, at the right edge.
-  const QPointF arrow(width() - 5, height() / 2.0);
-  QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  mousePressEvent(&press);
-}
 
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
@@ -246,22 +198,6 @@ void TMain::BuildForm() {
   Startup.setInterval(1);
 }
 
-void TMain::BuildTrayMenu() {
-  menuDiv1.setSeparator(true);
-  menuDiv3.setSeparator(true);
-  menuDiv2.setSeparator(true);
-  for (QAction* item :
-       {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2}) {
-    item->setData(0);
-    TrayerMenu.addAction(item);
-  }
-  TrayerMenu.setDefaultAction(&menuOrvex);
-
-  Trayer.setIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
-  Trayer.setContextMenu(&TrayerMenu);
-  Trayer.show();
-}
-
 void TMain::Connect() {
   connect(&DateSelector, &QDateEdit::dateChanged, this, [this] { DateSelectorChange(); });
   connect(&ChannelSelector, &QComboBox::activated, this, [this] { ChannelSelectorChange(); });
@@ -316,10 +252,6 @@ void TMain::MeasureCaptionOffset() {
   normalFrame_ = isVisible() ? window->frameMargins() : FrameBeforeShow(*window);
 }
 
-bool TMain::TrayAvailable() const {
-  return options_.TrayAvailable();
-}
-
 QDate TMain::Today() const {
   return options_.Clock().date();
 }
@@ -367,22 +299,6 @@ void TMain::RestoreWindow() {
   show();
   raise();
   activateWindow();
-}
-
-void TMain::MinimizeToTray() {
-  // Without a notification area the taskbar entry is the only way back.
-  if (TrayAvailable()) {
-    hide();
-  } else {
-    showMinimized();
-  }
-}
-
-void TMain::AppEventsMinimize() {
-  if (TrayAvailable())
-    QTimer::singleShot(0, this, [this] {
-      if (isMinimized()) hide();
-    });
 }
 
 void TMain::changeEvent(QEvent* event) {
@@ -465,84 +381,6 @@ void TMain::MinimizeButtonClick() {
 void TMain::StartupTimer() {
   if (created_ && model_->StartMinimized()) MinimizeToTray();
   Startup.stop();
-}
-
-void TMain::menuOrvexClick() {
-  RestoreWindow();
-}
-
-void TMain::menuAboutClick() {
-  QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Об авторе"),
-                           QStringLiteral("Orvex viewer\nversion 2.03\n\n"
-                                          "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
-                                          "наблюдение за каналами."));
-}
-
-void TMain::menuSettingsClick() {
-  RestoreWindow();
-  TSettings dialog(*this);
-  if (dialog.exec() == QDialog::Accepted) Guarded([&] { dialog.SaveSettings(); });
-}
-
-void TMain::menuQuitClick() {
-  close();
-}
-
-void TMain::TrayerClick(QSystemTrayIcon::ActivationReason reason) {
-  if (reason == QSystemTrayIcon::Trigger) RestoreWindow();
-  // A double click picks the default item, as the menu would.
-  if (reason == QSystemTrayIcon::DoubleClick && menuOrvex.isEnabled()) menuOrvex.trigger();
-}
-
-void TMain::TrayerMenuPopup() {
-  for (int i = 0; i < TrayerMenu.actions().size();) {
-    QAction* item = TrayerMenu.actions().at(i);
-    if (item->data().toInt() < 1) {
-      ++i;
-      continue;
-    }
-    std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
-  }
-  lastTrayItem_ = nullptr;
-  for (const TTrayItem& built : model_->TrayItems()) {
-    QAction* item = AddTrayItem(built.Tag);
-    item->setSeparator(built.Separator);
-    if (!built.Separator) item->setText(built.Caption);
-    item->setEnabled(built.Enabled);
-  }
-}
-
-QAction* TMain::AddTrayItem(int tag) {
-  auto item = std::make_unique<QAction>();
-  item->setData(tag);
-  QAction* raw = item.get();
-  connect(raw, &QAction::triggered, this, [this, raw] { TrayItemClick(raw); });
-  TrayerMenu.addAction(raw);
-  trayItems_.push_back(std::move(item));
-  lastTrayItem_ = raw;
-  return raw;
-}
-
-void TMain::TrayItemClick(QAction* item) {
-  const int tag = item->data().toInt();
-  if (tag == 0 || tag == kTrayTagSeparator) return;
-  DateSelector.setDate(Today());
-  ChannelSelector.setCurrentIndex(tag - 1);
-  ChannelSelectorChange();
-  SetTiny(false);
-  RestoreWindow();
-}
-
-void TMain::InformationerTimer(bool bySender) {
-  if (Informer.Active() || !created_) return;
-  const int channel = model_->InformerChannel(ChannelSelector.currentIndex(), bySender, IsTiny());
-  if (channel < 0) return;
-  Informer.Lines() = QStringList{model_->InformerLine(channel)};
-  Informer.SetActive(true);
-}
-
-int TMain::NextWatchedChannel() {
-  return model_->NextWatchedChannel();
 }
 
 void TMain::ShowDay() {

@@ -1,11 +1,11 @@
 // The main window: the top row of controls, the programme grid, the tray icon and its
-// menu, the informer and the tiny mode.
+// menu, the informer and the tiny mode. The tray's handlers are defined in
+// tmain_tray.cpp, the informer's in tmain_informer.cpp.
 #pragma once
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QMargins>
 #include <QMenu>
@@ -20,25 +20,11 @@
 #include <memory>
 #include <vector>
 
+#include "viewer/ui/date_field.h"
 #include "viewer/ui/informer_panel.h"
 #include "viewer/ui/viewer_model.h"
 
 namespace orvex::viewer {
-
-// A date field whose date is chosen in its calendar only: typing, stepping and the wheel
-// are refused, and the text shows neither a caret nor a selected part.
-class TDateField : public QDateEdit {
-  Q_OBJECT
- public:
-  explicit TDateField(QWidget* parent);
-  // Drops the calendar down, as F4 and Alt+Down do.
-  void OpenCalendar();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-};
 
 // Items of one fixed height in a list, whatever the style would give them.
 class TFixedItemHeight : public QStyledItemDelegate {
@@ -60,7 +46,7 @@ class TMain : public QWidget {
   static constexpr int kDesignedHeight = 351;
   static constexpr int kNormalHeight = 350;
   static constexpr int kTinyHeight = 40;
-  static constexpr int kTrayTagSeparator = 729;
+  static constexpr int kTrayTagSeparator = core::kTrayTagSeparator;
 
   struct TOptions {
     // "now" for the date selector, the grid and the informer; the system clock when empty.
@@ -80,26 +66,13 @@ class TMain : public QWidget {
   void RestoreWindow();
   void MinimizeToTray();
 
-  void DateSelectorChange();
+  // The handlers the start-up steps and the tests call as the events would.
   void ChannelSelectorChange();
-  void WatchChannelClick();
-  void SwitchButtonClick();
-  void MinimizeButtonClick();
-  void AppEventsMinimize();
-  void StartupTimer();
   void menuOrvexClick();
-  void menuAboutClick();
-  void menuSettingsClick();
-  void menuQuitClick();
-
   void TrayerClick(QSystemTrayIcon::ActivationReason reason);
   void TrayerMenuPopup();
-  QAction* AddTrayItem(int tag);
-  void TrayItemClick(QAction* item);
   // sender: false when called directly, not by the timer.
   void InformationerTimer(bool bySender);
-  int NextWatchedChannel();
-  void ShowDay();
 
   int CaptionOffset() const { return normalFrame_.top(); }
   // The window's outer top-left, as Top and Left are stored.
@@ -111,7 +84,6 @@ class TMain : public QWidget {
   int ContentRowCount() const;
   int ContentSelectedRow() const;
   QString ContentCell(int column, int row) const;
-  void SelectContentRow(int row);
 
   // Components, named as in the window's design.
   QFrame Bevel;
@@ -150,6 +122,21 @@ class TMain : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void DateSelectorChange();
+  void WatchChannelClick();
+  void SwitchButtonClick();
+  void MinimizeButtonClick();
+  void AppEventsMinimize();
+  void StartupTimer();
+  void menuAboutClick();
+  void menuSettingsClick();
+  void menuQuitClick();
+  QAction* AddTrayItem(int tag);
+  void TrayItemClick(QAction* item);
+  int NextWatchedChannel();
+  void ShowDay();
+  void SelectContentRow(int row);
+
   void BuildForm();
   void BuildTrayMenu();
   void Connect();

@@ -1,6 +1,6 @@
 #include "viewer/win32/informer.h"
 
-#include "viewer/core/viewer_session.h"
+#include "viewer/core/informer.h"
 #include "viewer/win32/wide_text.h"
 
 namespace orvex::viewer::win32 {
