@@ -39,7 +39,9 @@ std::string ExtractPath(std::string_view path, const PathStyle& style) {
   return std::string(path.substr(0, at));
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && platform::Exists(name); }
+bool FileExists(const std::string& name) {
+  return !name.empty() && platform::Exists(name);
+}
 
 bool ForceDirectories(std::string_view path, const PathStyle& style) {
   std::string full = platform::FullPath(std::string(path));

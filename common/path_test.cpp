@@ -10,9 +10,16 @@ TEST(ExtractPath, DosStyle) {
     const char* path;
     const char* dir;
   } cases[] = {
-      {"C:\\TV\\x", "C:\\TV"}, {"C:\\x", "C:\\"},   {"C:x", "C:"},       {"\\x", "\\"},
-      {"x", ""},               {"", ""},            {"C:\\TV\\01\\", "C:\\TV\\01"},
-      {"a\\b\\c.ctl", "a\\b"}, {"C:", "C:"},        {"\\\\srv\\share\\f", "\\\\srv\\share"},
+      {"C:\\TV\\x", "C:\\TV"},
+      {"C:\\x", "C:\\"},
+      {"C:x", "C:"},
+      {"\\x", "\\"},
+      {"x", ""},
+      {"", ""},
+      {"C:\\TV\\01\\", "C:\\TV\\01"},
+      {"a\\b\\c.ctl", "a\\b"},
+      {"C:", "C:"},
+      {"\\\\srv\\share\\f", "\\\\srv\\share"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtractPath(c.path, kDosStyle), c.dir) << c.path;
 }
@@ -22,8 +29,8 @@ TEST(ExtractPath, PosixStyle) {
     const char* path;
     const char* dir;
   } cases[] = {
-      {"/usr/bin/orvex", "/usr/bin"}, {"/orvex", "/"}, {"orvex", ""},
-      {"a/b", "a"},                   {"C:x", ""},     {"/tv/01/", "/tv/01"},
+      {"/usr/bin/orvex", "/usr/bin"}, {"/orvex", "/"}, {"orvex", ""}, {"a/b", "a"}, {"C:x", ""},
+      {"/tv/01/", "/tv/01"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtractPath(c.path, kPosixStyle), c.dir) << c.path;
 }

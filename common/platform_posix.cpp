@@ -16,7 +16,9 @@
 
 namespace orvex {
 
-const PathStyle& NativePathStyle() { return kPosixStyle; }
+const PathStyle& NativePathStyle() {
+  return kPosixStyle;
+}
 
 namespace platform {
 
@@ -36,7 +38,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void WriteStdout(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
+void WriteStdout(std::string_view bytes) {
+  WriteAll(STDOUT_FILENO, bytes);
+}
 
 bool StdoutIsTerminal() {
   return ::isatty(STDOUT_FILENO) == 1;
@@ -57,14 +61,18 @@ std::string FullPath(const std::string& path) {
   return text;
 }
 
-bool CreateDir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool CreateDir(const std::string& path) {
+  return ::mkdir(path.c_str(), 0777) == 0;
+}
 
 bool Exists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
 }
 
-void IgnoreConsoleBreaks() { ::signal(SIGINT, SIG_IGN); }
+void IgnoreConsoleBreaks() {
+  ::signal(SIGINT, SIG_IGN);
+}
 
 void IgnoreWriteSignals() {
   ::signal(SIGPIPE, SIG_IGN);
@@ -165,7 +173,9 @@ bool MoveToNewName(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
 std::vector<DirEntry> ListFiles(const std::string& dir) {
   std::vector<DirEntry> files;
@@ -184,13 +194,17 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
   return files;
 }
 
-std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+std::uint32_t ProcessId() {
+  return static_cast<std::uint32_t>(::getpid());
+}
 
 bool LocalTime(std::time_t seconds, std::tm& local) {
   return ::localtime_r(&seconds, &local) != nullptr;
 }
 
-void PrepareStandardStreams() { ::signal(SIGPIPE, SIG_IGN); }
+void PrepareStandardStreams() {
+  ::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace platform
 }  // namespace orvex

@@ -36,7 +36,9 @@ std::string TrimCopy(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-void Trim(std::string& text) { text = TrimCopy(text); }
+void Trim(std::string& text) {
+  text = TrimCopy(text);
+}
 
 std::string ExtractWord(int n, std::string_view text, std::string_view delimiters) {
   if (n < 1) return {};
@@ -61,7 +63,9 @@ std::string WordsAfter(std::string_view text, int n) {
   return std::string(text.substr(pos));
 }
 
-std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+std::string IntToStr(std::int64_t value) {
+  return std::to_string(value);
+}
 
 std::string LeadingZero(std::int64_t value) {
   std::string text = IntToStr(value);

@@ -25,9 +25,15 @@ TEST(ExtractWord, Cases) {
     int n;
     std::string text, delimiters, word;
   } cases[] = {
-      {2, "/a//b/", "/", "b"},      {3, "/a//b/", "/", ""},      {1, "  hello  world", " ", "hello"},
-      {2, "  hello  world", " ", "world"}, {1, "", " ", ""},     {0, "a", " ", ""},
-      {1, "[2/3] Prog", "/[]", "2"}, {2, "[2/3] Prog", "/[]", "3"}, {3, "[2/3] Prog", "/[]", " Prog"},
+      {2, "/a//b/", "/", "b"},
+      {3, "/a//b/", "/", ""},
+      {1, "  hello  world", " ", "hello"},
+      {2, "  hello  world", " ", "world"},
+      {1, "", " ", ""},
+      {0, "a", " ", ""},
+      {1, "[2/3] Prog", "/[]", "2"},
+      {2, "[2/3] Prog", "/[]", "3"},
+      {3, "[2/3] Prog", "/[]", " Prog"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExtractWord(c.n, c.text, c.delimiters), c.word) << c.n << " of [" << c.text << "]";
@@ -59,14 +65,30 @@ TEST(StrToInt, Cases) {
     bool ok;
     std::int32_t value;
   } cases[] = {
-      {"", true, 0},         {"0", true, 0},           {"12", true, 12},
-      {"  12", true, 12},    {"12 ", false, 0},        {"12a", false, 0},
-      {"+7", true, 7},       {"-7", true, -7},         {"$ff", true, 255},
-      {"$FF", true, 255},    {"-$10", true, -16},      {"$7fffffff", true, 2147483647},
-      {"$FFFFFFFF", true, -1}, {"$123456789", false, 0}, {"$", false, 0},
-      {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"-2147483647", true, -2147483647},
-      {"99999999999999999999", false, 0}, {"-", false, 0}, {"   ", false, 0},
-      {"12-е", false, 0},    {"1 2", false, 0},        {"\t1", false, 0},
+      {"", true, 0},
+      {"0", true, 0},
+      {"12", true, 12},
+      {"  12", true, 12},
+      {"12 ", false, 0},
+      {"12a", false, 0},
+      {"+7", true, 7},
+      {"-7", true, -7},
+      {"$ff", true, 255},
+      {"$FF", true, 255},
+      {"-$10", true, -16},
+      {"$7fffffff", true, 2147483647},
+      {"$FFFFFFFF", true, -1},
+      {"$123456789", false, 0},
+      {"$", false, 0},
+      {"2147483647", true, 2147483647},
+      {"2147483648", false, 0},
+      {"-2147483647", true, -2147483647},
+      {"99999999999999999999", false, 0},
+      {"-", false, 0},
+      {"   ", false, 0},
+      {"12-е", false, 0},
+      {"1 2", false, 0},
+      {"\t1", false, 0},
   };
   for (const auto& c : cases) {
     std::int32_t value = 99;
@@ -82,7 +104,9 @@ TEST(PadRight, Cases) {
 }
 
 TEST(ReplaceChar, EveryOccurrence) {
-  std::string text = "a\xFF" "b\xFF\xFF";
+  std::string text =
+      "a\xFF"
+      "b\xFF\xFF";
   ReplaceChar(text, '\xFF', ' ');
   EXPECT_EQ(text, "a b  ");
 }
@@ -102,12 +126,8 @@ TEST(ReplaceText, Cases) {
     std::string text, find, replacement, result;
   } cases[] = {
       {"aXa", "x", "xx", "axxa"},  // case-blind; the inserted text is not searched again
-      {"a  b", "  ", " ", "a b"},
-      {"a   b", "  ", " ", "a  b"},
-      {"a    b", "  ", " ", "a  b"},
-      {"a     b", "  ", " ", "a   b"},
-      {"abc", "", "x", "abc"},
-      {"xxx", "x", "xx", "xxxxxx"},
+      {"a  b", "  ", " ", "a b"},      {"a   b", "  ", " ", "a  b"}, {"a    b", "  ", " ", "a  b"},
+      {"a     b", "  ", " ", "a   b"}, {"abc", "", "x", "abc"},      {"xxx", "x", "xx", "xxxxxx"},
       {"\xA0\x80", "\xA0", "-", "--"},  // Cyrillic а and А are the same letter to the search
   };
   for (const auto& c : cases) {
@@ -128,13 +148,27 @@ TEST(MatchMask, Cases) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"", "*", true},          {"anything", "*", true},   {"abcdef", "abc*", true},
-      {"abcdef", "*def", true}, {"abc", "a?c", true},      {"abcd", "abc", false},
-      {"", "", true},           {"a", "", false},          {"abc", "ABC", false},
-      {"abab", "*ab", true},    {"abcabd", "*ab?", true},  {"ab", "a*b*", true},
-      {"axbxc", "a*b*c", true}, {"axbx", "a*b*c", false},  {"abc", "?", false},
-      {"abc", "???", true},     {"", "?", false},          {"xab", "ab*", false},
-      {"Prog TV week", "Prog*week", true}, {"aaab", "*a*ab", true}, {"ba", "*a*ab", false},
+      {"", "*", true},
+      {"anything", "*", true},
+      {"abcdef", "abc*", true},
+      {"abcdef", "*def", true},
+      {"abc", "a?c", true},
+      {"abcd", "abc", false},
+      {"", "", true},
+      {"a", "", false},
+      {"abc", "ABC", false},
+      {"abab", "*ab", true},
+      {"abcabd", "*ab?", true},
+      {"ab", "a*b*", true},
+      {"axbxc", "a*b*c", true},
+      {"axbx", "a*b*c", false},
+      {"abc", "?", false},
+      {"abc", "???", true},
+      {"", "?", false},
+      {"xab", "ab*", false},
+      {"Prog TV week", "Prog*week", true},
+      {"aaab", "*a*ab", true},
+      {"ba", "*a*ab", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchMask(c.subject, c.mask), c.match) << c.subject << " ~ " << c.mask;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "kelbo/kelbo.h"
 #include "common/text.h"
+#include "kelbo/kelbo.h"
 
 namespace orvex {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "extractor/console.h"
 #include "common/cp866.h"
 #include "common/text.h"
+#include "extractor/console.h"
 
 namespace orvex {
 
@@ -24,15 +24,15 @@ std::array<std::string, N> NormalizedTable(const std::array<const char*, N>& wor
 }
 
 const std::array<std::string, 7>& WeekdayNames() {
-  static const auto table = NormalizedTable<7>({"ВОСКРЕСЕНЬЕ", "ПОНЕДЕЛЬНИК", "ВТОРНИК", "СРЕДА",
-                                                "ЧЕТВЕРГ", "ПЯТНИЦА", "СУББОТА"});
+  static const auto table = NormalizedTable<7>(
+      {"ВОСКРЕСЕНЬЕ", "ПОНЕДЕЛЬНИК", "ВТОРНИК", "СРЕДА", "ЧЕТВЕРГ", "ПЯТНИЦА", "СУББОТА"});
   return table;
 }
 
 const std::array<std::string, 12>& MonthNames() {
-  static const auto table = NormalizedTable<12>({"ЯНВАРЯ", "ФЕВРАЛЯ", "МАРТА", "АПРЕЛЯ", "МАЯ",
-                                                 "ИЮНЯ", "ИЮЛЯ", "АВГУСТА", "СЕНТЯБРЯ",
-                                                 "ОКТЯБРЯ", "НОЯБРЯ", "ДЕКАБРЯ"});
+  static const auto table =
+      NormalizedTable<12>({"ЯНВАРЯ", "ФЕВРАЛЯ", "МАРТА", "АПРЕЛЯ", "МАЯ", "ИЮНЯ", "ИЮЛЯ", "АВГУСТА",
+                           "СЕНТЯБРЯ", "ОКТЯБРЯ", "НОЯБРЯ", "ДЕКАБРЯ"});
   return table;
 }
 

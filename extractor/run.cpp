@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
-#include "kelbo/kelbo.h"
-#include "common/platform.h"
 #include "extractor/scan.h"
+#include "kelbo/kelbo.h"
 
 namespace orvex {
 

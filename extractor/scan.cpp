@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "common/text.h"
 #include "extractor/console.h"
 #include "extractor/message_base.h"
 #include "extractor/posting.h"
 #include "extractor/posting_parser.h"
 #include "extractor/selection.h"
 #include "extractor/status_text.h"
-#include "common/text.h"
 #include "extractor/topic_store.h"
 
 namespace orvex {

@@ -1,7 +1,7 @@
 #include "extractor/status_text.h"
 
-#include "kelbo/kelbo.h"
 #include "common/text.h"
+#include "kelbo/kelbo.h"
 
 namespace orvex {
 

@@ -30,8 +30,12 @@ TEST(StatusText, UnknownCodesGiveTheNumber) {
   struct Case {
     std::int32_t code;
     const char* text;
-  } cases[] = {{0, "error #0"},        {259, "error #259"},     {-1, "error #-1"},
-               {4101, "error #4101"},  {8208, "error #8208"},   {12299, "error #12299"},
+  } cases[] = {{0, "error #0"},
+               {259, "error #259"},
+               {-1, "error #-1"},
+               {4101, "error #4101"},
+               {8208, "error #8208"},
+               {12299, "error #12299"},
                {-2147483647 - 1, "error #-2147483648"}};
   for (const auto& c : cases) EXPECT_EQ(StatusText(c.code), c.text) << c.code;
 }

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "extractor/console.h"
 #include "common/path.h"
 #include "common/platform.h"
+#include "extractor/console.h"
 
 namespace orvex {
 

@@ -19,8 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "extractor/control_file.h"
 #include "common/text.h"
+#include "extractor/control_file.h"
 
 namespace orvex {
 

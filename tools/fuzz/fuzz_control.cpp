@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
 #include "tools/fuzz/temp_folder.h"
-#include "common/text.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include <regex>
 #include <string>
 
+#include "common/cp866.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
-#include "common/cp866.h"
+#include "extractor/scan.h"
 #include "kelbo/dates.h"
 #include "tools/fuzz/memory_area.h"
 #include "tools/fuzz/posting_model.h"
-#include "extractor/scan.h"
 #include "tools/fuzz/temp_folder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The Squish reader on arbitrary .sqi and .sqd bytes.
-#include "tools/fuzz/fuzz_input.h"
 #include "kelbo/readers.h"
+#include "tools/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = kelbo::fuzz::SplitFiles(data, size, 2);

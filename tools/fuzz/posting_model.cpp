@@ -1,9 +1,9 @@
 #include "tools/fuzz/posting_model.h"
 
 #include "common/cp866.h"
+#include "common/text.h"
 #include "extractor/posting_parser.h"
 #include "extractor/selection.h"
-#include "common/text.h"
 #include "kelbo/textlines.h"
 
 namespace orvex::fuzz {

@@ -1,9 +1,9 @@
 #include "viewer/cli/guide_commands.h"
 
-#include "viewer/core/codepage.h"
-#include "viewer/cli/output_file.h"
-#include "viewer/core/search.h"
 #include "common/text.h"
+#include "viewer/cli/output_file.h"
+#include "viewer/core/codepage.h"
+#include "viewer/core/search.h"
 #include "viewer/core/xmltv.h"
 
 namespace orvex::viewer::cli {
@@ -30,7 +30,9 @@ TDateRange Range(const TDate& today, const TGuideOptions& options) {
   return TDateRange{AddDays(today, options.Offset), options.Days};
 }
 
-std::string Field(const std::string& text) { return Cp1251ToUtf8(OneLine(text)); }
+std::string Field(const std::string& text) {
+  return Cp1251ToUtf8(OneLine(text));
+}
 
 std::string DateText(const TDate& date) {
   return IntToStr(date.Year) + "-" + LeadingZero(date.Month) + "-" + LeadingZero(date.Day);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "viewer/cli/orvexq.h"
 #include "viewer/core/calendar.h"
 #include "viewer/core/control_file.h"
-#include "viewer/cli/orvexq.h"
 #include "viewer/core/programmes.h"
 
 namespace orvex::viewer::cli {

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "viewer/cli/orvexq.h"
 #include "common/platform.h"
+#include "viewer/cli/orvexq.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   // A reader that went away is a failed write, reported like any other.
   orvex::platform::PrepareStandardStreams();
   orvex::viewer::cli::TOutput output;
-  int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, orvex::viewer::cli::SystemNow(), output);
+  int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, orvex::viewer::cli::SystemNow(),
+                                           output);
   if (!Write(stdout, output.Out)) {
     output.Err += "orvexq: cannot write to standard output\n";
     code = orvex::viewer::cli::kExitUsage;

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "common/platform_test_support.h"
 #include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
-#include "common/platform_test_support.h"
 
 namespace orvex::viewer::cli {
 namespace {
@@ -231,7 +231,8 @@ TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
     EXPECT_EQ(
         platform::test_support::RunProgram({ORVEXQ_EXE, {"--help"}, Dir_.Str(), out, "stderr"}), 2)
         << out;
-    EXPECT_EQ(testutil::ReadFile(Dir_ / "stderr"), "orvexq: cannot write to standard output\n") << out;
+    EXPECT_EQ(testutil::ReadFile(Dir_ / "stderr"), "orvexq: cannot write to standard output\n")
+        << out;
   }
 }
 

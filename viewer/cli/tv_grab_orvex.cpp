@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   // A reader that went away is a failed write, reported like any other.
   orvex::platform::PrepareStandardStreams();
   const char* home = std::getenv("HOME");
-  orvex::viewer::cli::TGrabberContext context{orvex::viewer::cli::SystemNow(), home != nullptr ? home : "", std::cin,
-                                              std::cout, std::cerr};
+  orvex::viewer::cli::TGrabberContext context{
+      orvex::viewer::cli::SystemNow(), home != nullptr ? home : "", std::cin, std::cout, std::cerr};
   return orvex::viewer::cli::RunGrabber({argv + 1, argv + argc}, context);
 }

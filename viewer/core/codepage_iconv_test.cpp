@@ -11,7 +11,6 @@
 namespace orvex::viewer::core {
 namespace {
 
-
 // iconv's conversion of one byte; empty when it has none for it.
 std::string Iconv(const testutil::ScratchDir& dir, const char* from, const char* to, char byte) {
   const std::string in = dir / "byte";

@@ -12,11 +12,11 @@
 
 #include "common/cp866.h"
 #include "common/path.h"
+#include "common/platform_test_support.h"
 #include "common/testing/testutil.h"
 #include "common/text.h"
 #include "viewer/core/calendar.h"
 #include "viewer/core/codepage.h"
-#include "common/platform_test_support.h"
 
 namespace orvex::viewer::core::test_support {
 

@@ -20,8 +20,9 @@ inline void WriteDatedTopic(const std::string& targetDir, const TDate& date, con
 
 // TargetDir/MM/DD.Id for the date as a file whose every read fails while the result
 // lives; `date` must be today.
-[[nodiscard]] inline std::shared_ptr<void> WriteUnreadableTopic(const std::string& targetDir, const TDate& date,
-                                 const std::string& id) {
+[[nodiscard]] inline std::shared_ptr<void> WriteUnreadableTopic(const std::string& targetDir,
+                                                                const TDate& date,
+                                                                const std::string& id) {
   const std::string path = TopicPath(targetDir, date, id);
   std::filesystem::remove(path);
   return MakeUnreadable(path);

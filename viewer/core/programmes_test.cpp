@@ -94,8 +94,7 @@ TEST(Programme, ListKeepsLinesAndEntriesTogether) {
 }
 
 TEST_F(ProgrammesTest, FileNameIsMonthDirectoryDayAndId) {
-  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}),
-            Dir_ / testutil::NativePath("07/02.ort"));
+  EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 7, 2}), Dir_ / testutil::NativePath("07/02.ort"));
   EXPECT_EQ(Store_.ProgrammeFileName(Ort_, {2023, 12, 31}),
             Dir_ / testutil::NativePath("12/31.ort"));
 }

@@ -9,7 +9,6 @@
 namespace orvex::viewer::core {
 namespace {
 
-
 TEST(SettingsFile, AWriteKeepsTheFilePermissions) {
   testutil::ScratchDir dir("settings_mode");
   const std::string path = dir / "orvexv.ini";

@@ -2,14 +2,14 @@
 
 #include <commctrl.h>
 
-#include "viewer/win32/controls.h"
-#include "viewer/core/errors.h"
 #include "common/platform.h"
+#include "viewer/core/errors.h"
+#include "viewer/core/window_texts.h"
+#include "viewer/win32/controls.h"
 #include "viewer/win32/resource.h"
 #include "viewer/win32/system_locale.h"
 #include "viewer/win32/tsettings.h"
 #include "viewer/win32/wide_text.h"
-#include "viewer/core/window_texts.h"
 
 namespace orvex::viewer::win32 {
 

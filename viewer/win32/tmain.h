@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer/win32/informer.h"
 #include "viewer/core/viewer_session.h"
+#include "viewer/win32/informer.h"
 
 namespace orvex::viewer::win32 {
 

@@ -3,8 +3,8 @@
 
 #include <shellapi.h>
 
-#include "viewer/win32/wide_text.h"
 #include "viewer/core/window_texts.h"
+#include "viewer/win32/wide_text.h"
 
 namespace orvex::viewer::win32 {
 

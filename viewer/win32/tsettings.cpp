@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "viewer/core/window_texts.h"
 #include "viewer/win32/resource.h"
 #include "viewer/win32/tmain.h"
 #include "viewer/win32/wide_text.h"
-#include "viewer/core/window_texts.h"
 
 namespace orvex::viewer::win32 {
 
