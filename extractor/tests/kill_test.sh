@@ -6,23 +6,8 @@
 #
 #   kill_test.sh --exe ORVEX --lib LIBRARY --fixtures DIR POSTINGS
 set -euo pipefail
-exe="" lib="" fixtures=""
-while [ $# -gt 1 ]; do
-  case "$1" in
-    --exe) exe=$2; shift 2 ;;
-    --lib) lib=$2; shift 2 ;;
-    --fixtures) fixtures=$2; shift 2 ;;
-    *) echo "unknown option $1" >&2; exit 2 ;;
-  esac
-done
-postings=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-command -v strace > /dev/null || { echo "strace is needed" >&2; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvex-kill.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cp "$exe" "$lib" "$WORK/"
-bash "$fixtures/make_area.sh" jam "$WORK/area" "$postings" > "$WORK/make_area.log" 2>&1 ||
-  { cat "$WORK/make_area.log" >&2; exit 1; }
+# shellcheck source=extractor/tests/traced_run_setup.sh
+. "$(dirname "$0")/traced_run_setup.sh" kill "$@"
 {
   printf 'BASE "jam:%s/area"\r\n' "$WORK"
   printf 'TARGET "%s/store"\r\n' "$WORK"

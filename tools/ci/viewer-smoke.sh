@@ -63,59 +63,15 @@ wait_for() {
   done
 }
 
-# --- fixture store: topic files in code page 866, CR LF, no line end after the last entry,
-# modified a few days before their date as the extractor stamps them
-cp866() { iconv -f UTF-8 -t CP866; }
+# --- fixture store and control file, then the window manager with its tray
+# shellcheck source=tools/ci/smoke_session.sh
+. "$(dirname "$0")/smoke_session.sh"
 store=$work/store
 run=$work/run
 mkdir -p "$run"
-topic() {  # date-offset-days id header entries...
-  local when=$1 id=$2 header=$3
-  shift 3
-  local dir file
-  dir=$store/$(date -d "$when" +%m)
-  file=$dir/$(date -d "$when" +%d).$id
-  mkdir -p "$dir"
-  {
-    printf '%s\r\n' "$header" "----------------------------------------" ""
-    local first=1 entry
-    for entry in "$@"; do
-      [ $first = 1 ] || printf '\r\n'
-      printf '%s' "$entry"
-      first=0
-    done
-  } | cp866 >"$file"
-  touch -d "$(date -d "$when - 3 days" +%F) 12:00" "$file"
-}
-day_programme=("00.05 Ночной эфир" "06.00 Доброе утро" "09.00 Новости" "12.00 Художественный фильм"
-  "15.00 Сериал" "18.00 Вечерние новости" "21.00 Время" "21.40 Кино" "23.30 Ночное кино")
-for when in yesterday today; do
-  topic "$when" ort "ОРТ" "${day_programme[@]}"
-  topic "$when" ntv "НТВ" "00.10 Ночь" "07.00 Сегодня утром" "13.00 Суд присяжных" "19.00 Сегодня" \
-    "20.00 Футбол" "22.40 Фильм"
-done
-printf '%s\r\n' "; orvexv smoke run" "TARGET \"$store\"" \
-  "CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +" \
-  "CHANNEL + \"ntv\" \"НТВ\" \"НТВ\" +" \
-  "CHANNEL + \"rtr\" \"РТР\"" \
-  "DIVIDER \"ort\"" | cp866 >"$run/orvex.ctl"
-
-# --- tray probe: who owns the system tray selection
-cat >"$work/trayowner.c" <<'PROBE'
-#include <X11/Xlib.h>
-int main(void) {
-  Display* display = XOpenDisplay(0);
-  if (!display) return 2;
-  Atom tray = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
-  return XGetSelectionOwner(display, tray) == None;
-}
-PROBE
-cc -o "$work/trayowner" "$work/trayowner.c" -lX11 || fail "cannot build the tray probe"
-
-# --- window manager and tray first
-icewm >"$work/icewm.log" 2>&1 &
-pids+=($!)
-wait_for 20 "the _NET_SYSTEM_TRAY_S0 selection" "$work/trayowner"
+fixture_store "$store"
+fixture_control "$run/orvex.ctl" "$store"
+start_window_manager "$work"
 
 # --- the viewer
 main_window() { xdotool search --onlyvisible --name '^Orvex viewer$' 2>/dev/null | head -1; }
