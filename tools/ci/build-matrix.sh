@@ -2,7 +2,7 @@
 # Every build type with both compilers, as packagers and users build them: the programs
 # only (no tests), warnings as errors. One of them is then installed under a prefix of its
 # own and moved: its orvex must still load its libkelbo, and a C program must build
-# against its kelbo.h and kelbo.pc.
+# against its kelbo/kelbo.h and kelbo.pc.
 #
 #   tools/ci/build-matrix.sh [--except COMPILER:TYPE]...   e.g. --except gcc:Release when the
 #                                                  caller has built that one already
@@ -62,7 +62,7 @@ if [ $code != 255 ] || [ "$(head -c 11 <<<"$out")" != "Orvex v2.03" ]; then
 fi
 grep -aq "unable to open $work/none.ctl" <<<"$out" || fail "orvex -c names another file: $out"
 cat >"$work/kelbo-probe.c" <<'PROBE'
-#include <kelbo.h>
+#include <kelbo/kelbo.h>
 int main(void) {
   kelboapiInit();
   return 0;
