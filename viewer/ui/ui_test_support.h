@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,6 +62,15 @@ class TFixture {
   testutil::ScratchDir store_;
   QString previous_;
 };
+
+// The component of root named `name`, found by its object name; a missing one (or one of
+// another type) throws, which fails the running test.
+template <typename T>
+T& Find(const QObject& root, const char* name) {
+  T* found = root.findChild<T*>(QString::fromLatin1(name));
+  if (found == nullptr) throw std::logic_error(std::string("no component named ") + name);
+  return *found;
+}
 
 // 2 July 2026 (a Thursday), 21:30.
 QDateTime FixedNow();
