@@ -66,14 +66,6 @@ class TMain : public QWidget {
   void RestoreWindow();
   void MinimizeToTray();
 
-  // The handlers the start-up steps and the tests call as the events would.
-  void ChannelSelectorChange();
-  void menuOrvexClick();
-  void TrayerClick(QSystemTrayIcon::ActivationReason reason);
-  void TrayerMenuPopup();
-  // sender: false when called directly, not by the timer.
-  void InformationerTimer(bool bySender);
-
   int CaptionOffset() const { return normalFrame_.top(); }
   // The window's outer top-left, as Top and Left are stored.
   QPoint OuterPos() const;
@@ -125,6 +117,12 @@ class TMain : public QWidget {
   QTimer Startup;
 
   void DateSelectorChange();
+  void ChannelSelectorChange();
+  void menuOrvexClick();
+  void TrayerClick(QSystemTrayIcon::ActivationReason reason);
+  void TrayerMenuPopup();
+  // bySender: false when called directly, not by the timer.
+  void InformationerTimer(bool bySender);
   void WatchChannelClick();
   void SwitchButtonClick();
   void MinimizeButtonClick();

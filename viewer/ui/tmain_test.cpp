@@ -11,8 +11,10 @@
 
 namespace orvex::viewer {
 
+using test::Choose;
 using test::Find;
 using test::TFixture;
+using test::Tick;
 
 namespace {
 
@@ -227,8 +229,7 @@ class TMainTest : public test::TGuardedTest {
     main->show();
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
-    Find<QComboBox>(*main, "ChannelSelector").setCurrentIndex(2);
-    main->ChannelSelectorChange();
+    Choose(Find<QComboBox>(*main, "ChannelSelector"), 2);
     QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
     QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Ошибка"));
@@ -335,7 +336,7 @@ class TMainTest : public test::TGuardedTest {
       QVERIFY(main->isMinimized());
       QVERIFY(main->isVisible());
     }
-    main->menuOrvexClick();
+    Find<QAction>(*main, "menuOrvex").trigger();
     QVERIFY(main->isVisible());
     QVERIFY(!main->isMinimized());
   }
@@ -367,8 +368,7 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    Find<QComboBox>(*main, "ChannelSelector").setCurrentIndex(1);
-    main->ChannelSelectorChange();
+    Choose(Find<QComboBox>(*main, "ChannelSelector"), 1);
     const QPoint normal = main->pos();
     const int offset = main->CaptionOffset();
     QVERIFY(offset > 0);
@@ -483,11 +483,11 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(main);
     QTest::mouseClick(&Find<QToolButton>(*main, "MinimizeButton"), Qt::LeftButton);
     QVERIFY(main->isHidden());
-    main->TrayerClick(QSystemTrayIcon::Trigger);
+    emit Find<QSystemTrayIcon>(*main, "Trayer").activated(QSystemTrayIcon::Trigger);
     QVERIFY(main->isVisible());
     main->showMinimized();  // the caption's button
     QTRY_VERIFY(main->isHidden());
-    main->TrayerClick(QSystemTrayIcon::DoubleClick);
+    emit Find<QSystemTrayIcon>(*main, "Trayer").activated(QSystemTrayIcon::DoubleClick);
     QVERIFY(main->isVisible());
     QVERIFY(!main->isMinimized());
   }

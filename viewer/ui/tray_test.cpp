@@ -5,8 +5,10 @@
 
 namespace orvex::viewer {
 
+using test::Choose;
 using test::Find;
 using test::TFixture;
+using test::Tick;
 
 namespace {
 
@@ -63,7 +65,7 @@ std::unique_ptr<TMain> Started() {
 QStringList Rotation(TMain& main, int passes) {
   QStringList lines;
   for (int i = 0; i < passes; ++i) {
-    main.InformationerTimer(true);
+    Tick(Find<QTimer>(main, "Informationer"));
     lines += Find<TInformerPanel>(main, "Informer").Lines().join('|');
     Find<TInformerPanel>(main, "Informer").SetActive(false);  // the pass ends
   }
@@ -100,11 +102,11 @@ class TrayTest : public test::TGuardedTest {
     QVERIFY(main);
     QCOMPARE(Items(*main), Designed());
     QCOMPARE(Find<QMenu>(*main, "TrayerMenu").defaultAction(), &Find<QAction>(*main, "menuOrvex"));
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     main->Model().SetWatched(1, true);
     fixture.WriteTopic(7, 2, QStringLiteral("ntv"),
                        {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     const QList<TItem> expected = Designed() + QList<TItem>{
                                                    Channel("Первый канал: Время (21:00)", 1),
                                                    Channel("НТВ: Футбол (21:15)", 2),
@@ -132,8 +134,8 @@ class TrayTest : public test::TGuardedTest {
     fixture.WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
     auto main = Started();
     QVERIFY(main);
-    main->TrayerMenuPopup();
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     QCOMPARE(Items(*main), Designed() + channels);
   }
 
@@ -143,7 +145,7 @@ class TrayTest : public test::TGuardedTest {
         {QStringLiteral("CHANNEL + \"a\" \"A\""), QStringLiteral("CHANNEL + \"b\" \"B\"")});
     auto main = Started();
     QVERIFY(main);
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     const QList<TItem> expected =
         Designed() + QList<TItem>{{"наблюдение отключено", 729, false, false}};
     QCOMPARE(Items(*main), expected);
@@ -161,7 +163,7 @@ class TrayTest : public test::TGuardedTest {
     main->SetTiny(true);
     main->MinimizeToTray();
     QVERIFY(main->isHidden());
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     QAction* item = Find<QMenu>(*main, "TrayerMenu").actions().at(8);
     QCOMPARE(item->text(), QStringLiteral("Канал 2: Передача 2 (21:02)"));
     item->trigger();
@@ -190,8 +192,8 @@ class TrayTest : public test::TGuardedTest {
     WriteSixChannels(fixture, "025");
     auto main = Started();
     QVERIFY(main);
-    main->InformationerTimer(true);
-    main->InformationerTimer(true);  // the first line still scrolls
+    Tick(Find<QTimer>(*main, "Informationer"));
+    Tick(Find<QTimer>(*main, "Informationer"));  // the first line still scrolls
     QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
     QCOMPARE(Find<TInformerPanel>(*main, "Informer").Lines(),
              QStringList{"Канал 0: 21:00 - Передача 0"});
@@ -220,13 +222,12 @@ class TrayTest : public test::TGuardedTest {
     if (!ini.isEmpty()) fixture.WriteIni(ini);
     auto main = Started();
     QVERIFY(main);
-    Find<QComboBox>(*main, "ChannelSelector").setCurrentIndex(3);
-    main->ChannelSelectorChange();
+    Choose(Find<QComboBox>(*main, "ChannelSelector"), 3);
     main->SetTiny(true);
     QCOMPARE(Rotation(*main, 2),
              QStringList({"Канал 3: 21:03 - Передача 3", "Канал 3: 21:03 - Передача 3"}));
     // Another channel replaces the running line at once.
-    main->InformationerTimer(true);
+    Tick(Find<QTimer>(*main, "Informationer"));
     QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
     QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Down);
     QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());

@@ -2,6 +2,7 @@
 // clock, and an answerer for modal dialogs and message boxes.
 #pragma once
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QObject>
@@ -70,6 +71,18 @@ T& Find(const QObject& root, const char* name) {
   T* found = root.findChild<T*>(QString::fromLatin1(name));
   if (found == nullptr) throw std::logic_error(std::string("no component named ") + name);
   return *found;
+}
+
+// The user picks item `index` of a list, as a click on it would.
+inline void Choose(QComboBox& box, int index) {
+  box.setCurrentIndex(index);
+  emit box.activated(index);
+}
+
+// One tick of a timer, as its time-out would give it.
+inline void Tick(QTimer& timer) {
+  if (!QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection))
+    throw std::logic_error("the timer did not tick");
 }
 
 // 2 July 2026 (a Thursday), 21:30.
