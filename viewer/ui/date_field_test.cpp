@@ -13,6 +13,7 @@
 
 namespace orvex::viewer {
 
+using test::Find;
 using test::TFixture;
 
 namespace {
@@ -55,8 +56,8 @@ class TDateFieldTest : public test::TGuardedTest {
       main->SetTiny(false);
     }
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    main->DateSelector.setFocus();
-    QCalendarWidget* calendar = main->DateSelector.calendarWidget();
+    Find<TDateField>(*main, "DateSelector").setFocus();
+    QCalendarWidget* calendar = Find<TDateField>(*main, "DateSelector").calendarWidget();
     Press(*main, Qt::Key_F4);
     QTRY_VERIFY(calendar->isVisible());
     Press(*main, Qt::Key_Right);
@@ -64,7 +65,7 @@ class TDateFieldTest : public test::TGuardedTest {
     QCOMPARE(calendar->selectedDate(), QDate(2026, 7, 10));
     Press(*main, Qt::Key_Return);
     QTRY_VERIFY(!calendar->isVisible());
-    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 10));
+    QCOMPARE(Find<TDateField>(*main, "DateSelector").date(), QDate(2026, 7, 10));
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral(" "));  // no file for that day
   }
 
@@ -76,8 +77,8 @@ class TDateFieldTest : public test::TGuardedTest {
     auto main = Started(fixture);
     QVERIFY(main);
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 2, четверг"));
-    main->DateSelector.OpenCalendar();
-    QCalendarWidget* calendar = main->DateSelector.calendarWidget();
+    Find<TDateField>(*main, "DateSelector").OpenCalendar();
+    QCalendarWidget* calendar = Find<TDateField>(*main, "DateSelector").calendarWidget();
     QTRY_VERIFY(calendar->isVisible());
     const auto* month =
         calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
@@ -96,19 +97,19 @@ class TDateFieldTest : public test::TGuardedTest {
     TFixture fixture;
     auto main = Started(fixture);
     QVERIFY(main);
-    auto* text = main->DateSelector.findChild<QLineEdit*>();
+    auto* text = Find<TDateField>(*main, "DateSelector").findChild<QLineEdit*>();
     QVERIFY(text);
-    main->Content.setFocus();
+    Find<QTableWidget>(*main, "Content").setFocus();
     const QImage unfocused = text->grab().toImage();
-    main->DateSelector.setFocus(Qt::TabFocusReason);
-    QVERIFY(main->DateSelector.hasFocus());
+    Find<TDateField>(*main, "DateSelector").setFocus(Qt::TabFocusReason);
+    QVERIFY(Find<TDateField>(*main, "DateSelector").hasFocus());
     QVERIFY(!text->hasSelectedText());
     QCOMPARE(text->grab().toImage(), unfocused);
 
     // A click on the text or a double click selects nothing either.
     QTest::mouseDClick(text, Qt::LeftButton, {}, QPoint(8, text->height() / 2));
     QVERIFY(!text->hasSelectedText());
-    main->DateSelector.setDate(QDate(2026, 7, 3));
+    Find<TDateField>(*main, "DateSelector").setDate(QDate(2026, 7, 3));
     QVERIFY(!text->hasSelectedText());
   }
 };

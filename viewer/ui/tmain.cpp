@@ -12,6 +12,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "viewer/ui/window_frame.h"
 
@@ -52,8 +54,10 @@ void Hint(QWidget& widget, const QString& text) {
   widget.setToolTipDuration(kHintDuration);
 }
 
+}  // namespace
+
 // The window's side of the start-up steps, which the core's session takes in order.
-class TStartupSteps final : public core::TStartupWindow {
+class TMain::TStartupSteps final : public core::TStartupWindow {
  public:
   explicit TStartupSteps(TMain& main) : main_(main) {}
 
@@ -86,8 +90,6 @@ class TStartupSteps final : public core::TStartupWindow {
   TMain& main_;
 };
 
-}  // namespace
-
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
   return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
@@ -105,11 +107,16 @@ TMain::TMain(TOptions options)
       menuButton(this),
       Content(this),
       TrayerMenu(this),
-      menuOrvex(QStringLiteral("&Orvex")),
-      menuAbout(QStringLiteral("&Об авторе...")),
-      menuSettings(QStringLiteral("&Настройки...")),
-      menuQuit(QStringLiteral("Закр&ыть...")),
+      menuOrvex(QStringLiteral("&Orvex"), this),
+      menuDiv1(this),
+      menuAbout(QStringLiteral("&Об авторе..."), this),
+      menuSettings(QStringLiteral("&Настройки..."), this),
+      menuDiv3(this),
+      menuQuit(QStringLiteral("Закр&ыть..."), this),
+      menuDiv2(this),
       Trayer(this),
+      Informationer(this),
+      Startup(this),
       options_(std::move(options)) {
   if (!options_.Clock) options_.Clock = [] { return QDateTime::currentDateTime(); };
   if (!options_.TrayAvailable)
@@ -124,7 +131,35 @@ TMain::~TMain() {
   if (created_) FormDestroy();
 }
 
+// The tests find the components by these names.
+void TMain::NameComponents() {
+  const std::initializer_list<std::pair<QObject*, const char*>> components{
+      {&Bevel, "Bevel"},
+      {&DateSelector, "DateSelector"},
+      {&WatchChannel, "WatchChannel"},
+      {&ChannelSelector, "ChannelSelector"},
+      {&Informer, "Informer"},
+      {&SwitchButton, "SwitchButton"},
+      {&MinimizeButton, "MinimizeButton"},
+      {&menuButton, "menuButton"},
+      {&Content, "Content"},
+      {&TrayerMenu, "TrayerMenu"},
+      {&menuOrvex, "menuOrvex"},
+      {&menuDiv1, "menuDiv1"},
+      {&menuAbout, "menuAbout"},
+      {&menuSettings, "menuSettings"},
+      {&menuDiv3, "menuDiv3"},
+      {&menuQuit, "menuQuit"},
+      {&menuDiv2, "menuDiv2"},
+      {&Trayer, "Trayer"},
+      {&Informationer, "Informationer"},
+      {&Startup, "Startup"}};
+  for (const auto& [component, name] : components)
+    component->setObjectName(QString::fromLatin1(name));
+}
+
 void TMain::BuildForm() {
+  NameComponents();
   SubstituteFonts();
   setWindowFlags(kNormalFlags);
   setWindowTitle(kCaption);

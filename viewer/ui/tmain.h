@@ -66,14 +66,6 @@ class TMain : public QWidget {
   void RestoreWindow();
   void MinimizeToTray();
 
-  // The handlers the start-up steps and the tests call as the events would.
-  void ChannelSelectorChange();
-  void menuOrvexClick();
-  void TrayerClick(QSystemTrayIcon::ActivationReason reason);
-  void TrayerMenuPopup();
-  // sender: false when called directly, not by the timer.
-  void InformationerTimer(bool bySender);
-
   int CaptionOffset() const { return normalFrame_.top(); }
   // The window's outer top-left, as Top and Left are stored.
   QPoint OuterPos() const;
@@ -85,7 +77,24 @@ class TMain : public QWidget {
   int ContentSelectedRow() const;
   QString ContentCell(int column, int row) const;
 
-  // Components, named as in the window's design.
+ signals:
+  // The main window was closed: the program ends.
+  void Closed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The start-up steps fill the components as the session asks.
+  class TStartupSteps;
+  // The dialog applies part of what it saves to the informer and the watch box.
+  friend class TSettings;
+
+  // Components, named as in the window's design; each has its member name as object name,
+  // by which the tests find it.
   QFrame Bevel;
   TDateField DateSelector;
   QCheckBox WatchChannel;
@@ -107,22 +116,13 @@ class TMain : public QWidget {
   QTimer Informationer;
   QTimer Startup;
 
-  // The frame of the normal window, for CaptionOffset: measured once at start-up, after
-  // the stored position is applied and before the window may turn tiny.
-  void MeasureCaptionOffset();
-
- signals:
-  // The main window was closed: the program ends.
-  void Closed();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
   void DateSelectorChange();
+  void ChannelSelectorChange();
+  void menuOrvexClick();
+  void TrayerClick(QSystemTrayIcon::ActivationReason reason);
+  void TrayerMenuPopup();
+  // bySender: false when called directly, not by the timer.
+  void InformationerTimer(bool bySender);
   void WatchChannelClick();
   void SwitchButtonClick();
   void MinimizeButtonClick();
@@ -137,6 +137,10 @@ class TMain : public QWidget {
   void ShowDay();
   void SelectContentRow(int row);
 
+  // The frame of the normal window, for CaptionOffset: measured once at start-up, after
+  // the stored position is applied and before the window may turn tiny.
+  void MeasureCaptionOffset();
+  void NameComponents();
   void BuildForm();
   void BuildTrayMenu();
   void Connect();

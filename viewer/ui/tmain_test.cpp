@@ -11,7 +11,10 @@
 
 namespace orvex::viewer {
 
+using test::Choose;
+using test::Find;
 using test::TFixture;
+using test::Tick;
 
 namespace {
 
@@ -64,27 +67,27 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(main->windowTitle(), QStringLiteral("Orvex viewer"));
     QVERIFY(!(main->windowFlags() & Qt::WindowMaximizeButtonHint));
     const std::pair<QWidget*, QRect> places[] = {
-        {&main->Bevel, QRect(0, 0, 589, 351)},
-        {&main->DateSelector, QRect(10, 10, 99, 21)},
-        {&main->WatchChannel, QRect(113, 12, 15, 17)},
-        {&main->ChannelSelector, QRect(130, 10, 151, 21)},
-        {&main->Informer, QRect(280, 10, 190, 21)},
-        {&main->SwitchButton, QRect(470, 10, 41, 21)},
-        {&main->MinimizeButton, QRect(510, 10, 41, 21)},
-        {&main->menuButton, QRect(550, 10, 31, 21)},
-        {&main->Content, QRect(10, 40, 571, 301)},
+        {&Find<QFrame>(*main, "Bevel"), QRect(0, 0, 589, 351)},
+        {&Find<TDateField>(*main, "DateSelector"), QRect(10, 10, 99, 21)},
+        {&Find<QCheckBox>(*main, "WatchChannel"), QRect(113, 12, 15, 17)},
+        {&Find<QComboBox>(*main, "ChannelSelector"), QRect(130, 10, 151, 21)},
+        {&Find<TInformerPanel>(*main, "Informer"), QRect(280, 10, 190, 21)},
+        {&Find<QToolButton>(*main, "SwitchButton"), QRect(470, 10, 41, 21)},
+        {&Find<QToolButton>(*main, "MinimizeButton"), QRect(510, 10, 41, 21)},
+        {&Find<QToolButton>(*main, "menuButton"), QRect(550, 10, 31, 21)},
+        {&Find<QTableWidget>(*main, "Content"), QRect(10, 40, 571, 301)},
     };
     for (const auto& [widget, place] : places) QCOMPARE(widget->geometry(), place);
-    QCOMPARE(main->Content.columnWidth(0), 40);
-    QCOMPARE(main->Content.columnWidth(1), 525);
-    QCOMPARE(main->Bevel.frameShadow(), QFrame::Sunken);
-    QVERIFY(!main->SwitchButton.icon().isNull());
-    QVERIFY(!main->MinimizeButton.icon().isNull());
-    QVERIFY(!main->menuButton.icon().isNull());
-    QVERIFY(!main->Trayer.icon().isNull());
-    QVERIFY(main->Trayer.toolTip().isEmpty());
-    QCOMPARE(main->Informationer.interval(), 1000);
-    QVERIFY(main->Informationer.isActive());
+    QCOMPARE(Find<QTableWidget>(*main, "Content").columnWidth(0), 40);
+    QCOMPARE(Find<QTableWidget>(*main, "Content").columnWidth(1), 525);
+    QCOMPARE(Find<QFrame>(*main, "Bevel").frameShadow(), QFrame::Sunken);
+    QVERIFY(!Find<QToolButton>(*main, "SwitchButton").icon().isNull());
+    QVERIFY(!Find<QToolButton>(*main, "MinimizeButton").icon().isNull());
+    QVERIFY(!Find<QToolButton>(*main, "menuButton").icon().isNull());
+    QVERIFY(!Find<QSystemTrayIcon>(*main, "Trayer").icon().isNull());
+    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").toolTip().isEmpty());
+    QCOMPARE(Find<QTimer>(*main, "Informationer").interval(), 1000);
+    QVERIFY(Find<QTimer>(*main, "Informationer").isActive());
   }
 
   void StartsWithoutSettingsFileAndStoresThePositionAtTheEnd() {
@@ -93,17 +96,17 @@ class TMainTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(main->pos(), QPoint(191, 137));
-    QCOMPARE(main->ChannelSelector.currentIndex(), 0);
-    QCOMPARE(main->ChannelSelector.count(), 3);
-    QCOMPARE(main->ChannelSelector.itemText(0), QStringLiteral("Первый канал"));
-    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
-    QVERIFY(main->WatchChannel.isChecked());
-    QVERIFY(main->Informer.isVisible());
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 0);
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").count(), 3);
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").itemText(0), QStringLiteral("Первый канал"));
+    QCOMPARE(Find<TDateField>(*main, "DateSelector").date(), QDate(2026, 7, 2));
+    QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isChecked());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
     QVERIFY(!main->IsTiny());
     QTest::qWait(50);  // the start-up tick
     QVERIFY(main->isVisible());
     QVERIFY(!main->isMinimized());
-    QVERIFY(!main->Startup.isActive());
+    QVERIFY(!Find<QTimer>(*main, "Startup").isActive());
     main.reset();
     QCOMPARE(fixture.IniLines(), QStringList({"[Watches]", "ort=1", "ntv=0", "rtr=0", "[General]",
                                               "Top=137", "Left=191"}));
@@ -118,10 +121,10 @@ class TMainTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(main->pos(), QPoint(200, 31));
-    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
-    QVERIFY(main->WatchChannel.isChecked());
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 1);
+    QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isChecked());
     QVERIFY(!main->Model().Watched(0));  // the stored flag wins over the line's sign
-    QVERIFY(!main->Informer.isVisible());
+    QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void StoredChannelBeyondTheListSelectsTheFirst() {
@@ -130,7 +133,7 @@ class TMainTest : public test::TGuardedTest {
     fixture.WriteIni("[General]\r\nDefaultChannel=7\r\n");
     auto main = Started();
     QVERIFY(main);
-    QCOMPARE(main->ChannelSelector.currentIndex(), 0);
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 0);
     QCOMPARE(main->ContentCell(1, 2), QStringLiteral("Время"));
   }
 
@@ -149,7 +152,7 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(main->IsTiny());
     main->show();
     QCOMPARE(main->height(), 40);
-    QTRY_VERIFY(!main->Startup.isActive());
+    QTRY_VERIFY(!Find<QTimer>(*main, "Startup").isActive());
     if (tray) {
       QVERIFY(main->isHidden());
     } else {
@@ -187,19 +190,20 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(main->ContentSelectedRow(), 2);
 
     // Another date: no row is on now.
-    main->DateSelector.setDate(QDate(2026, 7, 3));
+    Find<TDateField>(*main, "DateSelector").setDate(QDate(2026, 7, 3));
     QCOMPARE(Column(*main, 0), QStringList({"Время", "00:15", "06:00", "09:00"}));
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 3, пятница"));
     QCOMPARE(main->ContentSelectedRow(), 1);
 
-    main->DateSelector.setDate(QDate(2026, 7, 2));
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Down);  // the user picks НТВ
-    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
+    Find<TDateField>(*main, "DateSelector").setDate(QDate(2026, 7, 2));
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"),
+                    Qt::Key_Down);  // the user picks НТВ
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 1);
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral("НТВ, июль, 2, четверг"));
     QCOMPARE(main->ContentSelectedRow(), 2);
-    QVERIFY(!main->WatchChannel.isChecked());
+    QVERIFY(!Find<QCheckBox>(*main, "WatchChannel").isChecked());
 
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Down);  // РТР has no file
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Down);  // РТР has no file
     QCOMPARE(Column(*main, 0), QStringList({" ", ""}));
     QCOMPARE(Column(*main, 1), QStringList({" ", "Нет программы на этот день."}));
     QCOMPARE(main->ContentSelectedRow(), 1);
@@ -225,15 +229,14 @@ class TMainTest : public test::TGuardedTest {
     main->show();
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
-    main->ChannelSelector.setCurrentIndex(2);
-    main->ChannelSelectorChange();
+    Choose(Find<QComboBox>(*main, "ChannelSelector"), 2);
     QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
     QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Ошибка"));
     QCOMPARE(answerer.Seen[0].Text,
              QStringLiteral("Невозможно обработать программу ") + rtrFile(now.date()));
 
-    main->DateSelector.setDate(now.date().addDays(-1));
+    Find<TDateField>(*main, "DateSelector").setDate(now.date().addDays(-1));
     QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Нет программы на этот день."));
     QCOMPARE(answerer.Seen.size(), 1u);
   }
@@ -243,12 +246,12 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
-    QVERIFY(!main->WatchChannel.isChecked());
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
+    QVERIFY(!Find<QCheckBox>(*main, "WatchChannel").isChecked());
     QVERIFY(!main->Model().Watched(0));
     QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=0")));
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
-    QVERIFY(main->WatchChannel.isChecked());
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
+    QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isChecked());
     QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=1")));
   }
 
@@ -261,7 +264,7 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
     QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Orvex viewer"));
     QCOMPARE(answerer.Seen[0].Text, QStringLiteral("Unable to write to ") + ini);
@@ -286,9 +289,9 @@ class TMainTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
-    QCOMPARE(main->WatchChannel.isEnabled(), toggles);
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Space);
-    QCOMPARE(main->WatchChannel.isChecked(), !toggles);
+    QCOMPARE(Find<QCheckBox>(*main, "WatchChannel").isEnabled(), toggles);
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
+    QCOMPARE(Find<QCheckBox>(*main, "WatchChannel").isChecked(), !toggles);
     QCOMPARE(fixture.IniLines().contains(QStringLiteral("ort=0")), toggles);
   }
 
@@ -298,12 +301,12 @@ class TMainTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(main->ContentSelectedRow(), 2);
-    QTest::keyClick(&main->Content, Qt::Key_End);
+    QTest::keyClick(&Find<QTableWidget>(*main, "Content"), Qt::Key_End);
     QCOMPARE(main->ContentSelectedRow(), 3);
-    QCOMPARE(main->Content.currentColumn(), 1);
-    QTest::keyClick(&main->Content, Qt::Key_Home);
+    QCOMPARE(Find<QTableWidget>(*main, "Content").currentColumn(), 1);
+    QTest::keyClick(&Find<QTableWidget>(*main, "Content"), Qt::Key_Home);
     QCOMPARE(main->ContentSelectedRow(), 1);
-    QCOMPARE(main->Content.currentColumn(), 1);
+    QCOMPARE(Find<QTableWidget>(*main, "Content").currentColumn(), 1);
   }
 
   void EscapeMinimisesFromAnyControl_data() {
@@ -321,10 +324,11 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started(tray);
     QVERIFY(main);
-    QWidget* target = control == "DateSelector"      ? static_cast<QWidget*>(&main->DateSelector)
-                      : control == "ChannelSelector" ? &main->ChannelSelector
-                      : control == "Content"         ? static_cast<QWidget*>(&main->Content)
-                                                     : &main->WatchChannel;
+    QWidget* target =
+        control == "DateSelector" ? static_cast<QWidget*>(&Find<TDateField>(*main, "DateSelector"))
+        : control == "ChannelSelector" ? &Find<QComboBox>(*main, "ChannelSelector")
+        : control == "Content" ? static_cast<QWidget*>(&Find<QTableWidget>(*main, "Content"))
+                               : &Find<QCheckBox>(*main, "WatchChannel");
     QTest::keyClick(target, Qt::Key_Escape);
     if (tray) {
       QVERIFY(main->isHidden());
@@ -332,7 +336,7 @@ class TMainTest : public test::TGuardedTest {
       QVERIFY(main->isMinimized());
       QVERIFY(main->isVisible());
     }
-    main->menuOrvexClick();
+    Find<QAction>(*main, "menuOrvex").trigger();
     QVERIFY(main->isVisible());
     QVERIFY(!main->isMinimized());
   }
@@ -342,18 +346,18 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    QTest::keyClicks(&main->DateSelector, "15");
-    QTest::keyClick(&main->DateSelector, Qt::Key_Up);
-    QTest::keyClick(&main->DateSelector, Qt::Key_PageDown);
-    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
+    QTest::keyClicks(&Find<TDateField>(*main, "DateSelector"), "15");
+    QTest::keyClick(&Find<TDateField>(*main, "DateSelector"), Qt::Key_Up);
+    QTest::keyClick(&Find<TDateField>(*main, "DateSelector"), Qt::Key_PageDown);
+    QCOMPARE(Find<TDateField>(*main, "DateSelector").date(), QDate(2026, 7, 2));
 
     // The calendar is the way to another date; the grid follows.
-    QTest::keyClick(&main->DateSelector, Qt::Key_F4);
-    QCalendarWidget* calendar = main->DateSelector.calendarWidget();
+    QTest::keyClick(&Find<TDateField>(*main, "DateSelector"), Qt::Key_F4);
+    QCalendarWidget* calendar = Find<TDateField>(*main, "DateSelector").calendarWidget();
     QTRY_VERIFY(calendar->isVisible());
     calendar->setSelectedDate(QDate(2026, 7, 3));
     QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
-    QTRY_COMPARE(main->DateSelector.date(), QDate(2026, 7, 3));
+    QTRY_COMPARE(Find<TDateField>(*main, "DateSelector").date(), QDate(2026, 7, 3));
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 3, пятница"));
     QCOMPARE(calendar->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(Qt::red));
     QCOMPARE(calendar->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(Qt::red));
@@ -364,37 +368,36 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    main->ChannelSelector.setCurrentIndex(1);
-    main->ChannelSelectorChange();
+    Choose(Find<QComboBox>(*main, "ChannelSelector"), 1);
     const QPoint normal = main->pos();
     const int offset = main->CaptionOffset();
     QVERIFY(offset > 0);
     const int outerWidth = main->frameGeometry().width();
 
-    QTest::mouseClick(&main->SwitchButton, Qt::LeftButton);
+    QTest::mouseClick(&Find<QToolButton>(*main, "SwitchButton"), Qt::LeftButton);
     QVERIFY(main->IsTiny());
     QVERIFY(main->isVisible());
     QCOMPARE(main->height(), 40);
     QCOMPARE(main->width(), outerWidth);  // frameless: outer and client are one
     QCOMPARE(main->OuterPos(), normal + QPoint(0, offset));
     QCOMPARE(main->geometry().topLeft(), normal + QPoint(0, offset));
-    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
-    QCOMPARE(main->Bevel.frameShadow(), QFrame::Raised);
-    QCOMPARE(main->Bevel.height(), 40);
-    QVERIFY(!main->Content.isEnabled());
-    QVERIFY(!main->DateSelector.isEnabled());
-    QVERIFY(main->Informer.isVisible());
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 1);
+    QCOMPARE(Find<QFrame>(*main, "Bevel").frameShadow(), QFrame::Raised);
+    QCOMPARE(Find<QFrame>(*main, "Bevel").height(), 40);
+    QVERIFY(!Find<QTableWidget>(*main, "Content").isEnabled());
+    QVERIFY(!Find<TDateField>(*main, "DateSelector").isEnabled());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
 
-    QTest::mouseClick(&main->SwitchButton, Qt::LeftButton);
+    QTest::mouseClick(&Find<QToolButton>(*main, "SwitchButton"), Qt::LeftButton);
     QVERIFY(!main->IsTiny());
     QVERIFY(main->isVisible());
     QCOMPARE(main->height(), 350);
     QCOMPARE(main->width(), 589);
     QCOMPARE(main->pos(), normal);
-    QCOMPARE(main->ChannelSelector.currentIndex(), 1);
-    QCOMPARE(main->Bevel.frameShadow(), QFrame::Sunken);
-    QVERIFY(main->Content.isEnabled());
-    QVERIFY(main->DateSelector.isEnabled());
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 1);
+    QCOMPARE(Find<QFrame>(*main, "Bevel").frameShadow(), QFrame::Sunken);
+    QVERIFY(Find<QTableWidget>(*main, "Content").isEnabled());
+    QVERIFY(Find<TDateField>(*main, "DateSelector").isEnabled());
   }
 
   void StartsTinyWithTheNormalFrameMeasured() {
@@ -432,16 +435,18 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    QCOMPARE(main->Content.rowViewportPosition(1) - main->Content.rowViewportPosition(0), 16);
-    QCOMPARE(main->Content.rowHeight(0), 16);
+    QCOMPARE(Find<QTableWidget>(*main, "Content").rowViewportPosition(1) -
+                 Find<QTableWidget>(*main, "Content").rowViewportPosition(0),
+             16);
+    QCOMPARE(Find<QTableWidget>(*main, "Content").rowHeight(0), 16);
 
-    main->ChannelSelector.showPopup();
-    QAbstractItemView* list = main->ChannelSelector.view();
+    Find<QComboBox>(*main, "ChannelSelector").showPopup();
+    QAbstractItemView* list = Find<QComboBox>(*main, "ChannelSelector").view();
     QTRY_VERIFY(list->isVisible());
     const QRect first = list->visualRect(list->model()->index(0, 0));
     const QRect second = list->visualRect(list->model()->index(1, 0));
     QCOMPARE(second.top() - first.top(), 13);
-    main->ChannelSelector.hidePopup();
+    Find<QComboBox>(*main, "ChannelSelector").hidePopup();
   }
 
   void LeavingTinyModeShowsTheInformerAsTheSettingsSay() {
@@ -451,9 +456,9 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(main);
     main->SetTiny(true);
     main->Model().WriteBool("General", "Informer", false);
-    QVERIFY(main->Informer.isVisible());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
     main->SetTiny(false);
-    QVERIFY(!main->Informer.isVisible());
+    QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void QuittingWhileTinyStoresTheTinyTop() {
@@ -464,7 +469,7 @@ class TMainTest : public test::TGuardedTest {
     main->SetTiny(true);
     const int offset = main->CaptionOffset();
     QSignalSpy closed(main.get(), &TMain::Closed);
-    main->menuQuit.trigger();
+    Find<QAction>(*main, "menuQuit").trigger();
     QCOMPARE(closed.count(), 1);
     main.reset();
     QVERIFY(fixture.IniLines().contains(QStringLiteral("Top=%1").arg(137 + offset)));
@@ -476,13 +481,13 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    QTest::mouseClick(&main->MinimizeButton, Qt::LeftButton);
+    QTest::mouseClick(&Find<QToolButton>(*main, "MinimizeButton"), Qt::LeftButton);
     QVERIFY(main->isHidden());
-    main->TrayerClick(QSystemTrayIcon::Trigger);
+    emit Find<QSystemTrayIcon>(*main, "Trayer").activated(QSystemTrayIcon::Trigger);
     QVERIFY(main->isVisible());
     main->showMinimized();  // the caption's button
     QTRY_VERIFY(main->isHidden());
-    main->TrayerClick(QSystemTrayIcon::DoubleClick);
+    emit Find<QSystemTrayIcon>(*main, "Trayer").activated(QSystemTrayIcon::DoubleClick);
     QVERIFY(main->isVisible());
     QVERIFY(!main->isMinimized());
   }
@@ -494,7 +499,7 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(main);
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
-    main->menuAbout.trigger();
+    Find<QAction>(*main, "menuAbout").trigger();
     QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Об авторе"));
     QVERIFY(answerer.Seen[0].Text.startsWith(QStringLiteral("Orvex viewer\nversion 2.03\n\n")));
@@ -506,12 +511,12 @@ class TMainTest : public test::TGuardedTest {
     WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    QTest::mouseClick(&main->menuButton, Qt::LeftButton);
-    QTRY_VERIFY(main->TrayerMenu.isVisible());
-    QCOMPARE(main->TrayerMenu.actions().size(), 8);
-    QCOMPARE(main->TrayerMenu.actions().last()->text(),
+    QTest::mouseClick(&Find<QToolButton>(*main, "menuButton"), Qt::LeftButton);
+    QTRY_VERIFY(Find<QMenu>(*main, "TrayerMenu").isVisible());
+    QCOMPARE(Find<QMenu>(*main, "TrayerMenu").actions().size(), 8);
+    QCOMPARE(Find<QMenu>(*main, "TrayerMenu").actions().last()->text(),
              QStringLiteral("Первый канал: Время (21:00)"));
-    main->TrayerMenu.close();
+    Find<QMenu>(*main, "TrayerMenu").close();
   }
 };
 

@@ -5,7 +5,10 @@
 
 namespace orvex::viewer {
 
+using test::Choose;
+using test::Find;
 using test::TFixture;
+using test::Tick;
 
 namespace {
 
@@ -19,7 +22,7 @@ struct TItem {
 
 QList<TItem> Items(const TMain& main) {
   QList<TItem> items;
-  for (const QAction* item : main.TrayerMenu.actions()) {
+  for (const QAction* item : Find<QMenu>(main, "TrayerMenu").actions()) {
     items += {item->text(), item->data().toInt(), item->isSeparator(), item->isEnabled()};
   }
   return items;
@@ -53,7 +56,7 @@ TItem Divider() {
 std::unique_ptr<TMain> Started() {
   auto main = test::MakeMain(true);
   if (!main->FormCreate()) return nullptr;
-  main->Informationer.stop();  // the tests drive the informer themselves
+  Find<QTimer>(*main, "Informationer").stop();  // the tests drive the informer themselves
   main->show();
   return main;
 }
@@ -62,9 +65,9 @@ std::unique_ptr<TMain> Started() {
 QStringList Rotation(TMain& main, int passes) {
   QStringList lines;
   for (int i = 0; i < passes; ++i) {
-    main.InformationerTimer(true);
-    lines += main.Informer.Lines().join('|');
-    main.Informer.SetActive(false);  // the pass ends
+    Tick(Find<QTimer>(main, "Informationer"));
+    lines += Find<TInformerPanel>(main, "Informer").Lines().join('|');
+    Find<TInformerPanel>(main, "Informer").SetActive(false);  // the pass ends
   }
   return lines;
 }
@@ -98,12 +101,12 @@ class TrayTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Items(*main), Designed());
-    QCOMPARE(main->TrayerMenu.defaultAction(), &main->menuOrvex);
-    main->TrayerMenuPopup();
+    QCOMPARE(Find<QMenu>(*main, "TrayerMenu").defaultAction(), &Find<QAction>(*main, "menuOrvex"));
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     main->Model().SetWatched(1, true);
     fixture.WriteTopic(7, 2, QStringLiteral("ntv"),
                        {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     const QList<TItem> expected = Designed() + QList<TItem>{
                                                    Channel("Первый канал: Время (21:00)", 1),
                                                    Channel("НТВ: Футбол (21:15)", 2),
@@ -131,8 +134,8 @@ class TrayTest : public test::TGuardedTest {
     fixture.WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
     auto main = Started();
     QVERIFY(main);
-    main->TrayerMenuPopup();
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     QCOMPARE(Items(*main), Designed() + channels);
   }
 
@@ -142,12 +145,12 @@ class TrayTest : public test::TGuardedTest {
         {QStringLiteral("CHANNEL + \"a\" \"A\""), QStringLiteral("CHANNEL + \"b\" \"B\"")});
     auto main = Started();
     QVERIFY(main);
-    main->TrayerMenuPopup();
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     const QList<TItem> expected =
         Designed() + QList<TItem>{{"наблюдение отключено", 729, false, false}};
     QCOMPARE(Items(*main), expected);
     // The informer falls back to the selected channel.
-    main->ChannelSelector.setCurrentIndex(1);
+    Find<QComboBox>(*main, "ChannelSelector").setCurrentIndex(1);
     QCOMPARE(Rotation(*main, 2), QStringList({"B: нет программы", "B: нет программы"}));
   }
 
@@ -156,21 +159,21 @@ class TrayTest : public test::TGuardedTest {
     WriteSixChannels(fixture, "024");
     auto main = Started();
     QVERIFY(main);
-    main->DateSelector.setDate(QDate(2026, 7, 20));
+    Find<TDateField>(*main, "DateSelector").setDate(QDate(2026, 7, 20));
     main->SetTiny(true);
     main->MinimizeToTray();
     QVERIFY(main->isHidden());
-    main->TrayerMenuPopup();
-    QAction* item = main->TrayerMenu.actions().at(8);
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
+    QAction* item = Find<QMenu>(*main, "TrayerMenu").actions().at(8);
     QCOMPARE(item->text(), QStringLiteral("Канал 2: Передача 2 (21:02)"));
     item->trigger();
     QVERIFY(!main->IsTiny());
     QVERIFY(main->isVisible());
     QCOMPARE(main->height(), 350);
-    QCOMPARE(main->ChannelSelector.currentIndex(), 2);
-    QCOMPARE(main->DateSelector.date(), QDate(2026, 7, 2));
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 2);
+    QCOMPARE(Find<TDateField>(*main, "DateSelector").date(), QDate(2026, 7, 2));
     QCOMPARE(main->ContentCell(1, 1), QStringLiteral("Передача 2"));
-    QVERIFY(main->WatchChannel.isChecked());
+    QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isChecked());
   }
 
   void InformerRotatesOverTheWatchedChannels() {
@@ -189,10 +192,11 @@ class TrayTest : public test::TGuardedTest {
     WriteSixChannels(fixture, "025");
     auto main = Started();
     QVERIFY(main);
-    main->InformationerTimer(true);
-    main->InformationerTimer(true);  // the first line still scrolls
-    QVERIFY(main->Informer.Active());
-    QCOMPARE(main->Informer.Lines(), QStringList{"Канал 0: 21:00 - Передача 0"});
+    Tick(Find<QTimer>(*main, "Informationer"));
+    Tick(Find<QTimer>(*main, "Informationer"));  // the first line still scrolls
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
+    QCOMPARE(Find<TInformerPanel>(*main, "Informer").Lines(),
+             QStringList{"Канал 0: 21:00 - Передача 0"});
     QCOMPARE(main->Model().RotationIndex(), 0);
   }
 
@@ -201,7 +205,7 @@ class TrayTest : public test::TGuardedTest {
     WriteSixChannels(fixture, "2");
     auto main = Started();
     QVERIFY(main);
-    QCOMPARE(main->ChannelSelector.currentIndex(), 0);
+    QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 0);
     QCOMPARE(Rotation(*main, 2),
              QStringList({"Канал 2: 21:02 - Передача 2", "Канал 2: 21:02 - Передача 2"}));
   }
@@ -218,18 +222,18 @@ class TrayTest : public test::TGuardedTest {
     if (!ini.isEmpty()) fixture.WriteIni(ini);
     auto main = Started();
     QVERIFY(main);
-    main->ChannelSelector.setCurrentIndex(3);
-    main->ChannelSelectorChange();
+    Choose(Find<QComboBox>(*main, "ChannelSelector"), 3);
     main->SetTiny(true);
     QCOMPARE(Rotation(*main, 2),
              QStringList({"Канал 3: 21:03 - Передача 3", "Канал 3: 21:03 - Передача 3"}));
     // Another channel replaces the running line at once.
-    main->InformationerTimer(true);
-    QVERIFY(main->Informer.Active());
-    QTest::keyClick(&main->ChannelSelector, Qt::Key_Down);
-    QVERIFY(main->Informer.Active());
-    QCOMPARE(main->Informer.Offset(), 0);
-    QCOMPARE(main->Informer.Lines(), QStringList{"Канал 4: 21:04 - Передача 4"});
+    Tick(Find<QTimer>(*main, "Informationer"));
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
+    QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Down);
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
+    QCOMPARE(Find<TInformerPanel>(*main, "Informer").Offset(), 0);
+    QCOMPARE(Find<TInformerPanel>(*main, "Informer").Lines(),
+             QStringList{"Канал 4: 21:04 - Передача 4"});
   }
 
   void TinyModeWithTheSettingOffRotates() {
@@ -249,9 +253,10 @@ class TrayTest : public test::TGuardedTest {
     WriteSixChannels(fixture, "5");
     auto main = Started();
     QVERIFY(main);
-    main->Informationer.start();
-    QTRY_VERIFY_WITH_TIMEOUT(main->Informer.Active(), 5000);
-    QCOMPARE(main->Informer.Lines(), QStringList{"Канал 5: 21:05 - Передача 5"});
+    Find<QTimer>(*main, "Informationer").start();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<TInformerPanel>(*main, "Informer").Active(), 5000);
+    QCOMPARE(Find<TInformerPanel>(*main, "Informer").Lines(),
+             QStringList{"Канал 5: 21:05 - Передача 5"});
   }
 };
 

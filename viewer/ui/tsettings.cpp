@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include <initializer_list>
+#include <utility>
+
 #include "viewer/core/codepage.h"
 #include "viewer/ui/tmain.h"
 
@@ -36,6 +39,21 @@ TSettings::TSettings(TMain& main)
 }
 
 void TSettings::BuildForm() {
+  // The tests find the components by these names.
+  const std::initializer_list<std::pair<QObject*, const char*>> components{
+      {&Frame1, "Frame1"},
+      {&DefaultChannel, "DefaultChannel"},
+      {&Frame2, "Frame2"},
+      {&StartMinimized, "StartMinimized"},
+      {&StartRolled, "StartRolled"},
+      {&EnableInformer, "EnableInformer"},
+      {&OneChannelWhileRoll, "OneChannelWhileRoll"},
+      {&Label1, "Label1"},
+      {&Orvexctl, "Orvexctl"},
+      {&OkButton, "OkButton"},
+      {&CancelButton, "CancelButton"}};
+  for (const auto& [component, name] : components)
+    component->setObjectName(QString::fromLatin1(name));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Настройки"));
@@ -89,11 +107,11 @@ void TSettings::FormCreate() {
   EnableInformer.setChecked(form.Informer);
   OneChannelWhileRoll.setChecked(form.OneChannelWhileRoll);
   Orvexctl.setText(QString::fromStdString(core::Cp1251ToUtf8(form.ControlFile)));
-  PathEdited = false;
+  pathEdited_ = false;
 }
 
 void TSettings::OrvexctlChange() {
-  PathEdited = true;
+  pathEdited_ = true;
 }
 
 void TSettings::SaveSettings() {
@@ -106,7 +124,7 @@ void TSettings::SaveSettings() {
   form.OneChannelWhileRoll = OneChannelWhileRoll.isChecked();
   form.ControlFile = core::Utf8ToCp1251(Orvexctl.text().toStdString());
   const core::TSettingsApplied applied =
-      main_.Model().SaveSettingsForm(form, main_.IsTiny(), PathEdited);
+      main_.Model().SaveSettingsForm(form, main_.IsTiny(), pathEdited_);
   if (applied.InformerVisible) main_.Informer.setVisible(*applied.InformerVisible);
   if (applied.WatchChannelEnabled) main_.WatchChannel.setEnabled(*applied.WatchChannelEnabled);
   if (applied.RestartMessage) {

@@ -25,8 +25,11 @@ class TSettings : public QDialog {
   // write throws TWriteError and leaves the rest undone.
   void SaveSettings();
 
-  bool PathEdited = false;
+  // Whether the path of the control file was edited since the dialog was filled.
+  bool PathEdited() const { return pathEdited_; }
 
+ private:
+  // Components, each with its member name as object name.
   QGroupBox Frame1;
   QListWidget DefaultChannel;
   QGroupBox Frame2;
@@ -39,12 +42,12 @@ class TSettings : public QDialog {
   QPushButton OkButton;
   QPushButton CancelButton;
 
- private:
   void BuildForm();
   void FormCreate();
   void OrvexctlChange();
 
   TMain& main_;
+  bool pathEdited_ = false;
 };
 
 }  // namespace orvex::viewer

@@ -9,6 +9,7 @@
 
 namespace orvex::viewer {
 
+using test::Find;
 using test::TFixture;
 using test::TModalAnswerer;
 
@@ -60,16 +61,17 @@ class TSettingsTest : public test::TGuardedTest {
     TSettings dialog(*main);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройки"));
     QCOMPARE(dialog.size(), QSize(420, 210));
-    QCOMPARE(dialog.DefaultChannel.count(), 2);
-    QCOMPARE(dialog.DefaultChannel.item(0)->text(), QStringLiteral("Первый канал"));
-    QCOMPARE(dialog.DefaultChannel.currentRow(), 0);
-    QVERIFY(!dialog.StartMinimized.isChecked());
-    QVERIFY(!dialog.StartRolled.isChecked());
-    QVERIFY(dialog.EnableInformer.isChecked());
-    QVERIFY(dialog.OneChannelWhileRoll.isChecked());
-    QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("orvex.ctl"));
-    QVERIFY(!dialog.PathEdited);
-    QVERIFY(dialog.OkButton.isDefault());
+    QCOMPARE(Find<QListWidget>(dialog, "DefaultChannel").count(), 2);
+    QCOMPARE(Find<QListWidget>(dialog, "DefaultChannel").item(0)->text(),
+             QStringLiteral("Первый канал"));
+    QCOMPARE(Find<QListWidget>(dialog, "DefaultChannel").currentRow(), 0);
+    QVERIFY(!Find<QCheckBox>(dialog, "StartMinimized").isChecked());
+    QVERIFY(!Find<QCheckBox>(dialog, "StartRolled").isChecked());
+    QVERIFY(Find<QCheckBox>(dialog, "EnableInformer").isChecked());
+    QVERIFY(Find<QCheckBox>(dialog, "OneChannelWhileRoll").isChecked());
+    QCOMPARE(Find<QLineEdit>(dialog, "Orvexctl").text(), QStringLiteral("orvex.ctl"));
+    QVERIFY(!dialog.PathEdited());
+    QVERIFY(Find<QPushButton>(dialog, "OkButton").isDefault());
   }
 
   void FillsFromTheSettingsFile() {
@@ -82,13 +84,13 @@ class TSettingsTest : public test::TGuardedTest {
         "[general]\r\ndefaultchannel=1\r\nStartMinimized=1\r\nStartRolled=2\r\nInformer=0\r\n"
         "OneChannelWhileRoll=0\r\norvex.ctl=\"d:\\tv\\orvex.ctl\"\r\n");
     TSettings dialog(*main);
-    QCOMPARE(dialog.DefaultChannel.currentRow(), 1);
-    QVERIFY(dialog.StartMinimized.isChecked());
-    QVERIFY(dialog.StartRolled.isChecked());
-    QVERIFY(!dialog.EnableInformer.isChecked());
-    QVERIFY(!dialog.OneChannelWhileRoll.isChecked());
-    QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("d:\\tv\\orvex.ctl"));
-    QVERIFY(!dialog.PathEdited);
+    QCOMPARE(Find<QListWidget>(dialog, "DefaultChannel").currentRow(), 1);
+    QVERIFY(Find<QCheckBox>(dialog, "StartMinimized").isChecked());
+    QVERIFY(Find<QCheckBox>(dialog, "StartRolled").isChecked());
+    QVERIFY(!Find<QCheckBox>(dialog, "EnableInformer").isChecked());
+    QVERIFY(!Find<QCheckBox>(dialog, "OneChannelWhileRoll").isChecked());
+    QCOMPARE(Find<QLineEdit>(dialog, "Orvexctl").text(), QStringLiteral("d:\\tv\\orvex.ctl"));
+    QVERIFY(!dialog.PathEdited());
   }
 
   void OkWithoutChangesWritesTheSixKeys() {
@@ -98,8 +100,9 @@ class TSettingsTest : public test::TGuardedTest {
     QVERIFY(main);
     main->MinimizeToTray();
     test::TModalAnswerer& answerer = Answerer();
-    AnswerSettings(answerer, [](TSettings& dialog) { dialog.OkButton.click(); });
-    main->menuSettings.trigger();
+    AnswerSettings(answerer,
+                   [](TSettings& dialog) { Find<QPushButton>(dialog, "OkButton").click(); });
+    Find<QAction>(*main, "menuSettings").trigger();
     QVERIFY(main->isVisible());  // the dialog brings the window back first
     QCOMPARE(answerer.Seen.size(), 1u);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
@@ -115,19 +118,19 @@ class TSettingsTest : public test::TGuardedTest {
     QVERIFY(main);
     test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [](TSettings& dialog) {
-      dialog.Orvexctl.setFocus();
-      dialog.Orvexctl.end(false);
-      QTest::sendKeyEvent(QTest::Click, &dialog.Orvexctl, Qt::Key_unknown, QStringLiteral("ж"),
-                          Qt::NoModifier);
-      QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("orvex.ctlж"));
-      QTest::keyClick(&dialog.Orvexctl, Qt::Key_Backspace);
-      QCOMPARE(dialog.Orvexctl.text(), QStringLiteral("orvex.ctl"));
-      dialog.OkButton.click();
+      Find<QLineEdit>(dialog, "Orvexctl").setFocus();
+      Find<QLineEdit>(dialog, "Orvexctl").end(false);
+      QTest::sendKeyEvent(QTest::Click, &Find<QLineEdit>(dialog, "Orvexctl"), Qt::Key_unknown,
+                          QStringLiteral("ж"), Qt::NoModifier);
+      QCOMPARE(Find<QLineEdit>(dialog, "Orvexctl").text(), QStringLiteral("orvex.ctlж"));
+      QTest::keyClick(&Find<QLineEdit>(dialog, "Orvexctl"), Qt::Key_Backspace);
+      QCOMPARE(Find<QLineEdit>(dialog, "Orvexctl").text(), QStringLiteral("orvex.ctl"));
+      Find<QPushButton>(dialog, "OkButton").click();
     });
     answerer.ThenOk();
-    main->menuSettings.trigger();
+    Find<QAction>(*main, "menuSettings").trigger();
     answerer.ThenOk();
-    main->menuSettings.trigger();  // a second time: the mark starts clear again
+    Find<QAction>(*main, "menuSettings").trigger();  // a second time: the mark starts clear again
     QCOMPARE(answerer.Seen.size(), 3u);
     QCOMPARE(answerer.Seen[1].Caption, QStringLiteral("Внимание"));
     QCOMPARE(
@@ -151,20 +154,20 @@ class TSettingsTest : public test::TGuardedTest {
     const QStringList before = fixture.IniLines();
     test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [escape](TSettings& dialog) {
-      dialog.EnableInformer.setChecked(false);
-      dialog.DefaultChannel.setCurrentRow(1);
-      dialog.Orvexctl.setText("other.ctl");
+      Find<QCheckBox>(dialog, "EnableInformer").setChecked(false);
+      Find<QListWidget>(dialog, "DefaultChannel").setCurrentRow(1);
+      Find<QLineEdit>(dialog, "Orvexctl").setText("other.ctl");
       if (escape) {
         QTest::keyClick(&dialog, Qt::Key_Escape);
       } else {
-        dialog.CancelButton.click();
+        Find<QPushButton>(dialog, "CancelButton").click();
       }
     });
-    main->menuSettings.trigger();
+    Find<QAction>(*main, "menuSettings").trigger();
     QCOMPARE(answerer.Seen.size(), 1u);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
     QCOMPARE(fixture.IniLines(), before);
-    QVERIFY(main->Informer.isVisible());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void InformerOptionActsAtOnceOnlyInNormalMode() {
@@ -173,18 +176,18 @@ class TSettingsTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     TSettings normal(*main);
-    normal.EnableInformer.setChecked(false);
+    Find<QCheckBox>(normal, "EnableInformer").setChecked(false);
     normal.SaveSettings();
-    QVERIFY(!main->Informer.isVisible());
+    QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
 
     main->SetTiny(true);
-    QVERIFY(main->Informer.isVisible());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
     TSettings tiny(*main);
-    tiny.EnableInformer.setChecked(false);
+    Find<QCheckBox>(tiny, "EnableInformer").setChecked(false);
     tiny.SaveSettings();
-    QVERIFY(main->Informer.isVisible());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
     main->SetTiny(false);
-    QVERIFY(!main->Informer.isVisible());
+    QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void OneChannelOptionDisablesTheWatchBoxInTinyMode() {
@@ -194,11 +197,11 @@ class TSettingsTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
-    QVERIFY(main->WatchChannel.isEnabled());
+    QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isEnabled());
     TSettings dialog(*main);
-    dialog.OneChannelWhileRoll.setChecked(true);
+    Find<QCheckBox>(dialog, "OneChannelWhileRoll").setChecked(true);
     dialog.SaveSettings();
-    QVERIFY(!main->WatchChannel.isEnabled());
+    QVERIFY(!Find<QCheckBox>(*main, "WatchChannel").isEnabled());
   }
 
   void StoredChannelBeyondTheListStoresMinusOne() {
@@ -208,7 +211,7 @@ class TSettingsTest : public test::TGuardedTest {
     auto main = Started();
     QVERIFY(main);
     TSettings dialog(*main);
-    QVERIFY(dialog.DefaultChannel.selectedItems().isEmpty());
+    QVERIFY(Find<QListWidget>(dialog, "DefaultChannel").selectedItems().isEmpty());
     dialog.SaveSettings();
     QVERIFY(GeneralLines(fixture).contains(QStringLiteral("DefaultChannel=-1")));
   }
@@ -223,12 +226,12 @@ class TSettingsTest : public test::TGuardedTest {
     const QStringList before = fixture.IniLines();
     test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [](TSettings& dialog) {
-      dialog.EnableInformer.setChecked(false);
-      dialog.Orvexctl.setText("other.ctl");
-      dialog.OkButton.click();
+      Find<QCheckBox>(dialog, "EnableInformer").setChecked(false);
+      Find<QLineEdit>(dialog, "Orvexctl").setText("other.ctl");
+      Find<QPushButton>(dialog, "OkButton").click();
     });
     answerer.ThenOk();
-    main->menuSettings.trigger();
+    Find<QAction>(*main, "menuSettings").trigger();
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
     QCOMPARE(answerer.Seen.size(), 2u);
@@ -236,7 +239,7 @@ class TSettingsTest : public test::TGuardedTest {
     QCOMPARE(answerer.Seen[1].Text, QStringLiteral("Unable to write to ") + ini);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
     QCOMPARE(fixture.IniLines(), before);
-    QVERIFY(main->Informer.isVisible());
+    QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 };
 

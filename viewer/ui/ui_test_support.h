@@ -2,6 +2,7 @@
 // clock, and an answerer for modal dialogs and message boxes.
 #pragma once
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QObject>
@@ -13,6 +14,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,6 +63,27 @@ class TFixture {
   testutil::ScratchDir store_;
   QString previous_;
 };
+
+// The component of root named `name`, found by its object name; a missing one (or one of
+// another type) throws, which fails the running test.
+template <typename T>
+T& Find(const QObject& root, const char* name) {
+  T* found = root.findChild<T*>(QString::fromLatin1(name));
+  if (found == nullptr) throw std::logic_error(std::string("no component named ") + name);
+  return *found;
+}
+
+// The user picks item `index` of a list, as a click on it would.
+inline void Choose(QComboBox& box, int index) {
+  box.setCurrentIndex(index);
+  emit box.activated(index);
+}
+
+// One tick of a timer, as its time-out would give it.
+inline void Tick(QTimer& timer) {
+  if (!QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection))
+    throw std::logic_error("the timer did not tick");
+}
 
 // 2 July 2026 (a Thursday), 21:30.
 QDateTime FixedNow();
