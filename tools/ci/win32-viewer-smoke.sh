@@ -47,6 +47,17 @@ fail() {
   exit 1
 }
 
+# wait_for_quietly SECONDS COMMAND...: polls as wait_for does, but gives false when time is up.
+wait_for_quietly() {
+  local tries=$(($1 * 5))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.2
+  done
+}
+
 # wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 0.2 s.
 wait_for() {
   local seconds=$1 what=$2
@@ -238,8 +249,14 @@ xdotool key Return
 wait_for 10 "the settings dialog to close" dialog_gone
 general=$(printf '%s\n' "DefaultChannel=0" "StartMinimized=0" "StartRolled=0" "Informer=1" \
   "OneChannelWhileRoll=1" "orvex.ctl=orvex.ctl")
-tr -d '\r' <"$run/orvexv.ini" | grep -A6 -x '\[General\]' | tail -n +2 | diff - <(echo "$general") >&2 ||
+stored_general() {
+  tr -d '\r' <"$run/orvexv.ini" | grep -A6 -x '\[General\]' | tail -n +2 | diff -q - <(echo "$general")
+}
+# The values are written one by one after the dialog has gone.
+if ! wait_for_quietly 10 stored_general; then
+  tr -d '\r' <"$run/orvexv.ini" | grep -A6 -x '\[General\]' | tail -n +2 | diff - <(echo "$general") >&2
   fail "the settings dialog did not store its values"
+fi
 wait_for 10 "the window after the dialog" main_managed
 win=$(main_window)
 final_left=$(field left)
