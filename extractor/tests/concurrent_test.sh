@@ -10,15 +10,6 @@ set -euo pipefail
 # shellcheck source=extractor/tests/traced_run_setup.sh
 . "$(dirname "$0")/traced_run_setup.sh" concurrent "$@"
 program=./$(basename "$exe")
-{
-  printf 'BASE "jam:%s/area"\r\n' "$WORK"
-  printf 'TARGET "%s/store"\r\n' "$WORK"
-  printf 'VALID "*"\r\n'
-  iconv -f UTF-8 -t CP866 <<'CTL' | sed -e 's/$/\r/'
-CHANNEL + "ort" "ПЕРВЫЙ КАНАЛ"
-CHANNEL + "ntv" "НТВ"
-CTL
-} > "$WORK/orvex.ctl"
 
 produced() { sed -n 's/.*\r\([0-9]*\) topic(s) produced\r$/\1/p' "$1" | tail -n 1; }
 files() { (cd "$1" && find . -type f | LC_ALL=C sort); }

@@ -8,15 +8,6 @@
 set -euo pipefail
 # shellcheck source=extractor/tests/traced_run_setup.sh
 . "$(dirname "$0")/traced_run_setup.sh" kill "$@"
-{
-  printf 'BASE "jam:%s/area"\r\n' "$WORK"
-  printf 'TARGET "%s/store"\r\n' "$WORK"
-  printf 'VALID "*"\r\n'
-  iconv -f UTF-8 -t CP866 <<'CTL' | sed -e 's/$/\r/'
-CHANNEL + "ort" "ПЕРВЫЙ КАНАЛ"
-CHANNEL + "ntv" "НТВ"
-CTL
-} > "$WORK/orvex.ctl"
 
 run() { (cd "$WORK" && "$@" > /dev/null 2>&1 < /dev/null) || true; }
 final_files() { (cd "$WORK/store" 2>/dev/null && find . -type f ! -name '.orvex-*' | sort); }

@@ -47,7 +47,7 @@ fail() {
   exit 1
 }
 
-# wait_for_quietly SECONDS COMMAND...: polls as wait_for does, but gives false when time is up.
+# wait_for_quietly SECONDS COMMAND...: polls the command every 0.2 s; false when time is up.
 wait_for_quietly() {
   local tries=$(($1 * 5))
   shift
@@ -58,16 +58,11 @@ wait_for_quietly() {
   done
 }
 
-# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 0.2 s.
+# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 0.2 s, fails on time.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
-  local tries=$((seconds * 5))
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "timed out waiting for $what"
-    sleep 0.2
-  done
+  wait_for_quietly "$seconds" "$@" || fail "timed out waiting for $what"
 }
 
 # --- fixture store and control file, then the window manager with its tray
