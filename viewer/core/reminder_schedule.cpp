@@ -195,6 +195,18 @@ std::vector<TNotification> CheckReminders(TReminderFile& file, const TStore& sto
   return notifications;
 }
 
+TReminders PruneReminders(TReminderFile& file, const TStore& store,
+                          const std::vector<TChannel>& channels, const TNow& now) {
+  return file.Change([&](TReminders& reminders) {
+    return std::erase_if(reminders.Reminders, [&](const TReminder& reminder) {
+             const TChannel* channel = FindChannelById(channels, reminder.Channel);
+             if (channel == nullptr) return false;
+             const auto span = FindProgramme(store, *channel, reminder.Date, reminder.Minute);
+             return span && span->OverAt(now);
+           }) > 0;
+  });
+}
+
 std::vector<TRemindedProgramme> RemindedProgrammes(const TStore& store,
                                                    const std::vector<TChannel>& channels,
                                                    const TReminders& reminders, const TNow& now,

@@ -91,6 +91,11 @@ std::vector<TNotification> CheckReminders(TReminderFile& file, const TStore& sto
                                           const std::vector<TChannel>& channels, const TNow& now,
                                           int leadMinutes);
 
+// Removes the reminders whose programme is over, as one change of the file; what the file
+// holds afterwards. Throws as TReminderFile::Change.
+TReminders PruneReminders(TReminderFile& file, const TStore& store,
+                          const std::vector<TChannel>& channels, const TNow& now);
+
 // Every programme that a reminder or a rule names and that is not over, in time order:
 // what `orvexq ics` exports.
 struct TRemindedProgramme {
