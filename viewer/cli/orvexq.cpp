@@ -159,8 +159,7 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
   if (parsed.GuideOptionGiven && !guide) {
     throw TUsageError{"--days and --offset belong to xmltv, search and ics"};
   }
-  if (parsed.Guide.Output && parsed.Command != TCommand::Xmltv &&
-      parsed.Command != TCommand::Ics) {
+  if (parsed.Guide.Output && parsed.Command != TCommand::Xmltv && parsed.Command != TCommand::Ics) {
     throw TUsageError{"--output belongs to xmltv and ics"};
   }
   if (parsed.Ics && parsed.Command != TCommand::Search) {

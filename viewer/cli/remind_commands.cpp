@@ -42,8 +42,8 @@ std::string ListLine(const TReminderLine& line) {
 
 // The line of one id as `remind list` gives it.
 std::string LineOf(const TRemindContext& context, const TReminders& reminders, int id) {
-  for (const TReminderLine& line : ReminderLines(context.Store, context.Control.ChannelList,
-                                                 reminders)) {
+  for (const TReminderLine& line :
+       ReminderLines(context.Store, context.Control.ChannelList, reminders)) {
     if (line.Id == id) return ListLine(line);
   }
   return {};
@@ -54,8 +54,7 @@ void NeedOperands(const std::vector<std::string>& operands, std::size_t count,
   if (operands.size() != count) throw TRemindUsage{usage};
 }
 
-int Add(const TRemindContext& context, const std::vector<std::string>& operands,
-        TOutput& output) {
+int Add(const TRemindContext& context, const std::vector<std::string>& operands, TOutput& output) {
   NeedOperands(operands, 4, "remind add needs a channel id, a date and a time");
   const TChannel& channel = ChannelOf(context.Control, operands[1]);
   TDate date;
@@ -68,8 +67,7 @@ int Add(const TRemindContext& context, const std::vector<std::string>& operands,
   }
   const auto span = FindProgramme(context.Store, channel, date, minute);
   // Over: it ended, or, not in the store, its day has gone by.
-  const bool over = span ? span->OverAt(context.Now)
-                         : DateBefore(date, context.Now.Date);
+  const bool over = span ? span->OverAt(context.Now) : DateBefore(date, context.Now.Date);
   if (over) {
     output.Err += "orvexq: the programme is already over\n";
     return kExitUsage;
@@ -107,8 +105,7 @@ int Remove(const TRemindContext& context, const std::vector<std::string>& operan
   return kExitOk;
 }
 
-int List(const TRemindContext& context, const std::vector<std::string>& operands,
-         TOutput& output) {
+int List(const TRemindContext& context, const std::vector<std::string>& operands, TOutput& output) {
   NeedOperands(operands, 1, "remind list takes no operands");
   const TReminders reminders =
       PruneReminders(context.File, context.Store, context.Control.ChannelList, context.Now);
@@ -182,9 +179,9 @@ int SearchIcsCommand(const TRemindContext& context,
   };
   std::stable_sort(events.begin(), events.end(),
                    [&](const TIcsEvent& a, const TIcsEvent& b) { return key(a) < key(b); });
-  const int written = Write(
-      IcsCalendar(events, context.LeadMinutes, context.Now, GeneratorName("orvexq")), options,
-      output);
+  const int written =
+      Write(IcsCalendar(events, context.LeadMinutes, context.Now, GeneratorName("orvexq")), options,
+            output);
   if (written != kExitOk) return written;
   return events.empty() ? kExitNoMatch : kExitOk;
 }

@@ -59,8 +59,8 @@ std::string Line(std::string_view line) {
 std::string Uid(const TIcsEvent& event) {
   const TPlacedProgram& p = event.Span.Programme;
   char start[64];
-  std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.Date.Year, p.Date.Month,
-                p.Date.Day, p.Minute / 60, p.Minute % 60);
+  std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.Date.Year, p.Date.Month, p.Date.Day,
+                p.Minute / 60, p.Minute % 60);
   return std::string(start) + "-" + XmltvChannelId(event.Channel->Id) + "@orvex";
 }
 
@@ -109,8 +109,7 @@ std::string IcsCalendar(const std::vector<TIcsEvent>& events, int leadMinutes, c
     }
     document += Line("SUMMARY:" + title) + Line("LOCATION:" + IcsText(event.Channel->Title)) +
                 Line("BEGIN:VALARM") + Line("ACTION:DISPLAY") + Line("DESCRIPTION:" + title) +
-                Line("TRIGGER:" + Trigger(leadMinutes)) + Line("END:VALARM") +
-                Line("END:VEVENT");
+                Line("TRIGGER:" + Trigger(leadMinutes)) + Line("END:VALARM") + Line("END:VEVENT");
   }
   document += Line("END:VCALENDAR");
   return document;

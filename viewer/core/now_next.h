@@ -16,10 +16,10 @@ namespace orvex::viewer::core {
 struct TNowNextRow {
   const TChannel* Channel = nullptr;
   bool HasNow = false;
-  std::string NowTime;  // "21:00"
+  std::string NowTime;   // "21:00"
   std::string NowTitle;  // 1251
   bool HasNext = false;
-  TDate NextDate;         // the next programme may start tomorrow
+  TDate NextDate;  // the next programme may start tomorrow
   std::string NextTime;
   std::string NextTitle;
 };

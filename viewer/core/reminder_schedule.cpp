@@ -110,10 +110,15 @@ std::vector<TReminderLine> ReminderLines(const TStore& store, const std::vector<
   std::vector<TReminderLine> lines;
   for (const TReminder& reminder : reminders.Reminders) {
     const TChannel* channel = FindChannelById(channels, reminder.Channel);
-    TReminderLine line{reminder.Id,       false, reminder.Channel,
+    TReminderLine line{reminder.Id,
+                       false,
+                       reminder.Channel,
                        channel ? channel->Title : reminder.Channel,
-                       reminder.Date,     reminder.Minute,
-                       {},                false, reminder.Notified};
+                       reminder.Date,
+                       reminder.Minute,
+                       {},
+                       false,
+                       reminder.Notified};
     if (channel) {
       if (auto span = FindProgramme(store, *channel, reminder.Date, reminder.Minute)) {
         line.Found = true;
@@ -127,9 +132,15 @@ std::vector<TReminderLine> ReminderLines(const TStore& store, const std::vector<
   });
   for (const TSeriesRule& rule : reminders.Rules) {
     const TChannel* channel = FindChannelById(channels, rule.Channel);
-    lines.push_back(TReminderLine{rule.Id, true, rule.Channel,
-                                  channel ? channel->Title : rule.Channel, {}, 0, rule.Title,
-                                  channel != nullptr, false});
+    lines.push_back(TReminderLine{rule.Id,
+                                  true,
+                                  rule.Channel,
+                                  channel ? channel->Title : rule.Channel,
+                                  {},
+                                  0,
+                                  rule.Title,
+                                  channel != nullptr,
+                                  false});
   }
   return lines;
 }
@@ -293,11 +304,10 @@ TMarkResult ToggleReminder(TReminderFile& file, const TStore& store, const TChan
                            const TDate& date, int minute, const TNow& now) {
   TMarkResult result = TMarkResult::NotFound;
   file.Change([&](TReminders& reminders) {
-    auto known = std::find_if(reminders.Reminders.begin(), reminders.Reminders.end(),
-                              [&](const TReminder& r) {
-                                return r.Channel == channel.Id && r.Date == date &&
-                                       r.Minute == minute;
-                              });
+    auto known = std::find_if(
+        reminders.Reminders.begin(), reminders.Reminders.end(), [&](const TReminder& r) {
+          return r.Channel == channel.Id && r.Date == date && r.Minute == minute;
+        });
     if (known != reminders.Reminders.end() && known->Rule == 0) {
       reminders.Reminders.erase(known);
       result = TMarkResult::Unmarked;
@@ -317,7 +327,8 @@ TMarkResult ToggleReminder(TReminderFile& file, const TStore& store, const TChan
       // A notified series match: it stays notified, now as a reminder of its own.
       known->Rule = 0;
     } else {
-      reminders.Reminders.push_back(TReminder{reminders.NextId++, channel.Id, date, minute, false, 0});
+      reminders.Reminders.push_back(
+          TReminder{reminders.NextId++, channel.Id, date, minute, false, 0});
     }
     return true;
   });

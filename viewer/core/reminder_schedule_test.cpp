@@ -122,7 +122,8 @@ TEST_F(ReminderScheduleTest, MissedWhileNotRunning) {
   Remind(kSaturday, 12, 0);
   const int evening = Remind(kSaturday, 18, 0);
   const int late = Remind(kSaturday, 23, 30);
-  EXPECT_EQ(Check(At(kSaturday, 18, 29)), Shown{std::to_string(evening) + " Первый канал, 18:00 | Новости"});
+  EXPECT_EQ(Check(At(kSaturday, 18, 29)),
+            Shown{std::to_string(evening) + " Первый канал, 18:00 | Новости"});
   EXPECT_EQ(Stored(), (Shown{std::to_string(evening) + " 30 18:00 notified",
                              std::to_string(late) + " 30 23:30"}));
   // 23:30 runs until the carried 00:40; then it is over and gone.
@@ -153,7 +154,8 @@ TEST_F(ReminderScheduleTest, AProgrammeNotInTheStoreIsKept) {
   EXPECT_EQ(lines[2].Id, absentDay);
   // The day's file comes later: the programme, still on, is notified then.
   Topic(tuesday, {"20:00 Время", "21:00 Футбол", "23:00 Поздно"});
-  EXPECT_EQ(Check(At(tuesday, 21, 5)), Shown{std::to_string(absentDay) + " Первый канал, 21:00 | Футбол"});
+  EXPECT_EQ(Check(At(tuesday, 21, 5)),
+            Shown{std::to_string(absentDay) + " Первый канал, 21:00 | Футбол"});
 }
 
 TEST_F(ReminderScheduleTest, SeriesMatchesNotifyOnceEachWithTheOneOffs) {
@@ -188,7 +190,8 @@ TEST_F(ReminderScheduleTest, MarksOfTheGridRows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(MinuteText(rows[i].Minute));
     TMark expected;
-    if (rows[i].Minute == 18 * 60 || rows[i].Minute == 21 * 60) expected = {TMarkKind::Series, rule};
+    if (rows[i].Minute == 18 * 60 || rows[i].Minute == 21 * 60)
+      expected = {TMarkKind::Series, rule};
     if (rows[i].Minute == 20 * 60) expected = {TMarkKind::Reminder, reminder};
     EXPECT_EQ(marks[i].Kind, expected.Kind);
     EXPECT_EQ(marks[i].Id, expected.Id);

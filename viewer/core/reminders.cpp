@@ -83,8 +83,7 @@ bool ReadReminder(const TProfileSection& section, int id, TReminder& reminder) {
 bool ReadRule(const TProfileSection& section, int id, TSeriesRule& rule) {
   const std::string* channel = Value(section, "Channel");
   const std::string* title = Value(section, "Title");
-  if (channel == nullptr || channel->empty() || title == nullptr ||
-      FoldBlanks(*title).empty()) {
+  if (channel == nullptr || channel->empty() || title == nullptr || FoldBlanks(*title).empty()) {
     return false;
   }
   rule = TSeriesRule{id, *channel, *title};
@@ -179,7 +178,8 @@ std::string RemindersText(const TReminders& reminders) {
     sections.push_back(std::move(section));
   }
   for (const TSeriesRule& r : reminders.Rules) {
-    sections.push_back({kSeriesPrefix + IntToStr(r.Id), {{"Channel", r.Channel}, {"Title", r.Title}}});
+    sections.push_back(
+        {kSeriesPrefix + IntToStr(r.Id), {{"Channel", r.Channel}, {"Title", r.Title}}});
   }
   sections.insert(sections.end(), reminders.Other.begin(), reminders.Other.end());
   return ProfileText(sections);

@@ -42,7 +42,9 @@ TEST(SameSeriesTitle, FoldsCaseAndBlanks) {
   for (const auto& [a, b] : same) EXPECT_TRUE(SameSeriesTitle(W(a), W(b))) << a << " / " << b;
   // The whole title, not a piece of it; blanks inside a word are not folded away.
   const std::pair<const char*, const char*> different[] = {
-      {"Новости", "Новости спорта"}, {"Новости спорта", "Новости"}, {"Вести", "В ести"},
+      {"Новости", "Новости спорта"},
+      {"Новости спорта", "Новости"},
+      {"Вести", "В ести"},
       {"Кино", ""},
   };
   for (const auto& [a, b] : different) {
@@ -93,8 +95,8 @@ TEST(Reminders, HandEditedFileKeepsWhatItCannotRead) {
       "[Notes]\n"
       "Anything=at all\n";
   const TReminders read = ParseReminders(W(file));
-  EXPECT_EQ(Lines(read), (std::vector<std::string>{"6 ort 2024-3-30 20:15 notified",
-                                                   "9 ort series [Новости]"}));
+  EXPECT_EQ(Lines(read),
+            (std::vector<std::string>{"6 ort 2024-3-30 20:15 notified", "9 ort series [Новости]"}));
   EXPECT_EQ(read.NextId, 10);
   ASSERT_EQ(read.Other.size(), 4u);
   EXPECT_EQ(read.Other[0].Name, "REMINDER 5");
