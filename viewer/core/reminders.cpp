@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "common/file_read.h"
 #include "common/platform.h"
@@ -94,13 +95,6 @@ std::string DateText(const TDate& date) {
   return IntToStr(date.Year) + "-" + LeadingZero(date.Month) + "-" + LeadingZero(date.Day);
 }
 
-bool TakenId(const TReminders& reminders, int id) {
-  return std::any_of(reminders.Reminders.begin(), reminders.Reminders.end(),
-                     [id](const TReminder& r) { return r.Id == id; }) ||
-         std::any_of(reminders.Rules.begin(), reminders.Rules.end(),
-                     [id](const TSeriesRule& r) { return r.Id == id; });
-}
-
 }  // namespace
 
 const TReminder* TReminders::FindReminder(std::string_view channel, const TDate& date,
@@ -137,6 +131,7 @@ bool SameSeriesTitle(std::string_view a, std::string_view b) {
 
 TReminders ParseReminders(std::string_view bytes) {
   TReminders reminders;
+  std::set<int> taken;
   int highest = 0;
   for (TProfileSection& section : ParseProfile(bytes)) {
     int id = 0;
@@ -146,12 +141,14 @@ TReminders ParseReminders(std::string_view bytes) {
       const std::string* next = Value(section, kNextIdKey);
       int nextId = 0;
       if (next != nullptr && ParseId(*next, nextId)) reminders.NextId = nextId;
-    } else if (SectionId(section.Name, kReminderPrefix, id) && !TakenId(reminders, id) &&
+    } else if (SectionId(section.Name, kReminderPrefix, id) && !taken.contains(id) &&
                ReadReminder(section, id, reminder)) {
+      taken.insert(id);
       reminders.Reminders.push_back(std::move(reminder));
       highest = std::max(highest, id);
-    } else if (SectionId(section.Name, kSeriesPrefix, id) && !TakenId(reminders, id) &&
+    } else if (SectionId(section.Name, kSeriesPrefix, id) && !taken.contains(id) &&
                ReadRule(section, id, rule)) {
+      taken.insert(id);
       reminders.Rules.push_back(std::move(rule));
       highest = std::max(highest, id);
     } else {
