@@ -58,6 +58,10 @@ std::vector<TSearchRow> SearchRows(const TStore& store, const std::vector<TChann
   return rows;
 }
 
+TDateRange SearchRange(const TDate& today) {
+  return TDateRange{today, kSearchDays};
+}
+
 std::string IsoDate(const TDate& date) {
   return IntToStr(date.Year) + "-" + LeadingZero(date.Month) + "-" + LeadingZero(date.Day);
 }

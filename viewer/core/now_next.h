@@ -24,6 +24,9 @@ struct TNowNextRow {
   std::string NextTitle;
 };
 
+// The window is filled again each minute.
+inline constexpr int kNowNextRefreshMs = 60 * 1000;
+
 // Every channel of the list (the enabled ones, in control-file order). A programme is on
 // from its start to the next entry's; the last entry the store has counts as over at the
 // midnight after its start, so a channel whose files stop shows nothing on.
@@ -40,6 +43,10 @@ struct TSearchRow {
   std::string ChannelTitle;
   std::string Title;  // 1251
 };
+
+// The days the search window looks at: today and the six after it, as orvexq's search.
+inline constexpr int kSearchDays = 7;
+TDateRange SearchRange(const TDate& today);
 
 // The programmes over the range whose title holds the text (1251), as the core's search
 // finds them, in time order.

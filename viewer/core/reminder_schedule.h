@@ -80,6 +80,10 @@ struct TNotification {
 // still be on) to the day after tomorrow (a lead of up to a day).
 TDateRange DueRange(const TNow& now);
 
+// How often the reminder timer makes its pass: well within a minute, so that a
+// notification comes in the minute it is due.
+inline constexpr int kReminderCheckMs = 15 * 1000;
+
 // One pass of the reminder timer, as one change of the file: reminders whose programme
 // is over are removed (a reminder missed while nothing ran is thus dropped, unless its
 // programme is still on); a programme that starts within `leadMinutes` of now or is on,
