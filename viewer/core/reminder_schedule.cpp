@@ -157,11 +157,11 @@ TDateRange DueRange(const TNow& now) {
   return TDateRange{PreviousDay(now.Date), 4};
 }
 
-std::vector<TNotification> CheckReminders(TReminderFile& file, const TStore& store,
-                                          const std::vector<TChannel>& channels, const TNow& now,
-                                          int leadMinutes) {
+TReminderPass CheckReminders(TReminderFile& file, const TStore& store,
+                             const std::vector<TChannel>& channels, const TNow& now,
+                             int leadMinutes) {
   std::vector<TNotification> notifications;
-  file.Change([&](TReminders& reminders) {
+  TReminders after = file.Change([&](TReminders& reminders) {
     notifications.clear();
     bool changed = false;
     for (auto it = reminders.Reminders.begin(); it != reminders.Reminders.end();) {
@@ -203,7 +203,7 @@ std::vector<TNotification> CheckReminders(TReminderFile& file, const TStore& sto
                    [](const TNotification& a, const TNotification& b) {
                      return WallMinute(a.Date, a.Minute) < WallMinute(b.Date, b.Minute);
                    });
-  return notifications;
+  return TReminderPass{std::move(notifications), std::move(after)};
 }
 
 TReminders PruneReminders(TReminderFile& file, const TStore& store,

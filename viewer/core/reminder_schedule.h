@@ -91,9 +91,15 @@ inline constexpr int kReminderCheckMs = 15 * 1000;
 // becomes a notified reminder of its rule); reminders whose programme is not in the store
 // are kept and not notified. One notification per programme, a one-off and a series
 // match of the same one included. Throws as TReminderFile::Change.
-std::vector<TNotification> CheckReminders(TReminderFile& file, const TStore& store,
-                                          const std::vector<TChannel>& channels, const TNow& now,
-                                          int leadMinutes);
+// Also gives what the file holds afterwards, so that the face redraws its marks when
+// another program (orvexq) has changed the file.
+struct TReminderPass {
+  std::vector<TNotification> Notifications;  // in time order
+  TReminders Reminders;
+};
+TReminderPass CheckReminders(TReminderFile& file, const TStore& store,
+                             const std::vector<TChannel>& channels, const TNow& now,
+                             int leadMinutes);
 
 // Removes the reminders whose programme is over, as one change of the file; what the file
 // holds afterwards. Throws as TReminderFile::Change.

@@ -61,7 +61,8 @@ class ReminderScheduleTest : public ::testing::Test {
   // The notifications of one pass, as "id caption | title".
   std::vector<std::string> Check(const TNow& now, int lead = 5) {
     std::vector<std::string> shown;
-    for (const TNotification& n : CheckReminders(File_, Store_, Channels_, now, lead)) {
+    for (const TNotification& n :
+         CheckReminders(File_, Store_, Channels_, now, lead).Notifications) {
       shown.push_back(std::to_string(n.Id) + " " + U(n.Caption()) + " | " + U(n.Title));
     }
     return shown;
@@ -100,15 +101,26 @@ TEST_F(ReminderScheduleTest, OneNotificationAtTheLeadTime) {
     EXPECT_EQ(Check(At(kSaturday, 21, 0), c.Lead), Shown{});
     // The notified state is in the file: a viewer started again says nothing more.
     TReminderFile again(File_.Path());
-    EXPECT_TRUE(CheckReminders(again, Store_, Channels_, At(kSaturday, 21, 10), c.Lead).empty());
+    EXPECT_TRUE(CheckReminders(again, Store_, Channels_, At(kSaturday, 21, 10), c.Lead)
+                    .Notifications.empty());
     EXPECT_EQ(Stored(), Shown{std::to_string(id) + " 30 21:00 notified"});
   }
+}
+
+// A pass gives the file as it is after it, changes of another program included.
+TEST_F(ReminderScheduleTest, APassGivesTheFileAsItIs) {
+  TReminderFile orvexq(File_.Path());
+  const int id = orvexq.AddReminder(Channels_[0].Id, kSaturday, 20 * 60);
+  const TReminderPass pass = CheckReminders(File_, Store_, Channels_, At(kSaturday, 10, 0), 5);
+  EXPECT_TRUE(pass.Notifications.empty());
+  ASSERT_EQ(pass.Reminders.Reminders.size(), 1u);
+  EXPECT_EQ(pass.Reminders.Reminders[0].Id, id);
 }
 
 TEST_F(ReminderScheduleTest, NotificationWords) {
   Remind(kSaturday, 12, 0);
   const std::vector<TNotification> shown =
-      CheckReminders(File_, Store_, Channels_, At(kSaturday, 11, 55), 5);
+      CheckReminders(File_, Store_, Channels_, At(kSaturday, 11, 55), 5).Notifications;
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(U(shown[0].Caption()), "Первый канал, 12:00");
   EXPECT_EQ(U(shown[0].Text()), "12:00 Первый канал: Том & Джерри <мульт>");
