@@ -201,12 +201,12 @@ TEST_F(GuideCliTest, BadCommandLinesExitWithTwo) {
       {{"xmltv", "--offset", "x"}, "bad --offset \"x\" (-366 to 366)"},
       {{"search", "a", "--offset"}, "option --offset needs a value"},
       {{"search", "a", "--channel", "off"}, "unknown channel \"off\""},
-      {{"search", "a", "--output", "x.xml"}, "--output belongs to xmltv"},
+      {{"search", "a", "--output", "x.xml"}, "--output belongs to xmltv and ics"},
       {{"search", "a", "--watched"}, "--watched belongs to now"},
       {{"search", "a", "--fuzzy"}, "unknown option \"--fuzzy\""},
       {{"xmltv", "--channel", "ort"}, "--channel belongs to search"},
       {{"xmltv", "ort"}, "xmltv takes no operands"},
-      {{"day", "ort", "--days", "2"}, "--days and --offset belong to xmltv and search"},
+      {{"day", "ort", "--days", "2"}, "--days and --offset belong to xmltv, search and ics"},
   };
   for (const TCase& c : cases) {
     const TResult result = Orvexq(c.Args);

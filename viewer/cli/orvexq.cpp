@@ -7,12 +7,15 @@
 #include <optional>
 
 #include "viewer/cli/guide_commands.h"
+#include "viewer/cli/remind_commands.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/control_file.h"
 #include "viewer/core/day_view.h"
 #include "viewer/core/programmes.h"
+#include "viewer/core/reminders.h"
 #include "viewer/core/settings_file.h"
 #include "viewer/core/tray_menu.h"
+#include "viewer/core/viewer_settings.h"
 
 namespace orvex::viewer::cli {
 
@@ -25,6 +28,10 @@ constexpr const char* kUsage =
     "       orvexq [OPTIONS] now [--watched]\n"
     "       orvexq [OPTIONS] xmltv [--days N] [--offset N] [--output FILE]\n"
     "       orvexq [OPTIONS] search TEXT [--days N] [--offset N] [--channel ID]\n"
+    "                               [--ics]\n"
+    "       orvexq [OPTIONS] remind add ID YYYY-MM-DD HH:MM\n"
+    "       orvexq [OPTIONS] remind series ID TITLE | remind list | remind remove N\n"
+    "       orvexq [OPTIONS] ics [--days N] [--offset N] [--output FILE]\n"
     "\n"
     "The TV guide of the Orvex programme store, as the viewer shows it.\n"
     "\n"
@@ -36,12 +43,23 @@ constexpr const char* kUsage =
     "  xmltv           the store as an XMLTV document (UTF-8)\n"
     "  search TEXT     the programmes whose title holds TEXT, letter case aside:\n"
     "                  date, time, channel, title (TAB between), in time order\n"
-    "  --days N        xmltv, search: N days (1 to 366, default 7)\n"
-    "  --offset N      xmltv, search: from today + N days (default 0)\n"
-    "  --output FILE   xmltv: write FILE (replaced whole) instead of standard output\n"
+    "  --ics           search: the matches as iCalendar instead of lines\n"
+    "  remind add ID DATE TIME   a reminder for the programme at that start\n"
+    "  remind series ID TITLE    a reminder for every programme of that title\n"
+    "  remind list     the reminders and series: id, kind (reminder, notified,\n"
+    "                  missing: not in the store, series), date, time, channel,\n"
+    "                  title (TAB between)\n"
+    "  remind remove N the reminder or series with id N\n"
+    "  ics             the reminded programmes as iCalendar (UTF-8), with an alarm\n"
+    "                  at the reminder lead time of orvexv.ini\n"
+    "  --days N        xmltv, search, ics: N days (1 to 366, default 7)\n"
+    "  --offset N      xmltv, search, ics: from today + N days (default 0)\n"
+    "  --output FILE   xmltv, ics: write FILE (replaced whole) instead of standard\n"
+    "                  output\n"
     "  --channel ID    search: only the channel with that id\n"
     "\n"
-    "  --ini PATH      the viewer's settings file (default: orvexv.ini here)\n"
+    "  --ini PATH      the viewer's settings file (default: orvexv.ini here); the\n"
+    "                  reminders are in reminders.ini beside it\n"
     "  --ctl PATH      the control file (default: the one orvexv.ini names, or orvex.ctl)\n"
     "  --now \"YYYY-MM-DD HH:MM\"   the moment to use instead of the clock\n"
     "  --help          this text\n"
@@ -52,7 +70,7 @@ constexpr const char* kUsage =
     "file error and a failed write to standard output; search gives 1 when nothing\n"
     "matches.\n";
 
-enum class TCommand { None, Day, Now, Xmltv, Search };
+enum class TCommand { None, Day, Now, Xmltv, Search, Remind, Ics };
 
 struct TArguments {
   TCommand Command = TCommand::None;
@@ -61,6 +79,7 @@ struct TArguments {
   std::optional<std::string> Ctl;
   std::optional<std::string> Now;
   bool Watched = false;
+  bool Ics = false;
   bool Help = false;
   TGuideOptions Guide;
   bool GuideOptionGiven = false;
@@ -83,6 +102,10 @@ void Operand(TArguments& parsed, const std::string& arg) {
     parsed.Command = TCommand::Xmltv;
   } else if (arg == "search") {
     parsed.Command = TCommand::Search;
+  } else if (arg == "remind") {
+    parsed.Command = TCommand::Remind;
+  } else if (arg == "ics") {
+    parsed.Command = TCommand::Ics;
   } else {
     throw TUsageError{"unknown command \"" + arg + "\""};
   }
@@ -111,6 +134,8 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       parsed.Now = value();
     } else if (arg == "--watched") {
       parsed.Watched = true;
+    } else if (arg == "--ics") {
+      parsed.Ics = true;
     } else if (arg == "--days" || arg == "--offset") {
       const std::string text = value();
       const bool days = arg == "--days";
@@ -130,12 +155,19 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
     }
   }
   if (parsed.Help) return parsed;
-  const bool guide = parsed.Command == TCommand::Xmltv || parsed.Command == TCommand::Search;
+  const bool guide = parsed.Command == TCommand::Xmltv || parsed.Command == TCommand::Search ||
+                     parsed.Command == TCommand::Ics;
   if (parsed.GuideOptionGiven && !guide) {
-    throw TUsageError{"--days and --offset belong to xmltv and search"};
+    throw TUsageError{"--days and --offset belong to xmltv, search and ics"};
   }
-  if (parsed.Guide.Output && parsed.Command != TCommand::Xmltv) {
-    throw TUsageError{"--output belongs to xmltv"};
+  if (parsed.Guide.Output && parsed.Command != TCommand::Xmltv && parsed.Command != TCommand::Ics) {
+    throw TUsageError{"--output belongs to xmltv and ics"};
+  }
+  if (parsed.Ics && parsed.Command != TCommand::Search) {
+    throw TUsageError{"--ics belongs to search"};
+  }
+  if (parsed.Watched && (parsed.Command == TCommand::Remind || parsed.Command == TCommand::Ics)) {
+    throw TUsageError{"--watched belongs to now"};
   }
   if (parsed.Channel && parsed.Command != TCommand::Search) {
     throw TUsageError{"--channel belongs to search"};
@@ -159,6 +191,11 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       if (parsed.Operands.size() != 1) throw TUsageError{"search needs one text"};
       if (parsed.Watched) throw TUsageError{"--watched belongs to now"};
       break;
+    case TCommand::Remind:
+      break;
+    case TCommand::Ics:
+      if (!parsed.Operands.empty()) throw TUsageError{"ics takes no operands"};
+      break;
   }
   return parsed;
 }
@@ -180,12 +217,24 @@ class TRun {
                        [this](const std::string& caption, const std::string& text) {
                          Output_.Err += Cp1251ToUtf8(caption) + ": " + Cp1251ToUtf8(text) + "\n";
                        });
+    TReminderFile reminders(RemindersPath(settings));
+    const TRemindContext remind{store, control, reminders, Now_, StoredReminderLead(settings)};
     switch (Arguments_.Command) {
+      case TCommand::Remind:
+        return Remind(remind);
+      case TCommand::Ics:
+        return Guarded([&] { return IcsCommand(remind, Arguments_.Guide, Output_); });
       case TCommand::Day:
         return Day(store, control);
       case TCommand::Xmltv:
         return XmltvCommand(store, AllChannels(control), Now_.Date, Arguments_.Guide, Output_);
       case TCommand::Search:
+        if (Arguments_.Ics) {
+          return Guarded([&] {
+            return SearchIcsCommand(remind, SearchChannels(control), Arguments_.Guide,
+                                    Arguments_.Operands[0], Output_);
+          });
+        }
         return SearchCommand(store,
                              Arguments_.Channel
                                  ? std::vector{&FindChannel(control, *Arguments_.Channel)}
@@ -199,6 +248,32 @@ class TRun {
   }
 
  private:
+  std::vector<const TChannel*> SearchChannels(const TControl& control) const {
+    return Arguments_.Channel ? std::vector{&FindChannel(control, *Arguments_.Channel)}
+                              : AllChannels(control);
+  }
+
+  // A reminders.ini that cannot be read, locked or written ends the command.
+  template <typename TCommandRun>
+  int Guarded(TCommandRun run) {
+    try {
+      return run();
+    } catch (const TReminderFileError& error) {
+      Output_.Err += std::string("orvexq: ") + error.what() + "\n";
+    } catch (const TSettingsWriteError& error) {
+      Output_.Err += std::string("orvexq: ") + error.what() + "\n";
+    }
+    return kExitUsage;
+  }
+
+  int Remind(const TRemindContext& context) {
+    try {
+      return Guarded([&] { return RemindCommand(context, Arguments_.Operands, Output_); });
+    } catch (const TRemindUsage& usage) {
+      throw TUsageError{usage.Message};
+    }
+  }
+
   // The channel whose Id is `id` (UTF-8); an unknown one ends the run.
   static const TChannel& FindChannel(const TControl& control, const std::string& id) {
     const std::string wanted = Utf8ToCp1251(id);

@@ -271,11 +271,8 @@ void TSettingsFile::WriteString(const std::string& section, const std::string& k
   std::string bytes;
   const ReadResult read = ReadWholeFile(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
-  if ((read != ReadResult::Read && platform::Exists(Path_)) || IsReadOnly(Path_)) throw refused;
-  fs::path target;
-  if (!LinkTarget(Path_, target) || !ReplaceFile(target, WithValue(bytes, section, key, value))) {
-    throw refused;
-  }
+  if (read != ReadResult::Read && platform::Exists(Path_)) throw refused;
+  WriteWholeProfile(Path_, WithValue(bytes, section, key, value));
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,
@@ -285,6 +282,41 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
 
 void TSettingsFile::WriteBool(const std::string& section, const std::string& key, bool value) {
   WriteString(section, key, value ? "1" : "0");
+}
+
+std::vector<TProfileSection> ParseProfile(std::string_view bytes) {
+  std::vector<TProfileSection> sections;
+  for (const std::string& line : ProfileLines(bytes)) {
+    std::string_view name, key, value;
+    if (IsSectionLine(line, name)) {
+      sections.push_back(TProfileSection{std::string(name), {}});
+    } else if (!sections.empty() && IsEntryLine(line, key, value)) {
+      sections.back().Entries.push_back(TProfileEntry{std::string(key), Unquoted(value)});
+    }
+  }
+  return sections;
+}
+
+std::string ProfileText(const std::vector<TProfileSection>& sections) {
+  std::string content;
+  for (const TProfileSection& section : sections) {
+    content += "[" + OneLine(section.Name) + "]\r\n";
+    for (const TProfileEntry& entry : section.Entries) {
+      // Quoted where a read would take off blanks or quotes of the value's own.
+      const std::string value = OneLine(entry.Value);
+      const bool quoted = !value.empty() && (TrimBlanks(value) != value || value.front() == '"' ||
+                                             value.front() == '\'');
+      content += OneLine(entry.Key) + "=" + (quoted ? "\"" + value + "\"" : value) + "\r\n";
+    }
+  }
+  return content;
+}
+
+void WriteWholeProfile(const std::string& fullPath, const std::string& content) {
+  const TSettingsWriteError refused("Unable to write to " + fullPath);
+  if (IsReadOnly(fullPath)) throw refused;
+  fs::path target;
+  if (!LinkTarget(fullPath, target) || !ReplaceFile(target, content)) throw refused;
 }
 
 }  // namespace orvex::viewer::core

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvex::viewer::core {
 
@@ -52,5 +54,23 @@ class TSettingsFile {
  private:
   std::string Path_;
 };
+
+// The same rules for a file that is read and written as a whole (reminders.ini): every
+// section in file order, each with its entries in file order, names and values as a read
+// above gives them.
+struct TProfileEntry {
+  std::string Key;
+  std::string Value;
+};
+struct TProfileSection {
+  std::string Name;
+  std::vector<TProfileEntry> Entries;
+};
+std::vector<TProfileSection> ParseProfile(std::string_view bytes);
+// The sections as file text, CR LF after each line.
+std::string ProfileText(const std::vector<TProfileSection>& sections);
+// Replaces the whole file at `fullPath` with `content` as WriteString replaces it.
+// Throws TSettingsWriteError.
+void WriteWholeProfile(const std::string& fullPath, const std::string& content);
 
 }  // namespace orvex::viewer::core

@@ -42,4 +42,9 @@ bool StoredWatch(const TSettingsFile& settings, const std::string& channelId, bo
   return settings.ReadBool(kWatches, channelId, fromControl);
 }
 
+int StoredReminderLead(const TSettingsFile& settings) {
+  const int lead = settings.ReadInteger(kGeneral, kReminderLeadKey, kDefaultReminderLead);
+  return lead < 0 || lead > 1440 ? kDefaultReminderLead : lead;
+}
+
 }  // namespace orvex::viewer::core

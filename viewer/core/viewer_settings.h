@@ -21,6 +21,7 @@ inline constexpr const char* kStartMinimizedKey = "StartMinimized";
 inline constexpr const char* kStartRolledKey = "StartRolled";
 inline constexpr const char* kInformerKey = "Informer";
 inline constexpr const char* kOneChannelWhileRollKey = "OneChannelWhileRoll";
+inline constexpr const char* kReminderLeadKey = "ReminderLead";
 // The key of the control-file path is the default path itself.
 inline constexpr const char* kControlFileKey = "orvex.ctl";
 inline constexpr const char* kDefaultControlFile = "orvex.ctl";
@@ -42,6 +43,10 @@ bool StoredInformer(const TSettingsFile& settings);
 // channel in tiny mode and where the settings dialog shows it.
 bool OneChannelWhileRollForWatchBox(const TSettingsFile& settings);
 bool OneChannelWhileRollForInformer(const TSettingsFile& settings);
+// General/ReminderLead [5]: minutes before a reminded programme's start that its
+// notification comes, 0 to 1440 (0: at the start); anything else gives the default.
+inline constexpr int kDefaultReminderLead = 5;
+int StoredReminderLead(const TSettingsFile& settings);
 // General/"orvex.ctl" ["orvex.ctl"].
 std::string StoredControlFile(const TSettingsFile& settings);
 // Watches/<channel id> [the control file's own flag].
