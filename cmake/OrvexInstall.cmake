@@ -78,7 +78,7 @@ endforeach()
 if(TARGET orvexv)
   install(FILES ${CMAKE_SOURCE_DIR}/viewer/ui/orvexv.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT viewer)
-  orvex_icon_pngs(icon_pngs)
+  orvex_icons(icon_pngs)
   foreach(size png IN ZIP_LISTS ORVEX_ICON_SIZES icon_pngs)
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
       COMPONENT viewer)
