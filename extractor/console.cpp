@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #include "common/platform.h"
@@ -29,6 +30,19 @@ TConsoleBuffer& Console() {
   return console;
 }
 
+void WriteThrough(std::string_view text) {
+  if (Sink()) {
+    Sink()(text);
+  } else {
+    Console().Write(text);
+  }
+}
+
+std::unique_ptr<TQuietLines>& Quiet() {
+  static std::unique_ptr<TQuietLines> quiet;
+  return quiet;
+}
+
 }  // namespace
 
 TConsoleBuffer::TConsoleBuffer(TWriter write, bool terminal, TClock clock)
@@ -50,12 +64,40 @@ void TConsoleBuffer::Flush() {
   if (Terminal_) LastFlush_ = Clock_();
 }
 
-void WriteOut(std::string_view text) {
-  if (Sink()) {
-    Sink()(text);
-  } else {
-    Console().Write(text);
+void TQuietLines::Write(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (AfterCr_) {
+      AfterCr_ = false;
+      if (c == '\n') {
+        Line_ += kCrLf;
+        Write_(Line_);
+        Line_.clear();
+        continue;
+      }
+      Line_.clear();
+    }
+    if (c == '\r') {
+      AfterCr_ = true;
+    } else {
+      Line_ += c;
+    }
   }
+}
+
+void WriteOut(std::string_view text) {
+  if (Quiet()) {
+    Quiet()->Write(text);
+  } else {
+    WriteThrough(text);
+  }
+}
+
+void WriteNotice(std::string_view text) {
+  if (!Quiet()) WriteThrough(text);
+}
+
+void SetQuiet(bool quiet) {
+  Quiet() = quiet ? std::make_unique<TQuietLines>(WriteThrough) : nullptr;
 }
 
 void WriteProgress(std::int32_t number) {

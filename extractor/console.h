@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvex {
 
@@ -14,6 +15,11 @@ namespace orvex {
 void WriteOut(std::string_view text);
 // The progress text: CR, the number, ": ".
 void WriteProgress(std::int32_t number);
+// A text that reports no problem (the banner, the end of the scan): left out when quiet.
+void WriteNotice(std::string_view text);
+// Quiet output, for logs: only the finished lines (problems, the summary) are written,
+// without the counter that CR overwrites and without the notices.
+void SetQuiet(bool quiet);
 // Writes out what is collected. The run calls it on its way out; should the process end
 // otherwise, it is called at exit too.
 void FlushOut();
@@ -22,6 +28,21 @@ void FlushOut();
 void SetConsoleSink(std::function<void(std::string_view)> sink);
 
 inline constexpr std::string_view kCrLf = "\r\n";
+
+// The lines a terminal would end up showing: a CR alone starts the line anew (the counter
+// and the problem that repeats its number overwrite one another), a CR LF finishes it and
+// the line goes to `write` with its CR LF. A text never finished is dropped.
+class TQuietLines {
+ public:
+  using TWriter = std::function<void(std::string_view)>;
+  explicit TQuietLines(TWriter write) : Write_(std::move(write)) {}
+  void Write(std::string_view bytes);
+
+ private:
+  TWriter Write_;
+  std::string Line_;
+  bool AfterCr_ = false;
+};
 
 // The buffer behind WriteOut: bytes in, blocks out to `write`.
 class TConsoleBuffer {

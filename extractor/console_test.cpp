@@ -69,5 +69,44 @@ TEST(Console, WriteProgressWritesTheNumberBetweenCrAndColon) {
   }
 }
 
+// A run's console as the scan writes it: the quiet form keeps the problems, each with its
+// message number, and the summary, each line whole and without the CR that overwrote.
+TEST(Console, QuietKeepsOnlyTheFinishedLines) {
+  testing_support::CapturedConsole console;
+  SetQuiet(true);
+  WriteNotice("Orvex v2.03 - TV programme guide extractor\r\n\r\n");
+  WriteOut("/srv/tv/orvex.ctl(12): syntax error\r\n");
+  for (std::int32_t n = 1; n <= 40; ++n) {
+    WriteProgress(n);
+    if (n == 17) WriteOut("fault #1\r\n");
+  }
+  WriteNotice("\rscanned\r\n");
+  WriteProgress(3);
+  WriteOut("\r3: unknown channel \"\xCD\xD2\xC2 \x8C\xA8\xE0\"\r\n");
+  WriteProgress(120);
+  WriteOut("section 2/3 is absent\r\n");
+  WriteProgress(250);
+  WriteOut("\r12 topic(s) produced\r\n");
+  SetQuiet(false);
+  EXPECT_EQ(console.Take(),
+            "/srv/tv/orvex.ctl(12): syntax error\r\n"
+            "17: fault #1\r\n"
+            "3: unknown channel \"\xCD\xD2\xC2 \x8C\xA8\xE0\"\r\n"
+            "120: section 2/3 is absent\r\n"
+            "12 topic(s) produced\r\n");
+  WriteNotice("\rscanned\r\n");  // loud again
+  EXPECT_EQ(console.Take(), "\rscanned\r\n");
+}
+
+TEST(QuietLines, LineEndsSplitOverWritesAndLoneBytes) {
+  std::string out;
+  TQuietLines quiet([&out](std::string_view line) { out += std::string(line) + "|"; });
+  for (const char* piece : {"\r1: ", "\r2: dup", "licate\r", "\n", "\r\n", "a\nb\r\n", "\r9: "})
+    quiet.Write(piece);
+  // A lone LF is no line end; an empty finished line stays a line; the last counter is
+  // never finished.
+  EXPECT_EQ(out, "2: duplicate\r\n|\r\n|a\nb\r\n|");
+}
+
 }  // namespace
 }  // namespace orvex

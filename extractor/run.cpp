@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/platform.h"
+#include "extractor/command_line.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
 #include "extractor/scan.h"
@@ -14,30 +15,31 @@ namespace orvex {
 namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitNoControlFile = 255;
-constexpr const char* kBanner = "Orvex v2.03 - TV programme guide extractor";
-constexpr std::string_view kCtlEquals = "--ctl=";
+constexpr std::string_view kBannerRest = " - TV programme guide extractor";
 }  // namespace
-
-std::optional<std::string> ControlFileArgument(const std::vector<std::string>& args) {
-  std::optional<std::string> file;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if ((arg == "-c" || arg == "--ctl") && i + 1 < args.size()) {
-      file = args[++i];
-    } else if (arg.starts_with(kCtlEquals)) {
-      file = arg.substr(kCtlEquals.size());
-    }
-  }
-  return file;
-}
 
 int RunExtractor(const std::vector<std::string>& args) {
   platform::IgnoreConsoleBreaks();
   platform::IgnoreWriteSignals();
+  const TCommandLine line = ParseCommandLine(args);
+  switch (line.Action) {
+    case TCommandLine::TAction::Help:
+      WriteOut(HelpText());
+      return kExitOk;
+    case TCommandLine::TAction::Version:
+      WriteOut(VersionText());
+      return kExitOk;
+    case TCommandLine::TAction::Usage:
+      WriteOut(UsageText());
+      return kExitNoControlFile;
+    case TCommandLine::TAction::Run:
+      break;
+  }
+  SetQuiet(line.Quiet);
   kelboapiInit();
-  WriteOut(std::string(kBanner) + "\r\n\r\n");
+  WriteNotice(std::string(kVersionName) + std::string(kBannerRest) + "\r\n\r\n");
   TConfig config;
-  if (!LoadControlFile(ControlFileArgument(args).value_or(ControlFilePath()), config))
+  if (!LoadControlFile(line.ControlFile.value_or(ControlFilePath()), config))
     return kExitNoControlFile;
   ScanBase(config);
   return kExitOk;

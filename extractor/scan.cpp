@@ -82,12 +82,12 @@ void ScanBase(const TConfig& config) {
     HandleOpenMessage(*base, config, postings);
     base->CloseMessage();
   }
-  WriteOut("\rscanned\r\n");
+  WriteNotice("\rscanned\r\n");
 
   TTopicStore store(config.TargetDir);
   const TChannelFinder channels(config.Channels);
   for (const auto& posting : postings.List()) {
-    WriteOut("\r" + IntToStr(posting.FirstMessage) + ": ");
+    WriteProgress(posting.FirstMessage);
     ProcessPosting(posting, channels, store);
   }
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");

@@ -42,6 +42,10 @@ for exe in orvex.exe orvexv.exe; do
     esac
   done
 done
+# The viewer's file icon: its group icon holds every size of the SVG.
+wrestool -x --type=14 "$build/bin/orvexv.exe" -o "$build/orvexv-resource.ico"
+icon_sizes=$(icotool -l "$build/orvexv-resource.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | xargs)
+[ "$icon_sizes" = "16 22 24 32 48 64 128 256" ] || { echo "orvexv.exe's icon sizes: $icon_sizes" >&2; exit 1; }
 # Every function of the interface, exported by its plain name (no _ in front, no @n).
 declared=$(grep -Eo '\bkelboapi[A-Za-z]+\(' "$top/kelbo/include/kelbo/kelbo.h" | tr -d '(' | sort -u)
 exported=$(i686-w64-mingw32-objdump -p "$build/bin/kelbow32.dll" |

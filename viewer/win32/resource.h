@@ -1,6 +1,9 @@
 // Resource ids of orvexv.exe, shared by the resource script and the code.
 #pragma once
 
+// The program's icon, all its sizes (orvexv.ico, made at build time).
+#define IDI_ORVEXV 100
+
 // Pictures: the PNG files of the Qt viewer, as raw data.
 #define IDP_ORVEXV 101
 #define IDP_SWITCH 102

@@ -1,0 +1,1 @@
+BASE "jam:@WORK@/decoy"
