@@ -38,9 +38,13 @@ TEST_F(IcsTest, TextEscapedAndWithoutControls) {
 
 TEST_F(IcsTest, OneEventPerProgramme) {
   const TChannel ort{W("первый"), W("Первый канал"), true};
-  const TProgrammeSpan news{{{2024, 3, 30}, 23 * 60 + 50, W("Ночной сеанс: \"Том & Джерри\""), {}},
-                            TPlacedProgram{{2024, 3, 31}, 70, W("Ночь"), {}}};
-  const TProgrammeSpan last{{{2024, 3, 31}, 20 * 60, W("Ёлки"), {}}, std::nullopt};
+  // Spans built from named parts: GCC 12 warns falsely on the strings of a nested brace
+  // initialiser under _FORTIFY_SOURCE.
+  const TPlacedProgram film{{2024, 3, 30}, 23 * 60 + 50, W("Ночной сеанс: \"Том & Джерри\""), {}};
+  const TPlacedProgram night{{2024, 3, 31}, 70, W("Ночь"), {}};
+  const TPlacedProgram trees{{2024, 3, 31}, 20 * 60, W("Ёлки"), {}};
+  const TProgrammeSpan news{film, night};
+  const TProgrammeSpan last{trees, std::nullopt};
   const std::string document =
       IcsCalendar({{&ort, news}, {&ort, last}}, 0, {{2024, 3, 30}, 12, 0}, "orvexq/2.03");
   EXPECT_EQ(document,
