@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_pages.h"
 #include "common/path.h"
 
 namespace orvex::platform {
@@ -40,6 +41,14 @@ void IgnoreWriteSignals();
 // True when `name` can be the name of one file in a directory: no separator and none of
 // the characters that the file system refuses in a name.
 bool IsValidFileName(std::string_view name);
+
+// The name the file system knows for a name written in the program's code page (866 in
+// orvex, 1251 in the viewer), so that both programs reach one file by the same words:
+// UTF-8 on POSIX whatever the locale (cron and systemd run in the C locale); on Win32 the
+// Unicode name, given in the system's ANSI code page. ASCII stays as it is.
+std::string FileName(std::string_view text, CodePage page);
+// The same for a name written in UTF-8 (a control file written in UTF-8).
+std::string FileNameFromUtf8(std::string_view utf8);
 
 // Times of files are seconds since 1970-01-01 00:00 UTC.
 //

@@ -198,6 +198,14 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::getpid());
 }
 
+std::string FileName(std::string_view text, CodePage page) {
+  return CodePageToUtf8(text, page);
+}
+
+std::string FileNameFromUtf8(std::string_view utf8) {
+  return std::string(utf8);
+}
+
 bool LocalTime(std::time_t seconds, std::tm& local) {
   return ::localtime_r(&seconds, &local) != nullptr;
 }

@@ -269,6 +269,32 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::GetCurrentProcessId());
 }
 
+namespace {
+
+std::string AnsiName(std::string_view text, UINT from) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int wide = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  if (wide <= 0) return std::string(text);
+  std::wstring name(static_cast<std::size_t>(wide), L'\0');
+  ::MultiByteToWideChar(from, 0, text.data(), length, name.data(), wide);
+  const int narrow = ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
+  if (narrow <= 0) return std::string(text);
+  std::string out(static_cast<std::size_t>(narrow), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, out.data(), narrow, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::string FileName(std::string_view text, CodePage page) {
+  return AnsiName(text, page == CodePage::Cp866 ? 866 : 1251);
+}
+
+std::string FileNameFromUtf8(std::string_view utf8) {
+  return AnsiName(utf8, CP_UTF8);
+}
+
 bool LocalTime(std::time_t seconds, std::tm& local) {
   // The C runtime keeps localtime's result per thread here.
   const std::tm* result = std::localtime(&seconds);

@@ -59,8 +59,9 @@ TTopicStore::TTopicStore(const std::string& targetDir)
 std::string TTopicStore::TopicName(const TChannelDef& channel, std::int32_t month,
                                    std::int32_t day) const {
   const char separator = NativePathStyle().Separator;
+  // The id in the system's file names, where the viewer looks for it from its 1251.
   return Cut(AddBackslash(TargetDir_) + LeadingZero(month) + separator + LeadingZero(day) + "." +
-             channel.Id);
+             platform::FileName(channel.Id, CodePage::Cp866));
 }
 
 bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std::int32_t day,

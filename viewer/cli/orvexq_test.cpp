@@ -215,7 +215,8 @@ TEST_F(OrvexqTest, DoubleDashEndsTheOptions) {
 }
 
 TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
-  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый\nканал\""});
+  // A lone LF ends a control-file line; in a day file it is a byte of the entry.
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый канал\""});
   Topic({2023, 7, 2}, {"12:00 Полдень\tи\nвечер"});
   ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
                "Время\tПер вый канал, июль, 2, воскресенье\n*\t12:00\tПолдень и вечер\n");

@@ -20,18 +20,18 @@ std::optional<TDate> ModifiedDate(const std::string& path) {
   return TDate{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
 }
 
-TLines SplitLines(std::string_view bytes) {
+TLines SplitLines(std::string_view bytes, TLoneLf loneLf) {
   TLines result;
   std::string line;
   bool inLine = false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\x1A') break;
-    if (c == '\r') {
+    if (c == '\r' || (c == '\n' && loneLf == TLoneLf::Ends)) {
       result.Lines.push_back(std::move(line));
       line.clear();
       inLine = false;
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       continue;
     }
     line += c;

@@ -5,6 +5,7 @@
 
 #include "common/file_read.h"
 #include "common/path.h"
+#include "common/platform.h"
 #include "common/text.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/file_lines.h"
@@ -124,8 +125,9 @@ TStore::TStore(std::string targetDir, TErrorSink errors)
     : TargetDir_(std::move(targetDir)), Errors_(std::move(errors)) {}
 
 std::string TStore::ProgrammeFileName(const TChannel& channel, const TDate& date) const {
+  // The id in the system's file names, where the extractor writes it from its 866.
   return TargetDir_ + LeadingZero(date.Month) + NativePathStyle().Separator +
-         LeadingZero(date.Day) + "." + channel.Id;
+         LeadingZero(date.Day) + "." + platform::FileName(channel.Id, CodePage::Cp1251);
 }
 
 bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const TDate& date) const {
