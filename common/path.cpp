@@ -39,6 +39,13 @@ std::string ExtractPath(std::string_view path, const PathStyle& style) {
   return std::string(path.substr(0, at));
 }
 
+std::string BesideFile(std::string_view path, std::string_view file, const PathStyle& style) {
+  const bool rooted = !path.empty() && (path[0] == style.Separator || path[0] == '/');
+  const bool drive = style.Drives && path.size() >= 2 && path[1] == ':';
+  if (path.empty() || rooted || drive) return std::string(path);
+  return AddBackslash(ExtractPath(file, style), style) + std::string(path);
+}
+
 bool FileExists(const std::string& name) {
   return !name.empty() && platform::Exists(name);
 }

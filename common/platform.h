@@ -31,6 +31,9 @@ bool CreateDir(const std::string& path);
 // True when a file or directory of that name exists.
 bool Exists(const std::string& path);
 
+// True when a directory of that name exists.
+bool IsDirectory(const std::string& path);
+
 // Ctrl-C (and Ctrl-Break where there is one) neither end the process nor print anything.
 void IgnoreConsoleBreaks();
 
@@ -97,6 +100,11 @@ std::uint32_t ProcessId();
 
 // The local calendar time of `seconds`; false when the system cannot tell.
 bool LocalTime(std::time_t seconds, std::tm& local);
+
+// Local times from here on are those of the IANA zone `name` ("Europe/Moscow") instead of
+// the machine's. The error's text when the zone is unknown or the system cannot choose one
+// (Win32 keeps the machine's zone).
+std::optional<std::string> UseTimeZone(const std::string& name);
 
 // Standard output and error of the C library take the bytes unchanged (no line-end
 // translation), and a write to a pipe whose reader has gone fails instead of ending the

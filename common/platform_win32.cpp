@@ -148,6 +148,12 @@ bool Exists(const std::string& path) {
   return FindHandle(path, data).Valid();
 }
 
+bool IsDirectory(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 void IgnoreConsoleBreaks() {
   ::SetConsoleCtrlHandler(IgnoreBreak, TRUE);
 }
@@ -301,6 +307,10 @@ bool LocalTime(std::time_t seconds, std::tm& local) {
   if (result == nullptr) return false;
   local = *result;
   return true;
+}
+
+std::optional<std::string> UseTimeZone(const std::string&) {
+  return std::string("a time zone cannot be chosen on this system");
 }
 
 void PrepareStandardStreams() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/path.h"
 #include "common/platform.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
@@ -37,8 +38,11 @@ int RunExtractor(const std::vector<std::string>& args) {
   kelboapiInit();
   WriteOut(std::string(kBanner) + "\r\n\r\n");
   TConfig config;
-  if (!LoadControlFile(ControlFileArgument(args).value_or(ControlFilePath()), config))
-    return kExitNoControlFile;
+  const std::optional<std::string> named = ControlFileArgument(args);
+  if (!LoadControlFile(named.value_or(ControlFilePath()), config)) return kExitNoControlFile;
+  // A control file named on the command line keeps its store beside it, wherever the run
+  // starts.
+  if (named) config.TargetDir = BesideFile(config.TargetDir, *named);
   ScanBase(config);
   return kExitOk;
 }

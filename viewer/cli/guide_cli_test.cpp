@@ -42,6 +42,7 @@ class GuideCliTest : public ::testing::Test {
     Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +",
              "CHANNEL + \"ntv\" \"НТВ\"", "CHANNEL - \"off\" \"Выкл\"",
              "CHANNEL + \"tv_3\" \"ТВ-3\""});
+    std::filesystem::create_directories(Store());
   }
 
   std::string Store() const { return Dir_ / "store"; }
