@@ -34,7 +34,9 @@ class ControlReader {
     const std::string keyword = UpperCase(ExtractWord(1, line, " "));
     argText_ = TrimCopy(WordsAfter(line, 1));
     if (keyword == "BASE") {
-      config_.BaseId = ReadPath();
+      // The message-base library takes identifiers in UTF-8 on every system.
+      const std::string id = ReadToken();
+      config_.BaseId = utf8_ ? id : CodePageToUtf8(id, CodePage::Cp866);
     } else if (keyword == "TARGET") {
       config_.TargetDir = ReadPath();
     } else if (keyword == "CHANNEL") {
@@ -83,8 +85,8 @@ class ControlReader {
     return Cut(value);
   }
 
-  // A folder or area name, as the file system names it: both programs find it under the
-  // same words, whichever code page each keeps.
+  // A folder as the file system names it: both programs find it under the same words,
+  // whichever code page each keeps.
   std::string ReadPath() {
     const std::string value = ReadToken();
     return utf8_ ? platform::FileNameFromUtf8(value) : platform::FileName(value, CodePage::Cp866);
