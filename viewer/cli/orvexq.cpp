@@ -358,7 +358,10 @@ core::TNow SystemNow() {
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   if (!platform::LocalTime(seconds, local)) return {};
-  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+          local.tm_hour,
+          local.tm_min,
+          static_cast<std::int64_t>(seconds)};
 }
 
 std::string OneLine(std::string text) {

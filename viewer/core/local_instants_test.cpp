@@ -151,5 +151,49 @@ TEST(InstantChain, ExportsOnEachSideOfTheChangeAgree) {
   }
 }
 
+// "On now" (the viewer's marking, the tray lines, orvexq now) by the instants the export
+// gives: in the repeated hour the clock's instant tells the two passes apart, in the
+// skipped hour the entries read after the change.
+TEST(InstantChain, OnNowAcrossTheChangeNights) {
+  UseBerlinTime();
+  testutil::ScratchDir dir("instants_now");
+  test_support::WriteDatedTopic(dir.Str(), {2026, 10, 24},
+                                "ntv", {"23:00 Фильм", "01:30 Ночь", "02:00 Повтор", "02:30 Ещё повтор"});
+  test_support::WriteDatedTopic(dir.Str(), {2026, 10, 25}, "ntv", {"03:00 Музыка", "06:00 Утро"});
+  test_support::WriteDatedTopic(dir.Str(), {2027, 3, 27}, "ntv",
+                                {"23:00 Фильм", "01:30 Ночь", "02:00 Пропуск", "02:30 Пропуск 2",
+                                 "03:00 Назад", "03:45 Музыка"});
+  test_support::WriteDatedTopic(dir.Str(), {2027, 3, 28}, "ntv", {"06:00 Утро"});
+  const TStore store(dir.Str() + "/", {});
+  const TChannel channel{"ntv", W("НТВ"), false};
+  // 2026-10-25 00:00 UTC is 02:00 +0200; 01:00 UTC is 02:00 +0100.
+  const std::int64_t autumnUtc = 1792886400;
+  // 2027-03-28 01:00 UTC is 03:00 +0200.
+  const std::int64_t springUtc = 1806195600;
+  struct TCase {
+    TNow Now;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {{{2026, 10, 25}, 2, 10, autumnUtc + 10 * 60}, "02:00 Повтор"},      // first pass
+      {{{2026, 10, 25}, 2, 40, autumnUtc + 40 * 60}, "02:30 Ещё повтор"},  // first pass
+      {{{2026, 10, 25}, 2, 10, autumnUtc + 70 * 60}, "02:30 Ещё повтор"},  // second pass
+      {{{2026, 10, 25}, 2, 10}, "02:00 Повтор"},  // a wall time alone: its first instant
+      {{{2026, 10, 25}, 3, 5, autumnUtc + 125 * 60}, "03:00 Музыка"},
+      {{{2027, 3, 28}, 1, 45, springUtc - 15 * 60}, "01:30 Ночь"},
+      {{{2027, 3, 28}, 3, 10, springUtc + 10 * 60}, "02:00 Пропуск"},  // read as 03:00
+      {{{2027, 3, 28}, 3, 35, springUtc + 35 * 60}, "02:30 Пропуск 2"},  // 03:00 never begins
+      {{{2027, 3, 28}, 3, 50}, "03:45 Музыка"},
+  };
+  for (const TCase& c : cases) {
+    TPrograms list;
+    int current = -1;
+    ASSERT_TRUE(store.LoadDay(channel, list, current, c.Now.Date, c.Now));
+    ASSERT_GE(current, 0) << c.Expected;
+    EXPECT_EQ(test_support::U(list.Text(current)), c.Expected)
+        << c.Now.Hour << ":" << c.Now.Minute;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::viewer::core
