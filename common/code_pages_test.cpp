@@ -17,11 +17,11 @@ TEST(CodePages, TheUtf8RuleOfControlFiles) {
       {"; № 5 — «Культура», ёлки\xC2\xA0и Ї\n", true},
       {"TARGET \"store\"\r\n", false},  // nothing above 7F: read as it always was
       {Cp866("CHANNEL + \"ntv\" \"НТВ\"\r\n"), false},
-      {Cp866("тел"), false},  // E2 A5 AB decodes, to U+296B
+      {Cp866("тел"), false},                     // E2 A5 AB decodes, to U+296B
       {"\xE2\x80\x94 \xF0\x9F\x93\xBA", false},  // an emoji is no control-file character
-      {"caf\xC3\xA9", false},                     // nor a Latin letter outside ASCII
-      {"\xD0", false},                            // cut short
-      {"\xC0\xAF", false},                        // overlong
+      {"caf\xC3\xA9", false},                    // nor a Latin letter outside ASCII
+      {"\xD0", false},                           // cut short
+      {"\xC0\xAF", false},                       // overlong
   };
   for (const TCase& c : cases) EXPECT_EQ(IsUtf8ControlText(c.Bytes), c.Utf8) << c.Bytes;
 }

@@ -56,8 +56,8 @@ TEST(Cp866, RussianAlphabetAgreesWithIconv) {
 
 // Every upper byte of both code pages, through iconv to UTF-8.
 TEST(CodePages, UpperHalvesAgreeWithIconv) {
-  for (const auto& [page, name] : {std::pair{CodePage::Cp866, "CP866"},
-                                   std::pair{CodePage::Cp1251, "CP1251"}}) {
+  for (const auto& [page, name] :
+       {std::pair{CodePage::Cp866, "CP866"}, std::pair{CodePage::Cp1251, "CP1251"}}) {
     iconv_t cd = iconv_open("UTF-8", name);
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name;
     for (int b = 0x80; b <= 0xFF; ++b) {

@@ -221,8 +221,9 @@ std::optional<std::string> UseTimeZone(const std::string& name) {
   // file must be there.
   const bool plain = !name.empty() && name[0] != '/' && name[0] != ':' &&
                      name.find("..") == std::string::npos &&
-                     name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                            "0123456789/_+-") == std::string::npos;
+                     name.find_first_not_of(
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                         "0123456789/_+-") == std::string::npos;
   const char* tzdir = std::getenv("TZDIR");
   const std::string folder = tzdir != nullptr && tzdir[0] != '\0' ? tzdir : "/usr/share/zoneinfo";
   struct stat info;

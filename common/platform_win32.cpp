@@ -284,7 +284,8 @@ std::string AnsiName(std::string_view text, UINT from) {
   if (wide <= 0) return std::string(text);
   std::wstring name(static_cast<std::size_t>(wide), L'\0');
   ::MultiByteToWideChar(from, 0, text.data(), length, name.data(), wide);
-  const int narrow = ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
+  const int narrow =
+      ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
   if (narrow <= 0) return std::string(text);
   std::string out(static_cast<std::size_t>(narrow), '\0');
   ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, out.data(), narrow, nullptr, nullptr);

@@ -418,9 +418,9 @@ TEST_F(GuideCliTest, GrabberPassesTheValidatorAcrossTheChangeNights) {
       std::snprintf(moment, sizeof moment, "%04d-%02d-%02d 12:00:00", today.Year, today.Month,
                     today.Day);
       std::filesystem::remove_all(Dir_ / "home");
-      const TResult validated = Shell("HOME=" + ShellQuoted(Dir_ / "home") + " " +
-                                      Faketime(moment) + "tv_validate_grabber " +
-                                      ShellQuoted(TV_GRAB_ORVEX_EXE));
+      const TResult validated =
+          Shell("HOME=" + ShellQuoted(Dir_ / "home") + " " + Faketime(moment) +
+                "tv_validate_grabber " + ShellQuoted(TV_GRAB_ORVEX_EXE));
       EXPECT_EQ(validated.Exit, 0) << moment << validated.Out << validated.Err;
       EXPECT_NE(validated.Out.find("Grabber validated ok.\n"), std::string::npos)
           << moment << validated.Out;

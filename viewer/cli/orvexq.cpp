@@ -238,8 +238,8 @@ class TRun {
     // The store lies beside the control file, wherever orvexq is started.
     control.TargetDir = BesideFile(control.TargetDir, path);
     if (!platform::IsDirectory(control.TargetDir)) {
-      Output_.Err += "orvexq: no programme store \"" + control.TargetDir + "\" (TARGET of " + path +
-                     ")\n";
+      Output_.Err +=
+          "orvexq: no programme store \"" + control.TargetDir + "\" (TARGET of " + path + ")\n";
       return kExitUsage;
     }
     if (Arguments_.Zone) {

@@ -211,15 +211,16 @@ TEST_F(OrvexqTest, DaysByWordAndByCount) {
   Topic({2023, 7, 3}, {"06:00 Завтра"});
   Topic({2023, 7, 5}, {"06:00 Через три дня"});
   const std::pair<const char*, const char*> cases[] = {
-      {"today", "Сегодня"}, {"tomorrow", "Завтра"}, {"+1", "Завтра"},
-      {"+3", "Через три дня"}, {"-1", "Вчера"},  {"0", nullptr},
+      {"today", "Сегодня"},    {"tomorrow", "Завтра"}, {"+1", "Завтра"},
+      {"+3", "Через три дня"}, {"-1", "Вчера"},        {"0", nullptr},
   };
   for (const auto& [day, title] : cases) {
     const TResult result = Run({"--now", "2023-07-02 12:00", "day", "ort", day});
     if (title == nullptr) {
       EXPECT_EQ(result.Exit, 2) << day;
-      EXPECT_EQ(result.Err, std::string("orvexq: bad date \"") + day +
-                                "\" (YYYY-MM-DD, today, tomorrow, +N, -N)\nTry \"orvexq --help\".\n");
+      EXPECT_EQ(result.Err,
+                std::string("orvexq: bad date \"") + day +
+                    "\" (YYYY-MM-DD, today, tomorrow, +N, -N)\nTry \"orvexq --help\".\n");
       continue;
     }
     EXPECT_EQ(result.Exit, 0) << day;
@@ -238,8 +239,11 @@ TEST_F(OrvexqTest, UserDirHoldsTheViewersFiles) {
   Control({"TARGET \"store\"", "CHANNEL + \"ort\" \"ОРТ\" \"Мой первый\""}, "config/orvex/tv.ctl");
   TResult result;
   result.Exit = platform::test_support::RunProgram(
-      {"/usr/bin/env", {"XDG_CONFIG_HOME=" + config, ORVEXQ_EXE, "--user-dir", "now"}, Dir_.Str(),
-       "stdout", "stderr"});
+      {"/usr/bin/env",
+       {"XDG_CONFIG_HOME=" + config, ORVEXQ_EXE, "--user-dir", "now"},
+       Dir_.Str(),
+       "stdout",
+       "stderr"});
   result.Out = ReadFile(Dir_ / "stdout");
   result.Err = ReadFile(Dir_ / "stderr");
   ExpectOutput(result, "Мой первый: нет программы\n");

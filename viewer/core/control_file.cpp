@@ -4,8 +4,8 @@
 
 #include "common/code_pages.h"
 #include "common/file_read.h"
-#include "common/platform.h"
 #include "common/path.h"
+#include "common/platform.h"
 #include "common/text.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/file_lines.h"
@@ -69,8 +69,8 @@ class TLoader {
       // file's name is kept as it is written.
       std::string rest = TrimCopy(WordsAfter(line, 1));
       const std::string folder = TakeString(rest);
-      Control_.TargetDir = Utf8_ ? platform::FileNameFromUtf8(folder)
-                                 : platform::FileName(folder, CodePage::Cp866);
+      Control_.TargetDir =
+          Utf8_ ? platform::FileNameFromUtf8(folder) : platform::FileName(folder, CodePage::Cp866);
       return;
     }
     if (Utf8_) {

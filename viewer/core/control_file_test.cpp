@@ -210,8 +210,7 @@ TEST(ControlFile, LinesEndAtCrLfCrOrLfAndCtrlZ) {
 TEST(ControlFile, AUtf8FileIsReadAs1251WithItsFoldersAsWritten) {
   ScratchDir dir("control_utf8");
   TSettingsFile settings(dir / "orvexv.ini");
-  WriteFile(dir / "orvex.ctl",
-            "TARGET \"/srv/Телегид\"\nCHANNEL + \"нтв\" \"НТВ\" \"НТВ — №1\"\n");
+  WriteFile(dir / "orvex.ctl", "TARGET \"/srv/Телегид\"\nCHANNEL + \"нтв\" \"НТВ\" \"НТВ — №1\"\n");
   TControl control;
   const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
   ASSERT_FALSE(error.has_value()) << U(error->Text());
@@ -228,8 +227,7 @@ TEST(ControlFile, AUtf8FileIsReadAs1251WithItsFoldersAsWritten) {
   EXPECT_EQ(U(lacking->Message), "символ вне кодовой страницы 1251");
 
   // An 866 file whose bytes happen to decode ("тел") reads as 866, its folder too.
-  WriteFile(dir / "orvex.ctl",
-            Cp866("TARGET \"/srv/тел\"\r\nCHANNEL + \"тел\" \"тел\"\r\n"));
+  WriteFile(dir / "orvex.ctl", Cp866("TARGET \"/srv/тел\"\r\nCHANNEL + \"тел\" \"тел\"\r\n"));
   ASSERT_FALSE(ReadControlFile(dir / "orvex.ctl", settings, control).has_value());
   EXPECT_EQ(control.ChannelList[0].Id, W("тел"));
   EXPECT_EQ(control.TargetDir, "/srv/тел/");

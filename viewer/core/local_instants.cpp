@@ -25,8 +25,7 @@ std::optional<TInstant> At(std::int64_t utc) {
   instant.Utc = utc;
   instant.Date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   instant.Minute = local.tm_hour * 60 + local.tm_min;
-  const std::int64_t wall =
-      WallSeconds(instant.Date, instant.Minute) + local.tm_sec;
+  const std::int64_t wall = WallSeconds(instant.Date, instant.Minute) + local.tm_sec;
   instant.OffsetMinutes = static_cast<int>((wall - utc) / 60);
   return instant;
 }

@@ -13,9 +13,9 @@
 namespace orvex::viewer::core {
 
 struct TInstant {
-  std::int64_t Utc = 0;   // seconds since the epoch
-  int OffsetMinutes = 0;  // east of UTC, at that instant
-  TDate Date;             // what the clocks show then: the date
+  std::int64_t Utc = 0;     // seconds since the epoch
+  int OffsetMinutes = 0;    // east of UTC, at that instant
+  TDate Date;               // what the clocks show then: the date
   std::int32_t Minute = 0;  // and the minute of it, 0 to 1439
 };
 

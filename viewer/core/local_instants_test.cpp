@@ -29,8 +29,8 @@ std::string Text(const std::optional<TInstant>& instant) {
   char text[64];
   const int offset = instant->OffsetMinutes;
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d %+03d%02d", instant->Date.Year,
-                instant->Date.Month, instant->Date.Day, instant->Minute / 60,
-                instant->Minute % 60, offset / 60, (offset < 0 ? -offset : offset) % 60);
+                instant->Date.Month, instant->Date.Day, instant->Minute / 60, instant->Minute % 60,
+                offset / 60, (offset < 0 ? -offset : offset) % 60);
   return text;
 }
 
@@ -51,9 +51,7 @@ TEST(InstantChain, TheChangeNightsOfBerlin) {
        {{autumn26, 1, 30}, {autumn26, 2, 0}, {autumn26, 2, 30}, {autumn26, 3, 0}},
        {"2026-10-25 01:30 +0200", "2026-10-25 02:00 +0200", "2026-10-25 02:30 +0200",
         "2026-10-25 03:00 +0100"}},
-      {"read alone, too",
-       {{autumn26, 2, 30}},
-       {"2026-10-25 02:30 +0200"}},
+      {"read alone, too", {{autumn26, 2, 30}}, {"2026-10-25 02:30 +0200"}},
       {"unless the list is already past it",
        {{autumn26, 2, 50}, {autumn26, 2, 10}, {autumn26, 2, 40}},
        {"2026-10-25 02:50 +0200", "2026-10-25 02:10 +0100", "2026-10-25 02:40 +0100"}},
@@ -61,7 +59,11 @@ TEST(InstantChain, TheChangeNightsOfBerlin) {
        {{autumn26, 3, 10}, {autumn26, 2, 30}, {autumn26, 3, 20}},
        {"2026-10-25 03:10 +0100", "left out", "2026-10-25 03:20 +0100"}},
       {"the skipped hour reads as the clocks do after the change",
-       {{spring27, 1, 30}, {spring27, 2, 0}, {spring27, 2, 30}, {spring27, 3, 0}, {spring27, 3, 45}},
+       {{spring27, 1, 30},
+        {spring27, 2, 0},
+        {spring27, 2, 30},
+        {spring27, 3, 0},
+        {spring27, 3, 45}},
        {"2027-03-28 01:30 +0100", "2027-03-28 03:00 +0200", "2027-03-28 03:30 +0200", "left out",
         "2027-03-28 03:45 +0200"}},
       {"the autumn of 2027",
@@ -102,7 +104,7 @@ TEST(InstantChain, ExportsOnEachSideOfTheChangeAgree) {
   struct TNight {
     TDate Before;  // the file of the evening before the change
     std::vector<std::string> Evening;
-    std::vector<std::string> Day;  // the file of the day of the change
+    std::vector<std::string> Day;       // the file of the day of the change
     std::vector<std::string> Expected;  // the change day's programmes, from either export
   };
   const std::vector<TNight> nights = {
@@ -120,8 +122,9 @@ TEST(InstantChain, ExportsOnEachSideOfTheChangeAgree) {
         "20270328033000 +0200 Пропуск 2", "20270328034500 +0200 Музыка",
         "20270328060000 +0200 Утро", "20270328120000 +0200 День"}},
   };
-  const std::regex kProgramme("start=\"([^\"]*)\"(?: stop=\"([^\"]*)\")? channel=\"[^\"]*\">\n"
-                              "    <title lang=\"ru\">([^<]*)<");
+  const std::regex kProgramme(
+      "start=\"([^\"]*)\"(?: stop=\"([^\"]*)\")? channel=\"[^\"]*\">\n"
+      "    <title lang=\"ru\">([^<]*)<");
   for (const TNight& night : nights) {
     std::filesystem::remove_all(dir.Str());
     const TDate day = NextDay(night.Before);
@@ -157,8 +160,8 @@ TEST(InstantChain, ExportsOnEachSideOfTheChangeAgree) {
 TEST(InstantChain, OnNowAcrossTheChangeNights) {
   UseBerlinTime();
   testutil::ScratchDir dir("instants_now");
-  test_support::WriteDatedTopic(dir.Str(), {2026, 10, 24},
-                                "ntv", {"23:00 Фильм", "01:30 Ночь", "02:00 Повтор", "02:30 Ещё повтор"});
+  test_support::WriteDatedTopic(dir.Str(), {2026, 10, 24}, "ntv",
+                                {"23:00 Фильм", "01:30 Ночь", "02:00 Повтор", "02:30 Ещё повтор"});
   test_support::WriteDatedTopic(dir.Str(), {2026, 10, 25}, "ntv", {"03:00 Музыка", "06:00 Утро"});
   test_support::WriteDatedTopic(dir.Str(), {2027, 3, 27}, "ntv",
                                 {"23:00 Фильм", "01:30 Ночь", "02:00 Пропуск", "02:30 Пропуск 2",
@@ -181,7 +184,7 @@ TEST(InstantChain, OnNowAcrossTheChangeNights) {
       {{{2026, 10, 25}, 2, 10}, "02:00 Повтор"},  // a wall time alone: its first instant
       {{{2026, 10, 25}, 3, 5, autumnUtc + 125 * 60}, "03:00 Музыка"},
       {{{2027, 3, 28}, 1, 45, springUtc - 15 * 60}, "01:30 Ночь"},
-      {{{2027, 3, 28}, 3, 10, springUtc + 10 * 60}, "02:00 Пропуск"},  // read as 03:00
+      {{{2027, 3, 28}, 3, 10, springUtc + 10 * 60}, "02:00 Пропуск"},    // read as 03:00
       {{{2027, 3, 28}, 3, 35, springUtc + 35 * 60}, "02:30 Пропуск 2"},  // 03:00 never begins
       {{{2027, 3, 28}, 3, 50}, "03:45 Музыка"},
   };
@@ -190,8 +193,7 @@ TEST(InstantChain, OnNowAcrossTheChangeNights) {
     int current = -1;
     ASSERT_TRUE(store.LoadDay(channel, list, current, c.Now.Date, c.Now));
     ASSERT_GE(current, 0) << c.Expected;
-    EXPECT_EQ(test_support::U(list.Text(current)), c.Expected)
-        << c.Now.Hour << ":" << c.Now.Minute;
+    EXPECT_EQ(test_support::U(list.Text(current)), c.Expected) << c.Now.Hour << ":" << c.Now.Minute;
   }
 }
 

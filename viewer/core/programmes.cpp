@@ -76,9 +76,9 @@ int LastStartedBy(const TPrograms& list, const TDate& date, std::int32_t minute,
     if (instant) {
       const int days = dayMinute / kDayMinutes;
       const std::optional<TInstant> start =
-          dayMinute < 2 * kDayMinutes ? chain.Next(days == 0 ? date : NextDay(date),
-                                                   dayMinute % kDayMinutes)
-                                      : std::nullopt;
+          dayMinute < 2 * kDayMinutes
+              ? chain.Next(days == 0 ? date : NextDay(date), dayMinute % kDayMinutes)
+              : std::nullopt;
       if (start && start->Utc <= *instant) result = i;
     } else if (dayMinute <= minute) {
       result = i;

@@ -14,10 +14,16 @@ using testutil::ScratchDir;
 
 TEST(TitleContains, CaseBlindForCyrillicAndLatinWithYoAsYe) {
   const std::pair<const char*, const char*> matches[] = {
-      {"Новости дня", "НОВОСТИ"},     {"ЁЛКИ-ПАЛКИ", "ёлки"}, {"Ёжик в тумане", "ЁЖИК"},
-      {"Кино: The Matrix", "matrix"}, {"ВЕСТИ", "вести"},     {"Что угодно", ""},
+      {"Новости дня", "НОВОСТИ"},
+      {"ЁЛКИ-ПАЛКИ", "ёлки"},
+      {"Ёжик в тумане", "ЁЖИК"},
+      {"Кино: The Matrix", "matrix"},
+      {"ВЕСТИ", "вести"},
+      {"Что угодно", ""},
       // ё and е are one letter to a Russian reader, on either side.
-      {"ЕЛКИ", "ёлки"},               {"Ёлки-палки", "елки"}, {"Актёры", "АКТЕРЫ"},
+      {"ЕЛКИ", "ёлки"},
+      {"Ёлки-палки", "елки"},
+      {"Актёры", "АКТЕРЫ"},
   };
   for (const auto& [title, text] : matches) {
     EXPECT_TRUE(TitleContains(W(title), W(text))) << title << " / " << text;

@@ -65,7 +65,8 @@ TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
   for (const bool utf8 : {false, true}) {
     std::filesystem::remove_all(dir.Str());
     std::filesystem::create_directories(dir.Str());
-    const std::string text = "TARGET \"" + dir.Str() + "/Телегид\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n";
+    const std::string text =
+        "TARGET \"" + dir.Str() + "/Телегид\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n";
     testutil::WriteFile(dir / "orvex.ctl", utf8 ? text : Cp866(text));
     orvex::TConfig config;
     orvex::testing_support::CapturedConsole console;

@@ -120,7 +120,8 @@ TEST_F(XmltvTest, TimesOfTheProgrammes) {
        {"20230701060000 +0200 - 20230701233000 +0200 Утро",
         "20230701233000 +0200 - 20230702001500 +0200 Ночь"}},
       {"the last programme stops at the first entry of the next day's file",
-       {{{2023, 7, 1}, {"06:00 Утро", "21:00 Вечер"}}, {{2023, 7, 2}, {"06:30 Новости", "07:00 Ещё"}}},
+       {{{2023, 7, 1}, {"06:00 Утро", "21:00 Вечер"}},
+        {{2023, 7, 2}, {"06:30 Новости", "07:00 Ещё"}}},
        {{2023, 7, 1}, 1},
        {"20230701060000 +0200 - 20230701210000 +0200 Утро",
         "20230701210000 +0200 - 20230702063000 +0200 Вечер"}},
@@ -225,18 +226,10 @@ TEST_F(XmltvTest, ADamagedFileIsReportedAndLeftOut) {
 
 TEST(XmltvIds, EveryIdHasItsOwnAndNoneLooksLikeAnOption) {
   const std::pair<std::string, std::string> cases[] = {
-      {"ort", "ort.orvex"},
-      {"Cult", "Cult.orvex"},
-      {"tv-1", "tv-2D1.orvex"},
-      {"ru.ort", "ru.ort"},
-      {"tv_1", "tv-5F1.orvex"},
-      {"a_", "a-5F.orvex"},
-      {"a-5F", "a-2D5F.orvex"},
-      {W("нтв"), "_-ED-F2-E2.orvex"},
-      {"-x", "_-2Dx.orvex"},
-      {"_x", "_-5Fx.orvex"},
-      {"a b", "a-20b.orvex"},
-      {"a..b", "a..b"},
+      {"ort", "ort.orvex"},     {"Cult", "Cult.orvex"},         {"tv-1", "tv-2D1.orvex"},
+      {"ru.ort", "ru.ort"},     {"tv_1", "tv-5F1.orvex"},       {"a_", "a-5F.orvex"},
+      {"a-5F", "a-2D5F.orvex"}, {W("нтв"), "_-ED-F2-E2.orvex"}, {"-x", "_-2Dx.orvex"},
+      {"_x", "_-5Fx.orvex"},    {"a b", "a-20b.orvex"},         {"a..b", "a..b"},
   };
   const std::regex kValid("^_?[-a-zA-Z0-9.]+$");
   std::set<std::string> seen;
