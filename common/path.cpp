@@ -1,5 +1,7 @@
 #include "common/path.h"
 
+#include <algorithm>
+
 #include "common/platform.h"
 
 namespace orvex {
@@ -43,7 +45,10 @@ std::string BesideFile(std::string_view path, std::string_view file, const PathS
   const bool rooted = !path.empty() && (path[0] == style.Separator || path[0] == '/');
   const bool drive = style.Drives && path.size() >= 2 && path[1] == ':';
   if (path.empty() || rooted || drive) return std::string(path);
-  return AddBackslash(ExtractPath(file, style), style) + std::string(path);
+  // Windows takes "/" between folders as well ("tv/orvex.ctl").
+  std::string folderOf(file);
+  if (style.Drives) std::replace(folderOf.begin(), folderOf.end(), '/', style.Separator);
+  return AddBackslash(ExtractPath(folderOf, style), style) + std::string(path);
 }
 
 bool FileExists(const std::string& name) {

@@ -53,6 +53,7 @@ TEST(BesideFile, RelativePathsFromTheFilesFolder) {
       {"D:\\store", "C:\\TV\\orvex.ctl", kDosStyle, "D:\\store"},
       {"\\store", "C:\\TV\\orvex.ctl", kDosStyle, "\\store"},
       {"D:store", "C:\\TV\\orvex.ctl", kDosStyle, "D:store"},
+      {"store", "tv/orvex.ctl", kDosStyle, "tv\\store"},
   };
   for (const TCase& c : cases) EXPECT_EQ(BesideFile(c.Path, c.File, c.Style), c.Expected) << c.Path;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/cp866.h"
+#include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "extractor/test_support.h"
 
@@ -67,7 +68,7 @@ TEST_F(ControlFileTest, AUtf8FileFromALinuxEditor) {
       "VALID \"Программа*\"\n");
   EXPECT_EQ(console_.Take(), Errors({{4, "character not in code page 866"}, {4, "syntax error"}}));
   EXPECT_EQ(c.BaseId, "jam:/srv/фидо/tv");
-  EXPECT_EQ(c.TargetDir, "/srv/Телегид");
+  EXPECT_EQ(c.TargetDir, platform::FileNameFromUtf8("/srv/Телегид"));
   ASSERT_EQ(c.Channels.size(), 2u);
   EXPECT_EQ(c.Channels[0].Id, Cp866("нтв"));
   EXPECT_EQ(c.Channels[0].Name, Cp866("НТВ"));
@@ -76,7 +77,8 @@ TEST_F(ControlFileTest, AUtf8FileFromALinuxEditor) {
   // An 866 file: its folders in the system's names, its texts as they are.
   const TConfig old = Load(Cp866("TARGET \"/srv/Телегид\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n"));
   EXPECT_EQ(console_.Take(), "");
-  EXPECT_EQ(old.TargetDir, "/srv/Телегид");
+  EXPECT_EQ(old.TargetDir, platform::FileName(Cp866("/srv/Телегид"), CodePage::Cp866));
+  EXPECT_EQ(old.TargetDir, platform::FileNameFromUtf8("/srv/Телегид"));
   EXPECT_EQ(old.Channels[0].Id, Cp866("нтв"));
 }
 

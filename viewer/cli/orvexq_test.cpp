@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "common/path.h"
+#include "common/platform.h"
 #include "common/platform_test_support.h"
 #include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
@@ -185,25 +187,26 @@ TEST_F(OrvexqTest, TheStoreLiesBesideTheControlFile) {
   const TResult missing = Run({"--ctl", "tv/orvex.ctl", "now"});
   EXPECT_EQ(missing.Exit, 2);
   EXPECT_EQ(missing.Out, "");
-  EXPECT_EQ(missing.Err, "orvexq: no programme store \"tv/nowhere/\" (TARGET of tv/orvex.ctl)\n");
+  EXPECT_EQ(missing.Err, "orvexq: no programme store \"" +
+                             AddBackslash(BesideFile("nowhere", "tv/orvex.ctl")) +
+                             "\" (TARGET of tv/orvex.ctl)\n");
 }
 
-#ifndef _WIN32
-// A Cyrillic id from a control file in 866 and in UTF-8: the extractor's UTF-8 file name
-// (Win32 names files in Unicode: the Wine run of tools/ci/win32.sh covers it there).
+// A Cyrillic id from a control file in 866 and in UTF-8, in the file the extractor names
+// (UTF-8 on Linux).
 TEST_F(OrvexqTest, ACyrillicIdFindsItsFile) {
   for (const bool utf8 : {false, true}) {
     const std::string text = "TARGET \"store\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n";
     WriteFile(Dir_ / "orvex.ctl", utf8 ? text : Cp866(text));
-    WriteTopicFile(Store() + "/07/02.нтв", {2023, 7, 2},
+    WriteTopicFile(core::test_support::TopicPath(Store(), {2023, 7, 2},
+                                                 platform::FileName(Cp866("нтв"), CodePage::Cp866)),
+                   {2023, 7, 2},
                    core::test_support::TopicText("НТВ", {"19:00 Сегодня", "20:00 Футбол"}));
     ExpectOutput(Run({"--now", "2023-07-02 19:30", "now"}), "НТВ: Сегодня (19:00)\n");
     ExpectOutput(Run({"--now", "2023-07-02 19:30", "day", "нтв"}),
                  "Время\tНТВ, июль, 2, воскресенье\n*\t19:00\tСегодня\n \t20:00\tФутбол\n");
   }
 }
-
-#endif
 
 TEST_F(OrvexqTest, DaysByWordAndByCount) {
   Topic({2023, 7, 1}, {"06:00 Вчера"});

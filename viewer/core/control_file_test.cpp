@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
@@ -214,7 +215,7 @@ TEST(ControlFile, AUtf8FileIsReadAs1251WithItsFoldersAsWritten) {
   TControl control;
   const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
   ASSERT_FALSE(error.has_value()) << U(error->Text());
-  EXPECT_EQ(control.TargetDir, "/srv/Телегид/");
+  EXPECT_EQ(control.TargetDir, AddBackslash(platform::FileNameFromUtf8("/srv/Телегид")));
   ASSERT_EQ(control.ChannelList.size(), 1u);
   EXPECT_EQ(control.ChannelList[0].Id, W("нтв"));
   EXPECT_EQ(control.ChannelList[0].Title, W("НТВ — №1"));
@@ -230,7 +231,7 @@ TEST(ControlFile, AUtf8FileIsReadAs1251WithItsFoldersAsWritten) {
   WriteFile(dir / "orvex.ctl", Cp866("TARGET \"/srv/тел\"\r\nCHANNEL + \"тел\" \"тел\"\r\n"));
   ASSERT_FALSE(ReadControlFile(dir / "orvex.ctl", settings, control).has_value());
   EXPECT_EQ(control.ChannelList[0].Id, W("тел"));
-  EXPECT_EQ(control.TargetDir, "/srv/тел/");
+  EXPECT_EQ(control.TargetDir, AddBackslash(platform::FileNameFromUtf8("/srv/тел")));
 }
 
 TEST(ControlFile, ALineIsReadAsItsFirst255Characters) {

@@ -74,14 +74,18 @@ TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
     EXPECT_EQ(console.Take(), "");
     ASSERT_EQ(config.Channels.size(), 1u);
     EXPECT_EQ(config.Channels[0].Id, Cp866("нтв"));
+    std::string written;
     {
       orvex::TTopicStore writer(config.TargetDir);
+      written = writer.TopicName(config.Channels[0], 7, 2);
       ASSERT_TRUE(writer.OpenTopic(config.Channels[0], 7, 2, Cp866("ВОСКРЕСЕНЬЕ 2 ИЮЛЯ НТВ"), 1,
                                    {12, 0, 0, 0, 28, 6, 2023}));
       writer.WriteEntry(Cp866("19.00 Сегодня"));
       writer.CloseTopic();
     }
-    const std::string written = dir.Str() + "/Телегид/07/02.нтв";
+    if (NativePathStyle().Separator == '/') {
+      EXPECT_EQ(written, dir.Str() + "/Телегид/07/02.нтв");
+    }
     ASSERT_TRUE(std::filesystem::is_regular_file(written)) << utf8;
     test_support::SetModified(written, {2023, 7, 2}, -test_support::kPostedDaysBefore);
 
@@ -89,7 +93,6 @@ TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
     TControl control;
     ASSERT_FALSE(ReadControlFile(dir / "orvex.ctl", settings, control).has_value());
     const TStore reader(control.TargetDir, nullptr);
-    EXPECT_EQ(reader.ProgrammeFileName(control.ChannelList[0], {2023, 7, 2}), written);
     EXPECT_EQ(U(TrayLine(reader, control.ChannelList[0], {{2023, 7, 2}, 19, 30})),
               "НТВ: Сегодня (19:00)")
         << utf8;
