@@ -109,7 +109,8 @@ std::string CodePageToUtf8(std::string_view text, CodePage page) {
   return out;
 }
 
-std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page) {
+std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page,
+                                          std::optional<char> missing) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
@@ -124,8 +125,8 @@ std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page) 
     for (int b = 0x80; b <= 0xFF && found < 0; ++b) {
       if (CodePageChar(page, static_cast<Byte>(b)) == *code) found = b;
     }
-    if (found < 0) return std::nullopt;
-    out += static_cast<char>(found);
+    if (found < 0 && !missing) return std::nullopt;
+    out += found < 0 ? *missing : static_cast<char>(found);
   }
   return out;
 }

@@ -17,9 +17,10 @@ char32_t CodePageChar(CodePage page, unsigned char byte);
 // The text as UTF-8; ASCII stays as it is.
 std::string CodePageToUtf8(std::string_view text, CodePage page);
 
-// UTF-8 as the code page; none when the text is no UTF-8 or holds a character that the
-// code page lacks.
-std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page);
+// UTF-8 as the code page; none when the text is no UTF-8, or holds a character that the
+// code page lacks and no `missing` byte is given to stand for it.
+std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page,
+                                          std::optional<char> missing = std::nullopt);
 
 // A control file written in UTF-8: it decodes, it holds a byte above 7F hex, and each of
 // its non-ASCII characters is Cyrillic (U+0400-U+04FF) or common punctuation (U+00A0-U+00BF,

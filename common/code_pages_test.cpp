@@ -31,6 +31,7 @@ TEST(CodePages, Utf8IntoTheCodePages) {
   EXPECT_EQ(Utf8ToCodePage("НТВ", CodePage::Cp1251), "\xCD\xD2\xC2");
   EXPECT_EQ(Utf8ToCodePage("Ђ", CodePage::Cp866), std::nullopt);  // 866 lacks it
   EXPECT_EQ(Utf8ToCodePage("a\xFF", CodePage::Cp1251), std::nullopt);
+  EXPECT_EQ(Utf8ToCodePage("Ђ1", CodePage::Cp866, '?'), "?1");
   EXPECT_EQ(CodePageToUtf8("\xAD\xE2\xA2", CodePage::Cp866), "нтв");
   EXPECT_EQ(CodePageToUtf8("\xED\xF2\xE2", CodePage::Cp1251), "нтв");
 }

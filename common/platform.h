@@ -52,6 +52,9 @@ bool IsValidFileName(std::string_view name);
 std::string FileName(std::string_view text, CodePage page);
 // The same for a name written in UTF-8 (a control file written in UTF-8).
 std::string FileNameFromUtf8(std::string_view utf8);
+// A file name back in the program's code page, for its messages; a character the code
+// page lacks is "?".
+std::string FileNameText(std::string_view name, CodePage page);
 
 // Times of files are seconds since 1970-01-01 00:00 UTC.
 //

@@ -277,19 +277,24 @@ std::uint32_t ProcessId() {
 
 namespace {
 
-std::string AnsiName(std::string_view text, UINT from) {
+// The text from one code page into another through Unicode; unchanged when the system
+// cannot convert it.
+std::string ConvertedName(std::string_view text, UINT from, UINT to) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
   const int wide = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
   if (wide <= 0) return std::string(text);
   std::wstring name(static_cast<std::size_t>(wide), L'\0');
   ::MultiByteToWideChar(from, 0, text.data(), length, name.data(), wide);
-  const int narrow =
-      ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
+  const int narrow = ::WideCharToMultiByte(to, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
   if (narrow <= 0) return std::string(text);
   std::string out(static_cast<std::size_t>(narrow), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, name.data(), wide, out.data(), narrow, nullptr, nullptr);
+  ::WideCharToMultiByte(to, 0, name.data(), wide, out.data(), narrow, nullptr, nullptr);
   return out;
+}
+
+std::string AnsiName(std::string_view text, UINT from) {
+  return ConvertedName(text, from, CP_ACP);
 }
 
 }  // namespace
@@ -300,6 +305,11 @@ std::string FileName(std::string_view text, CodePage page) {
 
 std::string FileNameFromUtf8(std::string_view utf8) {
   return AnsiName(utf8, CP_UTF8);
+}
+
+std::string FileNameText(std::string_view name, CodePage page) {
+  const std::string utf8 = ConvertedName(name, CP_ACP, CP_UTF8);
+  return Utf8ToCodePage(utf8, page, '?').value_or(std::string(name));
 }
 
 bool LocalTime(std::time_t seconds, std::tm& local) {

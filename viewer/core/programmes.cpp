@@ -182,7 +182,10 @@ bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const T
     AddEntry(list, std::move(entry));
   }
   if (read == ReadResult::ReadFailed) {
-    if (Errors_) Errors_(ErrorCaption(), W("Невозможно обработать программу ") + name);
+    if (Errors_) {
+      Errors_(ErrorCaption(), W("Невозможно обработать программу ") +
+                                  platform::FileNameText(name, CodePage::Cp1251));
+    }
     return false;
   }
   return true;
