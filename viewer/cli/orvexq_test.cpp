@@ -198,10 +198,16 @@ TEST_F(OrvexqTest, ACyrillicIdFindsItsFile) {
   for (const bool utf8 : {false, true}) {
     const std::string text = "TARGET \"store\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n";
     WriteFile(Dir_ / "orvex.ctl", utf8 ? text : Cp866(text));
-    WriteTopicFile(core::test_support::TopicPath(Store(), {2023, 7, 2},
-                                                 platform::FileName(Cp866("нтв"), CodePage::Cp866)),
-                   {2023, 7, 2},
-                   core::test_support::TopicText("НТВ", {"19:00 Сегодня", "20:00 Футбол"}));
+    // Written as orvex writes it: the C++ library's narrow file names are not the system's
+    // on Windows.
+    const std::string topic = core::test_support::TopicPath(
+        Store(), {2023, 7, 2}, platform::FileName(Cp866("нтв"), CodePage::Cp866));
+    std::filesystem::create_directories(Store() + "/07");
+    platform::RemoveFile(topic);
+    ASSERT_EQ(platform::CreateNewFile(
+                  topic, core::test_support::TopicText("НТВ", {"19:00 Сегодня", "20:00 Футбол"})),
+              platform::CreateResult::Created);
+    core::test_support::SetModified(topic, {2023, 7, 2}, -core::test_support::kPostedDaysBefore);
     ExpectOutput(Run({"--now", "2023-07-02 19:30", "now"}), "НТВ: Сегодня (19:00)\n");
     ExpectOutput(Run({"--now", "2023-07-02 19:30", "day", "нтв"}),
                  "Время\tНТВ, июль, 2, воскресенье\n*\t19:00\tСегодня\n \t20:00\tФутбол\n");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "extractor/control_file.h"
 #include "extractor/test_support.h"
@@ -86,7 +87,7 @@ TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
     if (NativePathStyle().Separator == '/') {
       EXPECT_EQ(written, dir.Str() + "/Телегид/07/02.нтв");
     }
-    ASSERT_TRUE(std::filesystem::is_regular_file(written)) << utf8;
+    ASSERT_TRUE(platform::ModificationTime(written).has_value()) << utf8;
     test_support::SetModified(written, {2023, 7, 2}, -test_support::kPostedDaysBefore);
 
     TSettingsFile settings(dir / "orvexv.ini");
