@@ -98,7 +98,9 @@ void TTopicStore::WriteContinuation(const std::string& line) {
 }
 
 void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
-  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + name + "\"\r\n");
+  // The console is 866, like the control file the id came from.
+  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" +
+           platform::FileNameText(name, CodePage::Cp866) + "\"\r\n");
 }
 
 // Once per run, in every month directory: a month that is never written again would
