@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/code_pages.h"
 #include "common/cp866.h"
 #include "common/text.h"
 
@@ -51,6 +52,28 @@ TEST(Cp866, RussianAlphabetAgreesWithIconv) {
   const std::string alphabet =
       "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя -- Реклама 06.00";
   EXPECT_EQ(Cp866(alphabet), ToCp866(alphabet));
+}
+
+// Every upper byte of both code pages, through iconv to UTF-8.
+TEST(CodePages, UpperHalvesAgreeWithIconv) {
+  for (const auto& [page, name] :
+       {std::pair{CodePage::Cp866, "CP866"}, std::pair{CodePage::Cp1251, "CP1251"}}) {
+    iconv_t cd = iconv_open("UTF-8", name);
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      if (page == CodePage::Cp1251 && b == 0x98) continue;  // unassigned
+      std::string in(1, static_cast<char>(b)), out(8, '\0');
+      char* src = in.data();
+      char* dst = out.data();
+      std::size_t srcLeft = 1, dstLeft = out.size();
+      ASSERT_NE(iconv(cd, &src, &srcLeft, &dst, &dstLeft), static_cast<std::size_t>(-1));
+      out.resize(out.size() - dstLeft);
+      const std::string byte(1, static_cast<char>(b));
+      EXPECT_EQ(CodePageToUtf8(byte, page), out) << name << " byte " << b;
+      EXPECT_EQ(Utf8ToCodePage(out, page), byte) << name << " byte " << b;
+    }
+    iconv_close(cd);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "common/path.h"
 
+#include <algorithm>
+
 #include "common/platform.h"
 
 namespace orvex {
@@ -37,6 +39,16 @@ std::string ExtractPath(std::string_view path, const PathStyle& style) {
   if (path[at] == ':') return std::string(path.substr(0, at + 1));
   if (style.Drives && path[at - 1] == ':') return std::string(path.substr(0, at + 1));
   return std::string(path.substr(0, at));
+}
+
+std::string BesideFile(std::string_view path, std::string_view file, const PathStyle& style) {
+  const bool rooted = !path.empty() && (path[0] == style.Separator || path[0] == '/');
+  const bool drive = style.Drives && path.size() >= 2 && path[1] == ':';
+  if (path.empty() || rooted || drive) return std::string(path);
+  // Windows takes "/" between folders as well ("tv/orvex.ctl").
+  std::string folderOf(file);
+  if (style.Drives) std::replace(folderOf.begin(), folderOf.end(), '/', style.Separator);
+  return AddBackslash(ExtractPath(folderOf, style), style) + std::string(path);
 }
 
 bool FileExists(const std::string& name) {

@@ -24,6 +24,12 @@ std::string AddBackslash(std::string_view path, const PathStyle& style = NativeP
 // "\x" -> "\", "x" -> "".
 std::string ExtractPath(std::string_view path, const PathStyle& style = NativePathStyle());
 
+// A relative path ("store", "..\\tv") is read from the folder of `file` ("C:\\TV\\orvex.ctl"
+// gives "C:\\TV\\store"); a path from a root or with a drive, and the empty path, stay as
+// they are. For the control file's TARGET where the control file is named on purpose.
+std::string BesideFile(std::string_view path, std::string_view file,
+                       const PathStyle& style = NativePathStyle());
+
 // True when a file or directory of that name exists.
 bool FileExists(const std::string& name);
 

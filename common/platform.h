@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_pages.h"
 #include "common/path.h"
 
 namespace orvex::platform {
@@ -30,6 +31,9 @@ bool CreateDir(const std::string& path);
 // True when a file or directory of that name exists.
 bool Exists(const std::string& path);
 
+// True when a directory of that name exists.
+bool IsDirectory(const std::string& path);
+
 // Ctrl-C (and Ctrl-Break where there is one) neither end the process nor print anything.
 void IgnoreConsoleBreaks();
 
@@ -40,6 +44,17 @@ void IgnoreWriteSignals();
 // True when `name` can be the name of one file in a directory: no separator and none of
 // the characters that the file system refuses in a name.
 bool IsValidFileName(std::string_view name);
+
+// The name the file system knows for a name written in the program's code page (866 in
+// orvex, 1251 in the viewer), so that both programs reach one file by the same words:
+// UTF-8 on POSIX whatever the locale (cron and systemd run in the C locale); on Win32 the
+// Unicode name, given in the system's ANSI code page. ASCII stays as it is.
+std::string FileName(std::string_view text, CodePage page);
+// The same for a name written in UTF-8 (a control file written in UTF-8).
+std::string FileNameFromUtf8(std::string_view utf8);
+// A file name back in the program's code page, for its messages; a character the code
+// page lacks is "?".
+std::string FileNameText(std::string_view name, CodePage page);
 
 // Times of files are seconds since 1970-01-01 00:00 UTC.
 //
@@ -88,6 +103,11 @@ std::uint32_t ProcessId();
 
 // The local calendar time of `seconds`; false when the system cannot tell.
 bool LocalTime(std::time_t seconds, std::tm& local);
+
+// Local times from here on are those of the IANA zone `name` ("Europe/Moscow") instead of
+// the machine's. The error's text when the zone is unknown or the system cannot choose one
+// (Win32 keeps the machine's zone).
+std::optional<std::string> UseTimeZone(const std::string& name);
 
 // Standard output and error of the C library take the bytes unchanged (no line-end
 // translation), and a write to a pipe whose reader has gone fails instead of ending the

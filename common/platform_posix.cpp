@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,11 @@ bool CreateDir(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void IgnoreConsoleBreaks() {
@@ -198,8 +204,40 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::getpid());
 }
 
+std::string FileName(std::string_view text, CodePage page) {
+  return CodePageToUtf8(text, page);
+}
+
+std::string FileNameFromUtf8(std::string_view utf8) {
+  return std::string(utf8);
+}
+
+std::string FileNameText(std::string_view name, CodePage page) {
+  // Names that are no UTF-8 were written by someone else: their bytes as they are.
+  return Utf8ToCodePage(name, page, '?').value_or(std::string(name));
+}
+
 bool LocalTime(std::time_t seconds, std::tm& local) {
   return ::localtime_r(&seconds, &local) != nullptr;
+}
+
+std::optional<std::string> UseTimeZone(const std::string& name) {
+  // The C library takes any text for a zone and falls back to UTC in silence: the zone's
+  // file must be there.
+  const bool plain = !name.empty() && name[0] != '/' && name[0] != ':' &&
+                     name.find("..") == std::string::npos &&
+                     name.find_first_not_of(
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                         "0123456789/_+-") == std::string::npos;
+  const char* tzdir = std::getenv("TZDIR");
+  const std::string folder = tzdir != nullptr && tzdir[0] != '\0' ? tzdir : "/usr/share/zoneinfo";
+  struct stat info;
+  if (!plain || ::stat((folder + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return "unknown time zone \"" + name + "\"";
+  }
+  ::setenv("TZ", name.c_str(), 1);
+  ::tzset();
+  return std::nullopt;
 }
 
 void PrepareStandardStreams() {

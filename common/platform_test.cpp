@@ -112,5 +112,20 @@ TEST(Platform, ExecutablePathIsFullAndExists) {
   EXPECT_FALSE(ExtractPath(exe).empty());
 }
 
+// One name for the extractor's 866 and the viewer's 1251: the viewer finds the file the
+// extractor wrote, and each program words the name in its own code page.
+TEST(FileName, BothCodePagesMeetInOneName) {
+  using platform::FileName;
+  using platform::FileNameFromUtf8;
+  using platform::FileNameText;
+  const std::string from866 = FileName("25.\xAD\xE2\xA2", CodePage::Cp866);    // "25.нтв"
+  const std::string from1251 = FileName("25.\xED\xF2\xE2", CodePage::Cp1251);  // "25.нтв"
+  EXPECT_EQ(from866, from1251);
+  EXPECT_EQ(FileNameFromUtf8("25.нтв"), from866);
+  EXPECT_EQ(FileName("25.ort", CodePage::Cp866), "25.ort");
+  EXPECT_EQ(FileNameText(from866, CodePage::Cp866), "25.\xAD\xE2\xA2");
+  EXPECT_EQ(FileNameText(from866, CodePage::Cp1251), "25.\xED\xF2\xE2");
+}
+
 }  // namespace
 }  // namespace orvex

@@ -148,6 +148,12 @@ bool Exists(const std::string& path) {
   return FindHandle(path, data).Valid();
 }
 
+bool IsDirectory(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 void IgnoreConsoleBreaks() {
   ::SetConsoleCtrlHandler(IgnoreBreak, TRUE);
 }
@@ -269,12 +275,53 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::GetCurrentProcessId());
 }
 
+namespace {
+
+// The text from one code page into another through Unicode; unchanged when the system
+// cannot convert it.
+std::string ConvertedName(std::string_view text, UINT from, UINT to) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int wide = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  if (wide <= 0) return std::string(text);
+  std::wstring name(static_cast<std::size_t>(wide), L'\0');
+  ::MultiByteToWideChar(from, 0, text.data(), length, name.data(), wide);
+  const int narrow = ::WideCharToMultiByte(to, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
+  if (narrow <= 0) return std::string(text);
+  std::string out(static_cast<std::size_t>(narrow), '\0');
+  ::WideCharToMultiByte(to, 0, name.data(), wide, out.data(), narrow, nullptr, nullptr);
+  return out;
+}
+
+std::string AnsiName(std::string_view text, UINT from) {
+  return ConvertedName(text, from, CP_ACP);
+}
+
+}  // namespace
+
+std::string FileName(std::string_view text, CodePage page) {
+  return AnsiName(text, page == CodePage::Cp866 ? 866 : 1251);
+}
+
+std::string FileNameFromUtf8(std::string_view utf8) {
+  return AnsiName(utf8, CP_UTF8);
+}
+
+std::string FileNameText(std::string_view name, CodePage page) {
+  const std::string utf8 = ConvertedName(name, CP_ACP, CP_UTF8);
+  return Utf8ToCodePage(utf8, page, '?').value_or(std::string(name));
+}
+
 bool LocalTime(std::time_t seconds, std::tm& local) {
   // The C runtime keeps localtime's result per thread here.
   const std::tm* result = std::localtime(&seconds);
   if (result == nullptr) return false;
   local = *result;
   return true;
+}
+
+std::optional<std::string> UseTimeZone(const std::string&) {
+  return std::string("a time zone cannot be chosen on this system");
 }
 
 void PrepareStandardStreams() {

@@ -11,7 +11,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 cp "$build/bin/orvex" "$build"/bin/libkelbo.so* "$out/"
-iconv -f UTF-8 -t CP866 "$top/examples/orvex.ctl.txt" | sed -e 's/$/\r/' > "$out/orvex.ctl"
+cp "$top/examples/orvex.ctl.txt" "$out/orvex.ctl"
 rm -rf "$out/tvguide".* "$out/store"
 bash "$top/tools/fixtures/make_area.sh" jam "$out/tvguide" "$top/examples/tvguide.txt" > /dev/null
 

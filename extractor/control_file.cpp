@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "common/code_pages.h"
 #include "common/file_read.h"
 #include "common/path.h"
 #include "common/platform.h"
@@ -19,7 +20,10 @@ constexpr char kQuote = '"';
 // The reader of one file: the line being read and where errors are reported.
 class ControlReader {
  public:
-  ControlReader(std::string path, TConfig& config) : path_(std::move(path)), config_(config) {
+  // `utf8`: the file is written in UTF-8 (its texts are turned into 866, its paths into
+  // the system's file names as they are).
+  ControlReader(std::string path, TConfig& config, bool utf8)
+      : path_(std::move(path)), config_(config), utf8_(utf8) {
     for (const auto& known : config_.Channels) upperIds_.insert(UpperCase(known.Id));
   }
 
@@ -30,9 +34,11 @@ class ControlReader {
     const std::string keyword = UpperCase(ExtractWord(1, line, " "));
     argText_ = TrimCopy(WordsAfter(line, 1));
     if (keyword == "BASE") {
-      config_.BaseId = ReadToken();
+      // The message-base library takes identifiers in UTF-8 on every system.
+      const std::string id = ReadToken();
+      config_.BaseId = utf8_ ? id : CodePageToUtf8(id, CodePage::Cp866);
     } else if (keyword == "TARGET") {
-      config_.TargetDir = ReadToken();
+      config_.TargetDir = ReadPath();
     } else if (keyword == "CHANNEL") {
       ParseChannelLine();
     } else if (keyword == "MULTIPLE") {
@@ -79,6 +85,24 @@ class ControlReader {
     return Cut(value);
   }
 
+  // A folder as the file system names it: both programs find it under the same words,
+  // whichever code page each keeps.
+  std::string ReadPath() {
+    const std::string value = ReadToken();
+    return utf8_ ? platform::FileNameFromUtf8(value) : platform::FileName(value, CodePage::Cp866);
+  }
+
+  // A text of a UTF-8 file in 866; a character that 866 lacks is the line's error.
+  std::string ReadText() {
+    std::string value = ReadToken();
+    if (!utf8_) return value;
+    if (std::optional<std::string> converted = Utf8ToCodePage(value, CodePage::Cp866)) {
+      return Cut(*converted);
+    }
+    ReportLineError("character not in code page 866");
+    return {};
+  }
+
   void ParseChannelLine() {
     const bool signed_ = !argText_.empty() && (argText_[0] == '+' || argText_[0] == '-');
     if (!signed_) ReportLineError("+/- expected");
@@ -86,8 +110,8 @@ class ControlReader {
     channel.Enabled = !argText_.empty() && argText_[0] == '+';
     if (!argText_.empty()) argText_.erase(0, 1);
     Trim(argText_);
-    channel.Id = ReadToken();
-    std::string title = ReadToken();
+    channel.Id = ReadText();
+    std::string title = ReadText();
     if (channel.Id.empty() || title.empty()) ReportLineError("syntax error");
     if (!upperIds_.insert(UpperCase(channel.Id)).second) ReportLineError("duplicate id");
     channel.Name = TrimCopy(title);
@@ -95,12 +119,13 @@ class ControlReader {
   }
 
   void ParseMaskLine(std::vector<std::string>& masks) {
-    std::string mask = ReadToken();
+    std::string mask = ReadText();
     if (!mask.empty()) masks.push_back(std::move(mask));
   }
 
   std::string path_;
   TConfig& config_;
+  bool utf8_;
   int lineNumber_ = 0;
   std::string argText_;
   std::unordered_set<std::string> upperIds_;  // of the channels read so far
@@ -117,11 +142,11 @@ std::vector<std::string> SplitControlLines(const std::string& bytes) {
   const std::size_t end = std::min(bytes.find(kCtrlZ), bytes.size());
   std::size_t pos = 0;
   while (pos < end) {
-    std::size_t cr = bytes.find('\r', pos);
-    if (cr == std::string::npos || cr > end) cr = end;
-    lines.push_back(Cut(bytes.substr(pos, cr - pos)));
-    pos = cr + 1;
-    if (pos < end && bytes[pos] == '\n') ++pos;
+    std::size_t lineEnd = bytes.find_first_of("\r\n", pos);
+    if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
+    lines.push_back(Cut(bytes.substr(pos, lineEnd - pos)));
+    pos = lineEnd + 1;
+    if (lineEnd < end && bytes[lineEnd] == '\r' && pos < end && bytes[pos] == '\n') ++pos;
   }
   return lines;
 }
@@ -132,7 +157,9 @@ bool LoadControlFile(const std::string& path, TConfig& config) {
     WriteOut("unable to open " + path + std::string(kCrLf));
     return false;
   }
-  ControlReader reader(path, config);
+  // Cut at Ctrl-Z, as the lines are.
+  const std::string_view text = std::string_view(bytes).substr(0, bytes.find(kCtrlZ));
+  ControlReader reader(path, config, IsUtf8ControlText(text));
   int number = 0;
   for (const auto& line : SplitControlLines(bytes)) reader.ReadLine(line, ++number);
   return true;

@@ -26,10 +26,13 @@ std::string ControlFilePath();
 
 // Reads the control file at `path` into `config`, reporting bad lines on the console.
 // False (after "unable to open ..." on the console) when the file cannot be opened.
+// A file in UTF-8 (IsUtf8ControlText) has its ids, titles and masks turned into 866.
+// BASE is held in UTF-8 (the library's identifiers), TARGET as the system names files
+// (platform::FileName), whichever the file's code page.
 bool LoadControlFile(const std::string& path, TConfig& config);
 
-// The lines of a control file's bytes: CR ends a line (an LF after it belongs to it),
-// Ctrl-Z ends the file, each line is cut to 255 bytes.
+// The lines of a control file's bytes: CR, LF and CR LF each end a line (editors of
+// either system write them), Ctrl-Z ends the file, each line is cut to 255 bytes.
 std::vector<std::string> SplitControlLines(const std::string& bytes);
 
 }  // namespace orvex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/cp866.h"
+#include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "extractor/test_support.h"
 
@@ -50,11 +51,35 @@ TEST_F(ControlFileTest, ReadsEveryKeyword) {
   ASSERT_EQ(c.Channels.size(), 2u);
   EXPECT_TRUE(c.Channels[0].Enabled);
   EXPECT_EQ(c.Channels[0].Id, "ort");
-  EXPECT_EQ(c.Channels[0].Name, "ПЕРВЫЙ КАНАЛ");
+  // The file is UTF-8 (this source's literals): its titles are read as 866.
+  EXPECT_EQ(c.Channels[0].Name, Cp866("ПЕРВЫЙ КАНАЛ"));
   EXPECT_FALSE(c.Channels[1].Enabled);
   EXPECT_EQ(c.Channels[1].Id, "ntv");
   EXPECT_EQ(c.MultipleMasks, std::vector<std::string>{"Prog*"});
   EXPECT_EQ(c.ValidMasks, std::vector<std::string>{"a\"b"});
+}
+
+TEST_F(ControlFileTest, AUtf8FileFromALinuxEditor) {
+  const TConfig c = Load(
+      "BASE \"jam:/srv/фидо/tv\"\n"
+      "TARGET \"/srv/Телегид\"\n"
+      "CHANNEL + \"нтв\" \"НТВ\" \"НТВ — №1\"\n"
+      "CHANNEL + \"ort\" \"ОРТ Ђ\"\n"
+      "VALID \"Программа*\"\n");
+  EXPECT_EQ(console_.Take(), Errors({{4, "character not in code page 866"}, {4, "syntax error"}}));
+  EXPECT_EQ(c.BaseId, "jam:/srv/фидо/tv");
+  EXPECT_EQ(c.TargetDir, platform::FileNameFromUtf8("/srv/Телегид"));
+  ASSERT_EQ(c.Channels.size(), 2u);
+  EXPECT_EQ(c.Channels[0].Id, Cp866("нтв"));
+  EXPECT_EQ(c.Channels[0].Name, Cp866("НТВ"));
+  EXPECT_EQ(c.ValidMasks, std::vector<std::string>{Cp866("Программа*")});
+
+  // An 866 file: its folders in the system's names, its texts as they are.
+  const TConfig old = Load(Cp866("TARGET \"/srv/Телегид\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n"));
+  EXPECT_EQ(console_.Take(), "");
+  EXPECT_EQ(old.TargetDir, platform::FileName(Cp866("/srv/Телегид"), CodePage::Cp866));
+  EXPECT_EQ(old.TargetDir, platform::FileNameFromUtf8("/srv/Телегид"));
+  EXPECT_EQ(old.Channels[0].Id, Cp866("нтв"));
 }
 
 TEST_F(ControlFileTest, MessagesInOrderWithLineNumbers) {
@@ -125,7 +150,9 @@ TEST(SplitControlLines, LineRules) {
   } cases[] = {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\rb", {"a", "b"}},
-      {"a\nb\nc", {"a\nb\nc"}},
+      {"a\nb\nc", {"a", "b", "c"}},
+      {"a\n\nb\r\n\rc\n", {"a", "", "b", "", "c"}},
+      {"a\r\r\nb", {"a", "", "b"}},
       {"a\r\n\x1A"
        "b\r\n",
        {"a"}},

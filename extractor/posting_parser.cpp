@@ -151,8 +151,11 @@ bool IsWeekdayWord(const std::string& word) {
 }
 
 TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) {
-  // emplace keeps the earlier definition of a title.
-  for (const auto& channel : channels) ByName_.emplace(channel.Name, &channel);
+  // emplace keeps the earlier definition of a title. A channel without a title (a
+  // "syntax error" line) would take every block header that has none.
+  for (const auto& channel : channels) {
+    if (!channel.Name.empty()) ByName_.emplace(channel.Name, &channel);
+  }
 }
 
 const TChannelDef* TChannelFinder::Find(const std::string& title) const {

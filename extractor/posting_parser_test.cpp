@@ -176,13 +176,14 @@ TEST_F(PostingParserTest, MissingSectionGivesNothing) {
   EXPECT_TRUE(FilesBelow(dir_.Path()).empty());
 }
 
-TEST(ChannelFinder, TheFirstDefinitionOfATitleStands) {
+TEST(ChannelFinder, TheFirstDefinitionOfATitleStandsAndAnEmptyOneMatchesNothing) {
   const std::vector<TChannelDef> channels = {
       {false, "a", "T"}, {true, "b", "U"}, {true, "c", "T"}, {true, "d", ""}, {true, "e", "U"}};
   const TChannelFinder finder(channels);
   EXPECT_EQ(finder.Find("T"), &channels[0]);
   EXPECT_EQ(finder.Find("U"), &channels[1]);
-  EXPECT_EQ(finder.Find(""), &channels[3]);
+  // A channel without a title catches no header without one.
+  EXPECT_EQ(finder.Find(""), nullptr);
   EXPECT_EQ(finder.Find("t"), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/path.h"
 #include "common/platform.h"
 #include "extractor/command_line.h"
 #include "extractor/console.h"
@@ -41,6 +42,9 @@ int RunExtractor(const std::vector<std::string>& args) {
   TConfig config;
   if (!LoadControlFile(line.ControlFile.value_or(ControlFilePath()), config))
     return kExitNoControlFile;
+  // A control file named on the command line keeps its store beside it, wherever the run
+  // starts.
+  if (line.ControlFile) config.TargetDir = BesideFile(config.TargetDir, *line.ControlFile);
   ScanBase(config);
   return kExitOk;
 }

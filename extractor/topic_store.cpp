@@ -59,8 +59,9 @@ TTopicStore::TTopicStore(const std::string& targetDir)
 std::string TTopicStore::TopicName(const TChannelDef& channel, std::int32_t month,
                                    std::int32_t day) const {
   const char separator = NativePathStyle().Separator;
+  // The id in the system's file names, where the viewer looks for it from its 1251.
   return Cut(AddBackslash(TargetDir_) + LeadingZero(month) + separator + LeadingZero(day) + "." +
-             channel.Id);
+             platform::FileName(channel.Id, CodePage::Cp866));
 }
 
 bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std::int32_t day,
@@ -97,7 +98,9 @@ void TTopicStore::WriteContinuation(const std::string& line) {
 }
 
 void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
-  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + name + "\"\r\n");
+  // The console is 866, like the control file the id came from.
+  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" +
+           platform::FileNameText(name, CodePage::Cp866) + "\"\r\n");
 }
 
 // Once per run, in every month directory: a month that is never written again would

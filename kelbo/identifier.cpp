@@ -29,13 +29,17 @@ bool StartsWithCaseBlind(std::string_view text, std::string_view prefix) {
 
 unsigned char KindOfFiles(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(path + ".jhr", error)) return KELBO_KIND_JAM;
-  if (std::filesystem::is_regular_file(path + ".sqd", error)) return KELBO_KIND_SQUISH;
-  if (std::filesystem::is_directory(path, error)) return KELBO_KIND_MSG;
+  if (std::filesystem::is_regular_file(Utf8Path(path + ".jhr"), error)) return KELBO_KIND_JAM;
+  if (std::filesystem::is_regular_file(Utf8Path(path + ".sqd"), error)) return KELBO_KIND_SQUISH;
+  if (std::filesystem::is_directory(Utf8Path(path), error)) return KELBO_KIND_MSG;
   return KELBO_KIND_NONE;
 }
 
 }  // namespace
+
+std::filesystem::path Utf8Path(std::string_view path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
 
 Identifier SplitIdentifier(std::string_view id) {
   Identifier result;

@@ -4,6 +4,7 @@
 #define KELBO_IDENTIFIER_H
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct Identifier {
 
 // KELBO_KIND_NONE for an empty, too long or unknown identifier.
 Identifier SplitIdentifier(std::string_view id);
+
+// The file-system path of an identifier's UTF-8 path: the same bytes on POSIX, the wide
+// name on Win32.
+std::filesystem::path Utf8Path(std::string_view path);
 
 }  // namespace kelbo
 

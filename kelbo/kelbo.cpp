@@ -67,11 +67,11 @@ kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
 std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, int32_t& status) {
   switch (id.kind) {
     case KELBO_KIND_JAM:
-      return kelbo::OpenJamFiles(id.path, create, status);
+      return kelbo::OpenJamFiles(kelbo::Utf8Path(id.path), create, status);
     case KELBO_KIND_SQUISH:
-      return kelbo::OpenSquishFiles(id.path, create, status);
+      return kelbo::OpenSquishFiles(kelbo::Utf8Path(id.path), create, status);
     case KELBO_KIND_MSG:
-      return kelbo::OpenFidoDirectory(id.path, create, status);
+      return kelbo::OpenFidoDirectory(kelbo::Utf8Path(id.path), create, status);
     default:
       status = KELBO_OPEN_BADID;
       return nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/file_read.h"
+#include "common/path.h"
 #include "common/platform.h"
 #include "viewer/cli/guide_commands.h"
 #include "viewer/cli/output_file.h"
@@ -119,12 +120,20 @@ TGrabberArguments ParseGrabberArguments(const std::vector<std::string>& args) {
   return parsed;
 }
 
-// The configuration file: the control file to read, and the XMLTV ids of the channels
-// chosen ("channel=") and not chosen ("channel!"), as XMLTV's own grabbers write them.
+// The configuration file: the control file to read, the schedules' time zone ("tz=", the
+// machine's when missing), and the XMLTV ids of the channels chosen ("channel=") and not
+// chosen ("channel!"), as XMLTV's own grabbers write them. Ids written by versions
+// before 2.04 name their channels still.
 struct TGrabberConfig {
   std::string ControlFile;
+  std::optional<std::string> Zone;
   std::set<std::string> Chosen;
   std::set<std::string> NotChosen;
+
+  static bool Holds(const std::set<std::string>& ids, const TChannel& channel) {
+    return ids.count(XmltvChannelId(channel.Id)) != 0 ||
+           ids.count(FormerXmltvChannelId(channel.Id)) != 0;
+  }
 };
 
 std::string TrimLine(const std::string& line) {
@@ -151,6 +160,8 @@ TGrabberConfig ReadConfig(const std::string& path) {
     if (line.rfind("control-file=", 0) == 0) {
       config.ControlFile = line.substr(13);
       control = true;
+    } else if (line.rfind("tz=", 0) == 0) {
+      config.Zone = line.substr(3);
     } else if (line.rfind("channel=", 0) == 0) {
       config.Chosen.insert(line.substr(8));
     } else if (line.rfind("channel!", 0) == 0) {
@@ -229,9 +240,19 @@ class TGrabber {
     TControl control;
     TGrabberConfig config;
     LoadConfigured(control, config);
+    // Tvheadend starts grabbers in a folder of its own: the store lies beside the control
+    // file, and one that is not there is no empty guide.
+    control.TargetDir = BesideFile(control.TargetDir, config.ControlFile);
+    if (!platform::IsDirectory(control.TargetDir)) {
+      throw TFailure{"no programme store \"" + control.TargetDir + "\" (TARGET of " +
+                     config.ControlFile + ")"};
+    }
+    if (config.Zone) {
+      if (auto error = platform::UseTimeZone(*config.Zone)) throw TFailure{*error};
+    }
     std::vector<const TChannel*> channels;
     for (const TChannel* channel : DistinctChannels(control)) {
-      if (config.Chosen.count(XmltvChannelId(channel->Id)) != 0) channels.push_back(channel);
+      if (TGrabberConfig::Holds(config.Chosen, *channel)) channels.push_back(channel);
     }
     const TStore store(
         control.TargetDir, [this](const std::string& caption, const std::string& text) {
@@ -320,9 +341,10 @@ class TGrabber {
     LoadControl(controlFile, control);
     std::string text = std::string("# ") + kName + " configuration, written by " + kName +
                        " --configure\ncontrol-file=" + controlFile + "\n";
+    if (previous && previous->Zone) text += "tz=" + *previous->Zone + "\n";
     for (const TChannel* channel : DistinctChannels(control)) {
       const std::string id = XmltvChannelId(channel->Id);
-      const bool suggested = !previous || previous->NotChosen.count(id) == 0;
+      const bool suggested = !previous || !TGrabberConfig::Holds(previous->NotChosen, *channel);
       text += (AskChannel(*channel, id, suggested) ? "channel=" : "channel!") + id + "\n";
     }
     std::error_code ignored;

@@ -42,6 +42,7 @@ class GuideCliTest : public ::testing::Test {
     Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +",
              "CHANNEL + \"ntv\" \"НТВ\"", "CHANNEL - \"off\" \"Выкл\"",
              "CHANNEL + \"tv_3\" \"ТВ-3\""});
+    std::filesystem::create_directories(Store());
   }
 
   std::string Store() const { return Dir_ / "store"; }
@@ -336,6 +337,95 @@ TEST_F(GuideCliTest, GrabberPassesTheXmltvGrabberValidator) {
   EXPECT_EQ(validated.Exit, 0) << validated.Out << validated.Err;
   EXPECT_NE(validated.Out.find("Grabber validated ok.\n"), std::string::npos) << validated.Out;
   EXPECT_NE(validated.Out.find("validates ok\n"), std::string::npos) << validated.Out;
+}
+
+// Tvheadend starts the grabber in a folder of its own: the relative TARGET of the shipped
+// example lies beside the control file. A configuration written with the former ids still
+// names its channels, and "tz=" gives the schedules' zone.
+TEST_F(GuideCliTest, GrabberFindsTheStoreBesideItsControlFile) {
+  std::filesystem::create_directories(Dir_ / "tv/store");
+  WriteFile(Dir_ / "tv/orvex.ctl",
+            "TARGET \"store\"\nCHANNEL + \"нтв\" \"НТВ\"\nCHANNEL + \"a_b\" \"АБ\"\n");
+  WriteDatedTopic(Dir_ / "tv/store", {2024, 3, 30}, "нтв", {"09:00 Сегодня", "19:00 Новости"});
+  WriteDatedTopic(Dir_ / "tv/store", {2024, 3, 30}, "a_b", {"10:00 Б"});
+  Configuration("control-file=" + Dir_ / "tv/orvex.ctl" +
+                "\ntz=Europe/Moscow\nchannel=-ED-F2-E2.orvex\nchannel!a-5Fb.orvex\n");
+  const TResult grabbed = Shell(Faketime("2024-03-30 08:00:00") + ShellQuoted(TV_GRAB_ORVEX_EXE) +
+                                " --config-file grab.conf --days 1");
+  ExpectOk(grabbed);
+  EXPECT_NE(grabbed.Out.find("<channel id=\"_-ED-F2-E2.orvex\">"), std::string::npos)
+      << grabbed.Out;
+  EXPECT_NE(grabbed.Out.find("<programme start=\"20240330090000 +0300\" stop=\"20240330190000 "
+                             "+0300\" channel=\"_-ED-F2-E2.orvex\">"),
+            std::string::npos)
+      << grabbed.Out;
+  EXPECT_EQ(grabbed.Out.find("a-5Fb"), std::string::npos) << grabbed.Out;
+
+  WriteFile(Dir_ / "tv/orvex.ctl", "TARGET \"nowhere\"\nCHANNEL + \"ort\" \"ОРТ\"\n");
+  const TResult missing = Grabber({"--config-file", "grab.conf"});
+  EXPECT_EQ(missing.Exit, 1);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err, "tv_grab_orvex: no programme store \"" + Dir_ / "tv/nowhere/" +
+                             "\" (TARGET of " + Dir_ / "tv/orvex.ctl" + ")\n");
+  Configuration("control-file=" + Dir_ / "orvex.ctl" + "\ntz=Mars/Olympus\nchannel=ort.orvex\n");
+  const TResult zone = Grabber({"--config-file", "grab.conf"});
+  EXPECT_EQ(zone.Exit, 1);
+  EXPECT_EQ(zone.Err, "tv_grab_orvex: unknown time zone \"Mars/Olympus\"\n");
+}
+
+// orvexq xmltv --tz: the schedules are Moscow's wherever the machine is.
+TEST_F(GuideCliTest, XmltvInTheSchedulesZone) {
+  Topic({2024, 3, 30}, {"09:00 Утро", "21:00 Время"});
+  const TResult moscow =
+      Orvexq({"--now", "2024-03-30 08:00", "xmltv", "--days", "1", "--tz", "Europe/Moscow"});
+  ExpectOk(moscow);
+  EXPECT_NE(moscow.Out.find("start=\"20240330090000 +0300\" stop=\"20240330210000 +0300\""),
+            std::string::npos)
+      << moscow.Out;
+  const TResult unknown = Orvexq({"xmltv", "--tz", "Nowhere/City"});
+  EXPECT_EQ(unknown.Exit, 2);
+  EXPECT_EQ(unknown.Err, "orvexq: unknown time zone \"Nowhere/City\"\n");
+}
+
+// Days of 30-odd entries around Berlin's change nights of 2026 and 2027, with entries in
+// the repeated and in the skipped hour; tv_validate_grabber started on each side of each
+// change finds the runs additive and in order.
+TEST_F(GuideCliTest, GrabberPassesTheValidatorAcrossTheChangeNights) {
+  const auto day = [](const std::vector<std::string>& night) {
+    std::vector<std::string> entries;
+    for (int hour = 6; hour <= 23; ++hour) {
+      entries.push_back(LeadingZero(hour) + ":00 Передача в " + std::to_string(hour));
+      entries.push_back(LeadingZero(hour) + ":35 Новости & погода <" + std::to_string(hour) + ">");
+    }
+    entries.insert(entries.end(), night.begin(), night.end());
+    return entries;
+  };
+  const std::vector<std::string> plainNight = {"00:30 Ночной эфир", "01:45 Музыка"};
+  const std::vector<std::string> autumn = {"00:30 Ночной эфир", "02:00 Повтор", "02:30 Ещё повтор",
+                                           "03:00 Музыка"};
+  const std::vector<std::string> spring = {"00:30 Ночной эфир", "02:00 Пропуск", "02:30 Пропуск 2",
+                                           "03:00 Назад", "03:40 Музыка"};
+  for (const TDate& change : {TDate{2026, 10, 25}, TDate{2027, 3, 28}}) {
+    std::filesystem::remove_all(Store());
+    for (int offset = -3; offset <= 4; ++offset) {
+      const TDate date = core::AddDays(change, offset);
+      const bool night = offset == -1;
+      Topic(date, day(night ? (change.Month == 10 ? autumn : spring) : plainNight));
+    }
+    for (const int side : {-1, 0}) {
+      const TDate today = core::AddDays(change, side);
+      char moment[32];
+      std::snprintf(moment, sizeof moment, "%04d-%02d-%02d 12:00:00", today.Year, today.Month,
+                    today.Day);
+      std::filesystem::remove_all(Dir_ / "home");
+      const TResult validated =
+          Shell("HOME=" + ShellQuoted(Dir_ / "home") + " " + Faketime(moment) +
+                "tv_validate_grabber " + ShellQuoted(TV_GRAB_ORVEX_EXE));
+      EXPECT_EQ(validated.Exit, 0) << moment << validated.Out << validated.Err;
+      EXPECT_NE(validated.Out.find("Grabber validated ok.\n"), std::string::npos)
+          << moment << validated.Out;
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "viewer/cli/orvexq.h"
 
+#include <cstdlib>
 #include <ctime>
-
-#include "common/platform.h"
-
 #include <optional>
+
+#include "common/path.h"
+#include "common/platform.h"
 
 #include "viewer/cli/guide_commands.h"
 #include "viewer/cli/remind_commands.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace core;
 
 constexpr const char* kUsage =
-    "Usage: orvexq [OPTIONS] day ID [YYYY-MM-DD]\n"
+    "Usage: orvexq [OPTIONS] day ID [DATE]\n"
     "       orvexq [OPTIONS] now [--watched]\n"
     "       orvexq [OPTIONS] xmltv [--days N] [--offset N] [--output FILE]\n"
     "       orvexq [OPTIONS] search TEXT [--days N] [--offset N] [--channel ID]\n"
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "\n"
     "The TV guide of the Orvex programme store, as the viewer shows it.\n"
     "\n"
-    "  day ID [DATE]   the day grid of the channel with that id (default: today):\n"
+    "  day ID [DATE]   the day grid of the channel with that id (DATE: YYYY-MM-DD,\n"
+    "                  today, tomorrow, +N or -N days from today; default today):\n"
     "                  a header line, then one line per row: \"*\" for the row the\n"
     "                  viewer selects or a space, the time, the programme (TAB between)\n"
     "  now             what is on now on every channel, as the tray menu words it\n"
@@ -60,15 +62,21 @@ constexpr const char* kUsage =
     "\n"
     "  --ini PATH      the viewer's settings file (default: orvexv.ini here); the\n"
     "                  reminders are in reminders.ini beside it\n"
-    "  --ctl PATH      the control file (default: the one orvexv.ini names, or orvex.ctl)\n"
+    "  --ctl PATH      the control file (default: the one orvexv.ini names, or orvex.ctl);\n"
+    "                  a relative TARGET in it lies beside it\n"
+    "  --user-dir      the desktop viewer's folder ($XDG_CONFIG_HOME/orvex, by default\n"
+    "                  ~/.config/orvex) holds orvexv.ini and the files it names\n"
+    "  --tz ZONE       xmltv: the schedules' time zone (e.g. Europe/Moscow; default the\n"
+    "                  machine's)\n"
     "  --now \"YYYY-MM-DD HH:MM\"   the moment to use instead of the clock\n"
     "  --help          this text\n"
+    "  --version       the version\n"
     "  --              ends the options: a channel id may then begin with \"-\"\n"
     "\n"
     "Output is UTF-8, one record a line: a TAB or line end inside a field is written as\n"
     "a space. Exit code 0, or 2 for a bad command line, an unknown channel, any control\n"
-    "file error and a failed write to standard output; search gives 1 when nothing\n"
-    "matches.\n";
+    "file error, a missing store folder and a failed write to standard output; search\n"
+    "gives 1 when nothing matches.\n";
 
 enum class TCommand { None, Day, Now, Xmltv, Search, Remind, Ics };
 
@@ -78,9 +86,12 @@ struct TArguments {
   std::optional<std::string> Ini;
   std::optional<std::string> Ctl;
   std::optional<std::string> Now;
+  std::optional<std::string> Zone;
   bool Watched = false;
   bool Ics = false;
   bool Help = false;
+  bool Version = false;
+  bool UserDir = false;
   TGuideOptions Guide;
   bool GuideOptionGiven = false;
   std::optional<std::string> Channel;
@@ -89,6 +100,41 @@ struct TArguments {
 struct TUsageError {
   std::string Message;
 };
+
+// "-N" or "+N": a date N days from today, an operand and not an option.
+bool IsDayCount(const std::string& text) {
+  return text.size() > 1 && (text[0] == '-' || text[0] == '+') &&
+         text.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+// A day operand: YYYY-MM-DD, "today", "tomorrow", "+N" or "-N" days from today.
+bool ParseDay(const std::string& text, const TDate& today, TDate& date) {
+  if (text == "today") {
+    date = today;
+    return true;
+  }
+  if (text == "tomorrow") {
+    date = NextDay(today);
+    return true;
+  }
+  if (IsDayCount(text)) {
+    int days = 0;
+    if (!ParseOffset(text[0] == '+' ? text.substr(1) : text, days)) return false;
+    date = AddDays(today, days);
+    return true;
+  }
+  return ParseDate(text, date);
+}
+
+// $XDG_CONFIG_HOME/orvex, by default ~/.config/orvex: where orvexv --user-dir keeps its
+// files. A relative XDG_CONFIG_HOME counts as unset, as the XDG base folders have it.
+std::string ViewerUserDir() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (configHome != nullptr && configHome[0] == '/') return std::string(configHome) + "/orvex";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') throw TUsageError{"--user-dir: HOME is not set"};
+  return std::string(home) + "/.config/orvex";
+}
 
 // The command, or one of its operands.
 void Operand(TArguments& parsed, const std::string& arg) {
@@ -126,6 +172,12 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       parsed.Help = true;
+    } else if (arg == "--version") {
+      parsed.Version = true;
+    } else if (arg == "--user-dir") {
+      parsed.UserDir = true;
+    } else if (arg == "--tz") {
+      parsed.Zone = value();
     } else if (arg == "--ini") {
       parsed.Ini = value();
     } else if (arg == "--ctl") {
@@ -148,13 +200,15 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
       parsed.Guide.Output = value();
     } else if (arg == "--channel") {
       parsed.Channel = value();
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    } else if (arg.size() > 1 && arg[0] == '-' && !IsDayCount(arg)) {
       throw TUsageError{"unknown option \"" + arg + "\""};
     } else {
       Operand(parsed, arg);
     }
   }
-  if (parsed.Help) return parsed;
+  if (parsed.Help || parsed.Version) return parsed;
+  if (parsed.Zone && parsed.Command != TCommand::Xmltv) throw TUsageError{"--tz belongs to xmltv"};
+  if (parsed.UserDir && parsed.Ini) throw TUsageError{"--user-dir and --ini exclude each other"};
   const bool guide = parsed.Command == TCommand::Xmltv || parsed.Command == TCommand::Search ||
                      parsed.Command == TCommand::Ics;
   if (parsed.GuideOptionGiven && !guide) {
@@ -206,12 +260,30 @@ class TRun {
       : Arguments_(arguments), Now_(now), Output_(output) {}
 
   int Execute() {
-    TSettingsFile settings(Arguments_.Ini.value_or("orvexv.ini"));
+    // The viewer started with --user-dir reads its files from that folder.
+    const std::string userDir = Arguments_.UserDir ? ViewerUserDir() : std::string();
+    const auto inUserDir = [&](const std::string& name) {
+      return userDir.empty() ? name : BesideFile(name, userDir + "/");
+    };
+    TSettingsFile settings(Arguments_.Ini.value_or(inUserDir("orvexv.ini")));
     TControl control;
-    const std::string path = Arguments_.Ctl.value_or(ControlFilePath(settings));
+    const std::string path = Arguments_.Ctl.value_or(inUserDir(ControlFilePath(settings)));
     if (auto error = ReadControlFile(path, settings, control, TWatchWriteBack::Leave)) {
-      Output_.Err += Cp1251ToUtf8(error->Text()) + "\n";
+      Output_.Err += "orvexq: " + Cp1251ToUtf8(error->Text()) + "\n";
       return kExitUsage;
+    }
+    // The store lies beside the control file, wherever orvexq is started.
+    control.TargetDir = BesideFile(control.TargetDir, path);
+    if (!platform::IsDirectory(control.TargetDir)) {
+      Output_.Err +=
+          "orvexq: no programme store \"" + control.TargetDir + "\" (TARGET of " + path + ")\n";
+      return kExitUsage;
+    }
+    if (Arguments_.Zone) {
+      if (auto error = platform::UseTimeZone(*Arguments_.Zone)) {
+        Output_.Err += "orvexq: " + *error + "\n";
+        return kExitUsage;
+      }
     }
     const TStore store(control.TargetDir,
                        [this](const std::string& caption, const std::string& text) {
@@ -300,8 +372,9 @@ class TRun {
     }
     if (channel == nullptr) throw TUsageError{"unknown channel \"" + Arguments_.Operands[0] + "\""};
     TDate date = Now_.Date;
-    if (Arguments_.Operands.size() > 1 && !ParseDate(Arguments_.Operands[1], date)) {
-      throw TUsageError{"bad date \"" + Arguments_.Operands[1] + "\" (YYYY-MM-DD)"};
+    if (Arguments_.Operands.size() > 1 && !ParseDay(Arguments_.Operands[1], Now_.Date, date)) {
+      throw TUsageError{"bad date \"" + Arguments_.Operands[1] +
+                        "\" (YYYY-MM-DD, today, tomorrow, +N, -N)"};
     }
     const TDayGrid grid = ShowDay(store, *channel, date, Now_, TRussianLocale());
     Line(OneLine(grid.TimeHeading) + "\t" + OneLine(grid.TitleHeading));
@@ -341,6 +414,10 @@ int RunOrvexq(const std::vector<std::string>& args, const TNow& clock, TOutput& 
       output.Out += kUsage;
       return kExitOk;
     }
+    if (arguments.Version) {
+      output.Out += "orvexq " ORVEX_VERSION "\n";
+      return kExitOk;
+    }
     TNow now = clock;
     if (arguments.Now && !ParseNow(*arguments.Now, now)) {
       throw TUsageError{"bad --now \"" + *arguments.Now + "\" (\"YYYY-MM-DD HH:MM\")"};
@@ -356,7 +433,10 @@ core::TNow SystemNow() {
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   if (!platform::LocalTime(seconds, local)) return {};
-  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+          local.tm_hour,
+          local.tm_min,
+          static_cast<std::int64_t>(seconds)};
 }
 
 std::string OneLine(std::string text) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "common/path.h"
+#include "common/platform.h"
 #include "common/platform_test_support.h"
 #include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
@@ -29,6 +31,7 @@ class OrvexqTest : public ::testing::Test {
     Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +",
              "CHANNEL + \"ntv\" \"НТВ\"", "CHANNEL - \"off\" \"Выкл\"",
              "CHANNEL + \"Cult\" \"Культура\" \"Культура\" +"});
+    std::filesystem::create_directories(Store());
   }
 
   std::string Store() const { return Dir_ / "store"; }
@@ -162,14 +165,102 @@ TEST_F(OrvexqTest, ControlFileErrorsUseTheViewersMessages) {
   const TResult bad = Run({"--ctl", "bad.ctl", "now"});
   EXPECT_EQ(bad.Exit, 2);
   EXPECT_EQ(bad.Out, "");
-  EXPECT_EQ(bad.Err, "bad.ctl(3): ожидали \"\n");
+  EXPECT_EQ(bad.Err, "orvexq: bad.ctl(3): ожидали \"\n");
   const TResult missing = Run({"--ctl", "missing.ctl", "day", "ort"});
   EXPECT_EQ(missing.Exit, 2);
-  EXPECT_EQ(missing.Err, "missing.ctl(0): не смогли открыть\n");
+  EXPECT_EQ(missing.Err, "orvexq: missing.ctl(0): не смогли открыть\n");
   std::filesystem::create_directory(Dir_ / "folder.ctl");
   const TResult folder = Run({"--ctl", "folder.ctl", "day", "ort"});
   EXPECT_EQ(folder.Exit, 2);
-  EXPECT_EQ(folder.Err, "folder.ctl(0): не смогли открыть\n");
+  EXPECT_EQ(folder.Err, "orvexq: folder.ctl(0): не смогли открыть\n");
+}
+
+// A relative TARGET lies beside the control file, from wherever orvexq starts; a store
+// folder that is not there is an error, not a guide without programmes.
+TEST_F(OrvexqTest, TheStoreLiesBesideTheControlFile) {
+  std::filesystem::create_directories(Dir_ / "tv/store");
+  Control({"TARGET \"store\"", "CHANNEL + \"ort\" \"ОРТ\""}, "tv/orvex.ctl");
+  WriteTopic(Dir_ / "tv/store", {2023, 7, 2}, "ort", {"06:00 Утро"});
+  ExpectOutput(Run({"--ctl", "tv/orvex.ctl", "--now", "2023-07-02 07:00", "now"}),
+               "ОРТ: Утро (06:00)\n");
+  Control({"TARGET \"nowhere\"", "CHANNEL + \"ort\" \"ОРТ\""}, "tv/orvex.ctl");
+  const TResult missing = Run({"--ctl", "tv/orvex.ctl", "now"});
+  EXPECT_EQ(missing.Exit, 2);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err, "orvexq: no programme store \"" +
+                             AddBackslash(BesideFile("nowhere", "tv/orvex.ctl")) +
+                             "\" (TARGET of tv/orvex.ctl)\n");
+}
+
+// A Cyrillic id from a control file in 866 and in UTF-8, in the file the extractor names
+// (UTF-8 on Linux).
+TEST_F(OrvexqTest, ACyrillicIdFindsItsFile) {
+  for (const bool utf8 : {false, true}) {
+    const std::string text = "TARGET \"store\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n";
+    WriteFile(Dir_ / "orvex.ctl", utf8 ? text : Cp866(text));
+    // Written as orvex writes it: the C++ library's narrow file names are not the system's
+    // on Windows.
+    const std::string topic = core::test_support::TopicPath(
+        Store(), {2023, 7, 2}, platform::FileName(Cp866("нтв"), CodePage::Cp866));
+    std::filesystem::create_directories(Store() + "/07");
+    platform::RemoveFile(topic);
+    ASSERT_EQ(platform::CreateNewFile(
+                  topic, core::test_support::TopicText("НТВ", {"19:00 Сегодня", "20:00 Футбол"})),
+              platform::CreateResult::Created);
+    core::test_support::SetModified(topic, {2023, 7, 2}, -core::test_support::kPostedDaysBefore);
+    ExpectOutput(Run({"--now", "2023-07-02 19:30", "now"}), "НТВ: Сегодня (19:00)\n");
+    ExpectOutput(Run({"--now", "2023-07-02 19:30", "day", "нтв"}),
+                 "Время\tНТВ, июль, 2, воскресенье\n*\t19:00\tСегодня\n \t20:00\tФутбол\n");
+  }
+}
+
+TEST_F(OrvexqTest, DaysByWordAndByCount) {
+  Topic({2023, 7, 1}, {"06:00 Вчера"});
+  Topic({2023, 7, 2}, {"06:00 Сегодня"});
+  Topic({2023, 7, 3}, {"06:00 Завтра"});
+  Topic({2023, 7, 5}, {"06:00 Через три дня"});
+  const std::pair<const char*, const char*> cases[] = {
+      {"today", "Сегодня"},    {"tomorrow", "Завтра"}, {"+1", "Завтра"},
+      {"+3", "Через три дня"}, {"-1", "Вчера"},        {"0", nullptr},
+  };
+  for (const auto& [day, title] : cases) {
+    const TResult result = Run({"--now", "2023-07-02 12:00", "day", "ort", day});
+    if (title == nullptr) {
+      EXPECT_EQ(result.Exit, 2) << day;
+      EXPECT_EQ(result.Err,
+                std::string("orvexq: bad date \"") + day +
+                    "\" (YYYY-MM-DD, today, tomorrow, +N, -N)\nTry \"orvexq --help\".\n");
+      continue;
+    }
+    EXPECT_EQ(result.Exit, 0) << day;
+    EXPECT_NE(result.Out.find(std::string("\t06:00\t") + title + "\n"), std::string::npos)
+        << day << ": " << result.Out;
+  }
+}
+
+#ifndef _WIN32
+// The files of orvexv --user-dir: orvexv.ini there, and the control file it names read
+// from there. The folder is an XDG one.
+TEST_F(OrvexqTest, UserDirHoldsTheViewersFiles) {
+  const std::string config = Dir_ / "config";
+  std::filesystem::create_directories(config + "/orvex/store");
+  WriteFile(config + "/orvex/orvexv.ini", "[General]\r\norvex.ctl=tv.ctl\r\n");
+  Control({"TARGET \"store\"", "CHANNEL + \"ort\" \"ОРТ\" \"Мой первый\""}, "config/orvex/tv.ctl");
+  TResult result;
+  result.Exit = platform::test_support::RunProgram(
+      {"/usr/bin/env",
+       {"XDG_CONFIG_HOME=" + config, ORVEXQ_EXE, "--user-dir", "now"},
+       Dir_.Str(),
+       "stdout",
+       "stderr"});
+  result.Out = ReadFile(Dir_ / "stdout");
+  result.Err = ReadFile(Dir_ / "stderr");
+  ExpectOutput(result, "Мой первый: нет программы\n");
+}
+#endif
+
+TEST_F(OrvexqTest, Version) {
+  ExpectOutput(Run({"--version"}), "orvexq " ORVEX_VERSION "\n");
 }
 
 TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
@@ -184,7 +275,10 @@ TEST_F(OrvexqTest, CommandLineErrorsExitWithTwo) {
       {{"day", "xyz"}, "unknown channel \"xyz\""},
       {{"day", "off"}, "unknown channel \"off\""},
       {{"day", "ORT"}, "unknown channel \"ORT\""},
-      {{"day", "ort", "2023-02-30"}, "bad date \"2023-02-30\" (YYYY-MM-DD)"},
+      {{"day", "ort", "2023-02-30"},
+       "bad date \"2023-02-30\" (YYYY-MM-DD, today, tomorrow, +N, -N)"},
+      {{"now", "--tz", "Europe/Moscow"}, "--tz belongs to xmltv"},
+      {{"--user-dir", "--ini", "x.ini", "now"}, "--user-dir and --ini exclude each other"},
       {{"day", "ort", "2023-07-02", "x"}, "day takes a channel id and a date"},
       {{"day", "ort", "--watched"}, "--watched belongs to now"},
       {{"now", "ort"}, "now takes no operands"},
@@ -215,7 +309,8 @@ TEST_F(OrvexqTest, DoubleDashEndsTheOptions) {
 }
 
 TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
-  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый\nканал\""});
+  // A lone LF ends a control-file line; in a day file it is a byte of the entry.
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"Пер\tвый канал\""});
   Topic({2023, 7, 2}, {"12:00 Полдень\tи\nвечер"});
   ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
                "Время\tПер вый канал, июль, 2, воскресенье\n*\t12:00\tПолдень и вечер\n");
@@ -240,7 +335,7 @@ TEST_F(OrvexqTest, HelpGoesToStandardOutput) {
   const TResult help = Run({"--help"});
   EXPECT_EQ(help.Exit, 0);
   EXPECT_EQ(help.Err, "");
-  EXPECT_EQ(help.Out.rfind("Usage: orvexq [OPTIONS] day ID [YYYY-MM-DD]\n", 0), 0u);
+  EXPECT_EQ(help.Out.rfind("Usage: orvexq [OPTIONS] day ID [DATE]\n", 0), 0u);
 }
 
 TEST_F(OrvexqTest, ADamagedFileIsReportedAndTheDayShownWithoutIt) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvex::viewer::core {
@@ -16,9 +17,17 @@ struct TDate {
 
 // The current date and minute, as the window's clock or orvexq's --now gives them.
 struct TNow {
+  TNow() = default;
+  TNow(TDate date, int hour, int minute, std::optional<std::int64_t> utc = std::nullopt)
+      : Date(date), Hour(hour), Minute(minute), Utc(utc) {}
+
   TDate Date;
   int Hour = 0;
   int Minute = 0;
+  // Seconds since the epoch when a clock gave the moment: in the hour that an autumn
+  // change repeats, only the instant tells which of the two it is. A wall time alone
+  // (--now) is read as its first instant.
+  std::optional<std::int64_t> Utc;
 };
 
 bool IsValidDate(const TDate& date);

@@ -2,8 +2,10 @@
 
 #include <exception>
 
+#include "common/code_pages.h"
 #include "common/file_read.h"
 #include "common/path.h"
+#include "common/platform.h"
 #include "common/text.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/file_lines.h"
@@ -54,18 +56,32 @@ std::string TakeString(std::string& rest) {
 
 class TLoader {
  public:
-  TLoader(TSettingsFile& settings, TControl& control, TWatchWriteBack writeBack)
-      : Settings_(settings), Control_(control), WriteBack_(writeBack) {}
+  // `utf8`: the file is written in UTF-8 (IsUtf8ControlText).
+  TLoader(TSettingsFile& settings, TControl& control, TWatchWriteBack writeBack, bool utf8)
+      : Settings_(settings), Control_(control), WriteBack_(writeBack), Utf8_(utf8) {}
 
   void Line(std::string line) {
     Trim(line);
     if (line.empty() || line.front() == ';') return;
-    line = Cp866ToCp1251(line);
     const std::string keyword = UpperCase1251(ExtractWord(1, line, " "));
-    std::string rest = TrimCopy(WordsAfter(line, 1));
     if (keyword == "TARGET") {
-      Control_.TargetDir = TakeString(rest);
-    } else if (keyword == "CHANNEL") {
+      // The folder as the file system names it, where the extractor finds it too; a UTF-8
+      // file's name is kept as it is written.
+      std::string rest = TrimCopy(WordsAfter(line, 1));
+      const std::string folder = TakeString(rest);
+      Control_.TargetDir =
+          Utf8_ ? platform::FileNameFromUtf8(folder) : platform::FileName(folder, CodePage::Cp866);
+      return;
+    }
+    if (Utf8_) {
+      std::optional<std::string> converted = Utf8ToCodePage(line, CodePage::Cp1251);
+      if (!converted) ControlError("символ вне кодовой страницы 1251");
+      line = std::move(*converted);
+    } else {
+      line = Cp866ToCp1251(line);
+    }
+    std::string rest = TrimCopy(WordsAfter(line, 1));
+    if (keyword == "CHANNEL") {
       ParseChannel(rest);
     } else if (keyword == "DIVIDER") {
       ParseDivider(rest);
@@ -106,6 +122,7 @@ class TLoader {
   TSettingsFile& Settings_;
   TControl& Control_;
   TWatchWriteBack WriteBack_;
+  bool Utf8_;
 };
 
 }  // namespace
@@ -124,12 +141,13 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
   std::string bytes;
   const ReadResult read = ReadWholeFile(path, bytes);
   if (read == ReadResult::CannotOpen) return TControlError{path, 0, W("не смогли открыть")};
-  TLines lines = SplitLines(bytes);
+  TLines lines = SplitLines(bytes, TLoneLf::Ends);
   // A failed read is reported at the line it broke off in; the lines before it count.
   const bool cutShort = read == ReadResult::ReadFailed;
   if (cutShort && lines.LastLineOpen) lines.Lines.pop_back();
 
-  TLoader loader(settings, control, writeBack);
+  const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\x1A'));
+  TLoader loader(settings, control, writeBack, IsUtf8ControlText(text));
   int lineNumber = 0;
   try {
     for (std::string& line : lines.Lines) {

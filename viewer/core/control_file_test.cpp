@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "viewer/core/core_test_support.h"
 
@@ -184,11 +185,11 @@ TEST(ControlFile, LeavingTheSettingsAloneWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "orvexv.ini"));
 }
 
-TEST(ControlFile, LinesEndAtCarriageReturnsAndCtrlZ) {
+TEST(ControlFile, LinesEndAtCrLfCrOrLfAndCtrlZ) {
   ScratchDir dir("control_lines");
-  // LF alone joins what follows to the line; Ctrl-Z hides the rest.
+  // Ctrl-Z hides the rest.
   WriteFile(dir / "orvex.ctl",
-            "; note\nTARGET \"/wrong\"\rTARGET \"/tv\"\rCHANNEL + \"ort\" \"x\"\r\n"
+            "; note\nTARGET \"/wrong\"\rTARGET \"/tv\"\nCHANNEL + \"ort\" \"x\"\r\n"
             "\x1A"
             "CHANNEL + \"late\" \"y\"\r\n");
   TSettingsFile settings(dir / "orvexv.ini");
@@ -198,6 +199,39 @@ TEST(ControlFile, LinesEndAtCarriageReturnsAndCtrlZ) {
   EXPECT_EQ(control.TargetDir, AddBackslash("/tv"));
   ASSERT_EQ(control.ChannelList.size(), 1u);
   EXPECT_EQ(control.ChannelList[0].Id, "ort");
+
+  // A file written on Linux: each LF is a line of its own.
+  WriteFile(dir / "orvex.ctl", "TARGET \"/tv\"\nCHANNEL + \"ort\" \"x\"\n\nDIVIDER \"none\"\n");
+  const auto lf = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_TRUE(lf.has_value());
+  EXPECT_EQ(lf->Line, 4);
+  EXPECT_EQ(U(lf->Message), "неизвестный канал \"none\"");
+}
+
+TEST(ControlFile, AUtf8FileIsReadAs1251WithItsFoldersAsWritten) {
+  ScratchDir dir("control_utf8");
+  TSettingsFile settings(dir / "orvexv.ini");
+  WriteFile(dir / "orvex.ctl", "TARGET \"/srv/Телегид\"\nCHANNEL + \"нтв\" \"НТВ\" \"НТВ — №1\"\n");
+  TControl control;
+  const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_FALSE(error.has_value()) << U(error->Text());
+  EXPECT_EQ(control.TargetDir, AddBackslash(platform::FileNameFromUtf8("/srv/Телегид")));
+  ASSERT_EQ(control.ChannelList.size(), 1u);
+  EXPECT_EQ(control.ChannelList[0].Id, W("нтв"));
+  EXPECT_EQ(control.ChannelList[0].Title, W("НТВ — №1"));
+
+  // A character that 1251 lacks is its line's error.
+  WriteFile(dir / "orvex.ctl", "TARGET \"/tv\"\nCHANNEL + \"ort\" \"ОРТ Ө\"\n");
+  const auto lacking = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_TRUE(lacking.has_value());
+  EXPECT_EQ(lacking->Line, 2);
+  EXPECT_EQ(U(lacking->Message), "символ вне кодовой страницы 1251");
+
+  // An 866 file whose bytes happen to decode ("тел") reads as 866, its folder too.
+  WriteFile(dir / "orvex.ctl", Cp866("TARGET \"/srv/тел\"\r\nCHANNEL + \"тел\" \"тел\"\r\n"));
+  ASSERT_FALSE(ReadControlFile(dir / "orvex.ctl", settings, control).has_value());
+  EXPECT_EQ(control.ChannelList[0].Id, W("тел"));
+  EXPECT_EQ(control.TargetDir, AddBackslash(platform::FileNameFromUtf8("/srv/тел")));
 }
 
 TEST(ControlFile, ALineIsReadAsItsFirst255Characters) {

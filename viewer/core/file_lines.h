@@ -21,8 +21,14 @@ struct TLines {
   bool LastLineOpen = false;
 };
 
+enum class TLoneLf {
+  Kept,  // the store's day files: an LF alone ends nothing
+  Ends,  // the control file, which Linux editors write with LF
+};
+
 // A line ends at CR, and an LF right after that CR belongs to the line end; an LF alone
-// ends nothing. A 1A hex byte ends the text. Nothing follows the last line end.
-TLines SplitLines(std::string_view bytes);
+// ends a line only where `loneLf` says so. A 1A hex byte ends the text. Nothing follows
+// the last line end.
+TLines SplitLines(std::string_view bytes, TLoneLf loneLf = TLoneLf::Kept);
 
 }  // namespace orvex::viewer::core

@@ -5,9 +5,11 @@
 
 #include "common/file_read.h"
 #include "common/path.h"
+#include "common/platform.h"
 #include "common/text.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/file_lines.h"
+#include "viewer/core/local_instants.h"
 
 namespace orvex::viewer::core {
 
@@ -52,6 +54,37 @@ bool ParseEntry(const std::string& line, const TProgram* previous, TProgram& ent
   }
   entry = TProgram::Create(hour, minute, TrimCopy(WordsAfter(line, 1)), previous);
   return true;
+}
+
+// The moment `now` stands for: the clock's instant, or its wall time read alone.
+std::optional<std::int64_t> NowInstant(const TNow& now, std::int32_t minute) {
+  if (now.Utc) return now.Utc;
+  const std::optional<TInstant> instant = WallInstant(now.Date, minute);
+  return instant ? std::optional<std::int64_t>(instant->Utc) : std::nullopt;
+}
+
+// The last entry of a day list of `date` that has begun by the moment: by the instants of
+// the list (local_instants.h), which differ from the minutes only on the nights of the
+// summer-time changes; by `minute` (from the date's midnight) where the zone cannot tell.
+// An entry that would start before the one before it begins never.
+int LastStartedBy(const TPrograms& list, const TDate& date, std::int32_t minute,
+                  std::optional<std::int64_t> instant) {
+  int result = -1;
+  TInstantChain chain;
+  for (int i = 0; i < list.Count(); ++i) {
+    const std::int32_t dayMinute = list.At(i)->DayMinute;
+    if (instant) {
+      const int days = dayMinute / kDayMinutes;
+      const std::optional<TInstant> start =
+          dayMinute < 2 * kDayMinutes
+              ? chain.Next(days == 0 ? date : NextDay(date), dayMinute % kDayMinutes)
+              : std::nullopt;
+      if (start && start->Utc <= *instant) result = i;
+    } else if (dayMinute <= minute) {
+      result = i;
+    }
+  }
+  return result;
 }
 
 void AddEntry(TPrograms& list, TProgram entry) {
@@ -124,8 +157,9 @@ TStore::TStore(std::string targetDir, TErrorSink errors)
     : TargetDir_(std::move(targetDir)), Errors_(std::move(errors)) {}
 
 std::string TStore::ProgrammeFileName(const TChannel& channel, const TDate& date) const {
+  // The id in the system's file names, where the extractor writes it from its 866.
   return TargetDir_ + LeadingZero(date.Month) + NativePathStyle().Separator +
-         LeadingZero(date.Day) + "." + channel.Id;
+         LeadingZero(date.Day) + "." + platform::FileName(channel.Id, CodePage::Cp1251);
 }
 
 bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const TDate& date) const {
@@ -148,7 +182,10 @@ bool TStore::LoadProgrammeFile(const TChannel& channel, TPrograms& list, const T
     AddEntry(list, std::move(entry));
   }
   if (read == ReadResult::ReadFailed) {
-    if (Errors_) Errors_(ErrorCaption(), W("Невозможно обработать программу ") + name);
+    if (Errors_) {
+      Errors_(ErrorCaption(), W("Невозможно обработать программу ") +
+                                  platform::FileNameText(name, CodePage::Cp1251));
+    }
     return false;
   }
   return true;
@@ -181,18 +218,13 @@ int TStore::FindCurrent(const TChannel& channel, TPrograms& list, const TDate& d
   if (list.Empty() || !(date == now.Date)) return -1;
   const std::int32_t minute =
       MinuteOfDay(static_cast<std::uint16_t>(now.Hour), static_cast<std::uint16_t>(now.Minute));
-  int result = -1;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.At(i)->DayMinute <= minute) result = i;
-  }
+  const std::optional<std::int64_t> instant = NowInstant(now, minute);
+  int result = LastStartedBy(list, date, minute, instant);
   if (result >= 0) return result;
 
   TPrograms evening;
   if (!LoadProgrammeFile(channel, evening, PreviousDay(date)) || evening.Empty()) return -1;
-  int running = -1;
-  for (int i = 0; i < evening.Count(); ++i) {
-    if (evening.At(i)->DayMinute <= minute + kDayMinutes) running = i;
-  }
+  const int running = LastStartedBy(evening, PreviousDay(date), minute + kDayMinutes, instant);
   if (running < 0) return -1;
   TProgram carried = TProgram::CreateCarried(*evening.At(running));
   std::string text = carried.EntryText();

@@ -68,7 +68,8 @@ class TStore {
   // damaged file is reported; may be empty.
   TStore(std::string targetDir, TErrorSink errors);
 
-  // TargetDir, MM, separator, DD, ".", Id. The year is not part of it.
+  // TargetDir, MM, separator, DD, ".", Id as the system names files (platform::FileName).
+  // The year is not part of it.
   std::string ProgrammeFileName(const TChannel& channel, const TDate& date) const;
 
   // Appends the entries of the channel's file for the date. False when the file cannot be

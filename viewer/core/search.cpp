@@ -6,8 +6,21 @@
 
 namespace orvex::viewer::core {
 
+namespace {
+
+// Lower case with ё read as е, as Russian readers take them (1251: ё B8, е E5).
+std::string Folded(std::string_view text) {
+  std::string folded = LowerCase1251(text);
+  for (char& c : folded) {
+    if (c == '\xB8') c = '\xE5';
+  }
+  return folded;
+}
+
+}  // namespace
+
 bool TitleContains(std::string_view title, std::string_view text) {
-  return LowerCase1251(title).find(LowerCase1251(text)) != std::string::npos;
+  return Folded(title).find(Folded(text)) != std::string::npos;
 }
 
 std::vector<TFoundProgram> SearchTitles(const TStore& store,

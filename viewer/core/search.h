@@ -17,7 +17,7 @@ struct TFoundProgram {
 };
 
 // True when the title holds the text, letters compared without case (Latin and Cyrillic,
-// Ё and ё included); both 1251. The empty text is in every title.
+// Ё and ё included) and ё as е; both 1251. The empty text is in every title.
 bool TitleContains(std::string_view title, std::string_view text);
 
 // Every programme of the channels over the range whose title holds the text (1251), in

@@ -12,16 +12,24 @@ using test_support::U;
 using test_support::WriteDatedTopic;
 using testutil::ScratchDir;
 
-TEST(TitleContains, CaseBlindForCyrillicAndLatin) {
+TEST(TitleContains, CaseBlindForCyrillicAndLatinWithYoAsYe) {
   const std::pair<const char*, const char*> matches[] = {
-      {"Новости дня", "НОВОСТИ"},     {"ЁЛКИ-ПАЛКИ", "ёлки"}, {"Ёжик в тумане", "ЁЖИК"},
-      {"Кино: The Matrix", "matrix"}, {"ВЕСТИ", "вести"},     {"Что угодно", ""},
+      {"Новости дня", "НОВОСТИ"},
+      {"ЁЛКИ-ПАЛКИ", "ёлки"},
+      {"Ёжик в тумане", "ЁЖИК"},
+      {"Кино: The Matrix", "matrix"},
+      {"ВЕСТИ", "вести"},
+      {"Что угодно", ""},
+      // ё and е are one letter to a Russian reader, on either side.
+      {"ЕЛКИ", "ёлки"},
+      {"Ёлки-палки", "елки"},
+      {"Актёры", "АКТЕРЫ"},
   };
   for (const auto& [title, text] : matches) {
     EXPECT_TRUE(TitleContains(W(title), W(text))) << title << " / " << text;
   }
   const std::pair<const char*, const char*> misses[] = {
-      {"Ёлки", "елки"},
+      {"Ёлки", "ялки"},
       {"Новости", "Новостии"},
       {"Matrix", "matrixx"},
       {"", "а"},

@@ -2,7 +2,12 @@
 // programs agree on the format.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/platform.h"
 #include "common/testing/testutil.h"
+#include "extractor/control_file.h"
+#include "extractor/test_support.h"
 #include "extractor/topic_store.h"
 #include "viewer/core/core_test_support.h"
 #include "viewer/core/day_view.h"
@@ -52,6 +57,47 @@ TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
   EXPECT_EQ(U(TrayLine(reader, channel, {{2023, 7, 1}, 23, 59})), "ОРТ: Ночной эфир (23:30)");
   // A block without time lines: its text stands in line 3 and is not shown.
   EXPECT_FALSE(ShowDay(reader, channel, {2023, 7, 3}, now, TRussianLocale()).HasProgramme);
+}
+
+// A Cyrillic id in a Cyrillic folder, from one control file read by both programs: one
+// file, named in UTF-8 on this system.
+TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
+  ScratchDir dir("store_agreement_cyrillic");
+  for (const bool utf8 : {false, true}) {
+    std::filesystem::remove_all(dir.Str());
+    std::filesystem::create_directories(dir.Str());
+    const std::string text =
+        "TARGET \"" + dir.Str() + "/Телегид\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n";
+    testutil::WriteFile(dir / "orvex.ctl", utf8 ? text : Cp866(text));
+    orvex::TConfig config;
+    orvex::testing_support::CapturedConsole console;
+    ASSERT_TRUE(orvex::LoadControlFile(dir / "orvex.ctl", config));
+    EXPECT_EQ(console.Take(), "");
+    ASSERT_EQ(config.Channels.size(), 1u);
+    EXPECT_EQ(config.Channels[0].Id, Cp866("нтв"));
+    std::string written;
+    {
+      orvex::TTopicStore writer(config.TargetDir);
+      written = writer.TopicName(config.Channels[0], 7, 2);
+      ASSERT_TRUE(writer.OpenTopic(config.Channels[0], 7, 2, Cp866("ВОСКРЕСЕНЬЕ 2 ИЮЛЯ НТВ"), 1,
+                                   {12, 0, 0, 0, 28, 6, 2023}));
+      writer.WriteEntry(Cp866("19.00 Сегодня"));
+      writer.CloseTopic();
+    }
+    if (NativePathStyle().Separator == '/') {
+      EXPECT_EQ(written, dir.Str() + "/Телегид/07/02.нтв");
+    }
+    ASSERT_TRUE(platform::ModificationTime(written).has_value()) << utf8;
+    test_support::SetModified(written, {2023, 7, 2}, -test_support::kPostedDaysBefore);
+
+    TSettingsFile settings(dir / "orvexv.ini");
+    TControl control;
+    ASSERT_FALSE(ReadControlFile(dir / "orvex.ctl", settings, control).has_value());
+    const TStore reader(control.TargetDir, nullptr);
+    EXPECT_EQ(U(TrayLine(reader, control.ChannelList[0], {{2023, 7, 2}, 19, 30})),
+              "НТВ: Сегодня (19:00)")
+        << utf8;
+  }
 }
 
 }  // namespace

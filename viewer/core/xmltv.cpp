@@ -1,10 +1,12 @@
 #include "viewer/core/xmltv.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <optional>
 #include <set>
 
 #include "viewer/core/codepage.h"
+#include "viewer/core/local_instants.h"
 
 namespace orvex::viewer::core {
 
@@ -13,25 +15,10 @@ namespace {
 using Byte = unsigned char;
 
 bool IsIdByte(Byte c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
 }
 
-std::string IdLabel(std::string_view label) {
-  if (label.empty()) return "-";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string written;
-  for (const char c : label) {
-    const Byte b = static_cast<Byte>(c);
-    if (IsIdByte(b)) {
-      written += c;
-    } else {
-      written += '-';
-      written += kHex[b >> 4];
-      written += kHex[b & 0x0F];
-    }
-  }
-  return written;
-}
+constexpr char kHex[] = "0123456789ABCDEF";
 
 // Bytes that are no XML character, or none in 1251: C0 controls other than tab, line
 // feed and carriage return, DEL, and the unassigned 98 hex.
@@ -39,47 +26,23 @@ bool IsDropped(Byte c) {
   return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F || c == 0x98;
 }
 
-// Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-struct TMoment {
-  std::int64_t Utc = 0;   // seconds since the epoch
-  int OffsetMinutes = 0;  // east of UTC
-};
-
-// The local time zone decides the offset: mktime with the summer time left to it. In the
-// hour a change to summer time skips, the offset it picks still names a real moment.
-TMoment LocalMoment(const TDate& date, std::int32_t minute) {
-  std::tm local{};
-  local.tm_year = date.Year - 1900;
-  local.tm_mon = date.Month - 1;
-  local.tm_mday = date.Day;
-  local.tm_hour = minute / 60;
-  local.tm_min = minute % 60;
-  local.tm_isdst = -1;
-  const std::int64_t utc = static_cast<std::int64_t>(std::mktime(&local));
-  const std::int64_t wall = DaysFromCivil(date.Year, date.Month, date.Day) * 86400 + minute * 60;
-  return TMoment{utc, static_cast<int>((wall - utc) / 60)};
-}
-
-std::string Stamp(const TDate& date, std::int32_t minute, const TMoment& moment) {
-  const int offset = moment.OffsetMinutes < 0 ? -moment.OffsetMinutes : moment.OffsetMinutes;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d00 %c%02d%02d", date.Year, date.Month,
-                date.Day, minute / 60, minute % 60, moment.OffsetMinutes < 0 ? '-' : '+',
-                offset / 60, offset % 60);
+std::string Stamp(const TInstant& instant) {
+  const int offset = instant.OffsetMinutes < 0 ? -instant.OffsetMinutes : instant.OffsetMinutes;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d00 %c%02d%02d", instant.Date.Year,
+                instant.Date.Month, instant.Date.Day, instant.Minute / 60, instant.Minute % 60,
+                instant.OffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
   return text;
 }
 
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+// Blanks of a 1251 title: space, tab and the no-break space (866's FF, here A0).
+constexpr std::string_view kBlanks = " \t\n\r\xA0";
+
+// The title without blanks at its ends; empty when it is all blanks.
+std::string_view TrimmedTitle(std::string_view title) {
+  const std::size_t first = title.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return title.substr(first, title.find_last_not_of(kBlanks) - first + 1);
 }
 
 // Files of the same date or of neighbouring dates: nothing unknown lies between them.
@@ -99,23 +62,25 @@ std::string ChannelElement(const std::string& id, const TChannel& channel) {
          XmltvText(channel.Title) + "</display-name>\n  </channel>\n";
 }
 
+// An entry of the range with its instant; untitled ones are kept as the stops of the
+// programmes before them.
 struct TExported {
   TPlacedProgram Programme;
-  std::string Title;  // XML text, UTF-8
-  TMoment Start;
+  std::string Title;  // XML text, UTF-8; empty for an untitled entry
+  TInstant Start;
+  bool InRange = true;  // false for the day after the range, which only gives a stop
 };
 
-std::string ProgrammeElements(const std::string& id, const std::vector<TExported>& programmes) {
+std::string ProgrammeElements(const std::string& id, const std::vector<TExported>& entries) {
   std::string xml;
-  for (std::size_t i = 0; i < programmes.size(); ++i) {
-    const TExported& programme = programmes[i];
-    xml += "  <programme start=\"" +
-           Stamp(programme.Programme.Date, programme.Programme.Minute, programme.Start) + "\"";
-    if (i + 1 < programmes.size()) {
-      const TExported& next = programmes[i + 1];
-      if (Neighbours(programme.Programme.FileDate, next.Programme.FileDate) &&
-          next.Start.Utc >= programme.Start.Utc) {
-        xml += " stop=\"" + Stamp(next.Programme.Date, next.Programme.Minute, next.Start) + "\"";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TExported& programme = entries[i];
+    if (!programme.InRange || programme.Title.empty()) continue;
+    xml += "  <programme start=\"" + Stamp(programme.Start) + "\"";
+    if (i + 1 < entries.size()) {
+      const TExported& next = entries[i + 1];
+      if (Neighbours(programme.Programme.FileDate, next.Programme.FileDate)) {
+        xml += " stop=\"" + Stamp(next.Start) + "\"";
       }
     }
     xml += " channel=\"" + id + "\">\n    <title lang=\"ru\">" + programme.Title +
@@ -124,14 +89,26 @@ std::string ProgrammeElements(const std::string& id, const std::vector<TExported
   return xml;
 }
 
+bool AnyTitled(const std::vector<TExported>& entries) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const TExported& e) { return e.InRange && !e.Title.empty(); });
+}
+
+// The range and the day after it, whose first entry is the stop of the range's last
+// programme. An entry whose instant would lie before the one before it (a time in the
+// hour the spring change skips, read after the change) is left out.
 std::vector<TExported> Exported(const TStore& store, const TChannel& channel,
                                 const TDateRange& range) {
   std::vector<TExported> exported;
-  for (TPlacedProgram& programme : LoadRange(store, channel, range)) {
-    std::string title = XmltvText(programme.Title);
-    if (IsBlank(title)) continue;
-    const TMoment start = LocalMoment(programme.Date, programme.Minute);
-    exported.push_back(TExported{std::move(programme), std::move(title), start});
+  TInstantChain chain;
+  const TDate last = range.Last();
+  for (TPlacedProgram& programme : LoadRange(store, channel, {range.First, range.Days + 1})) {
+    const bool inRange = !DateBefore(last, programme.Date);
+    if (!inRange && !exported.empty() && !exported.back().InRange) break;
+    const std::optional<TInstant> start = chain.Next(programme.Date, programme.Minute);
+    if (!start) continue;
+    std::string title = XmltvText(TrimmedTitle(programme.Title));
+    exported.push_back(TExported{std::move(programme), std::move(title), *start, inRange});
   }
   return exported;
 }
@@ -139,17 +116,48 @@ std::vector<TExported> Exported(const TStore& store, const TChannel& channel,
 }  // namespace
 
 std::string XmltvChannelId(std::string_view id) {
-  const bool dotted = id.find('.') != std::string_view::npos;
+  std::string written;
+  for (const char c : id) {
+    const Byte b = static_cast<Byte>(c);
+    if (IsIdByte(b)) {
+      written += c;
+    } else {
+      written += '-';
+      written += kHex[b >> 4];
+      written += kHex[b & 0x0F];
+    }
+  }
+  // The XMLTV tools take a word that begins with "-" for an option.
+  if (!written.empty() && written[0] == '-') written.insert(0, "_");
+  return id.find('.') != std::string_view::npos ? written : written + ".orvex";
+}
+
+std::string FormerXmltvChannelId(std::string_view id) {
+  const auto label = [](std::string_view text) {
+    if (text.empty()) return std::string("-");
+    std::string written;
+    for (const char c : text) {
+      const Byte b = static_cast<Byte>(c);
+      if ((b != '.' && IsIdByte(b)) || b == '-') {
+        written += c;
+      } else {
+        written += '-';
+        written += kHex[b >> 4];
+        written += kHex[b & 0x0F];
+      }
+    }
+    return written;
+  };
   std::string written;
   std::size_t from = 0;
   for (;;) {
     const std::size_t dot = id.find('.', from);
-    written += IdLabel(id.substr(from, dot == std::string_view::npos ? dot : dot - from));
+    written += label(id.substr(from, dot == std::string_view::npos ? dot : dot - from));
     if (dot == std::string_view::npos) break;
     written += '.';
     from = dot + 1;
   }
-  return dotted ? written : written + ".orvex";
+  return id.find('.') != std::string_view::npos ? written : written + ".orvex";
 }
 
 std::string XmltvText(std::string_view text) {
@@ -176,7 +184,8 @@ std::string XmltvText(std::string_view text) {
 }
 
 std::string XmltvStamp(const TDate& date, std::int32_t minute) {
-  return Stamp(date, minute, LocalMoment(date, minute));
+  const std::optional<TInstant> instant = WallInstant(date, minute);
+  return instant ? Stamp(*instant) : std::string();
 }
 
 std::string XmltvDocument(const TStore& store, const std::vector<const TChannel*>& channels,
@@ -188,7 +197,7 @@ std::string XmltvDocument(const TStore& store, const std::vector<const TChannel*
     const std::string id = XmltvChannelId(channel->Id);
     if (!ids.insert(id).second) continue;
     const std::vector<TExported> programmes = Exported(store, *channel, range);
-    if (programmes.empty()) continue;
+    if (!AnyTitled(programmes)) continue;
     channelElements += ChannelElement(id, *channel);
     programmeElements += ProgrammeElements(id, programmes);
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <regex>
+#include <set>
 
 #include "common/testing/testutil.h"
 #include "viewer/core/dated_store_test_support.h"
@@ -116,7 +117,14 @@ TEST_F(XmltvTest, TimesOfTheProgrammes) {
       {"a range that ends at midnight leaves the night to the next range",
        {{{2023, 7, 1}, {"06:00 Утро", "23:30 Ночь", "00:15 После полуночи"}}},
        {{2023, 7, 1}, 1},
-       {"20230701060000 +0200 - 20230701233000 +0200 Утро", "20230701233000 +0200 Ночь"}},
+       {"20230701060000 +0200 - 20230701233000 +0200 Утро",
+        "20230701233000 +0200 - 20230702001500 +0200 Ночь"}},
+      {"the last programme stops at the first entry of the next day's file",
+       {{{2023, 7, 1}, {"06:00 Утро", "21:00 Вечер"}},
+        {{2023, 7, 2}, {"06:30 Новости", "07:00 Ещё"}}},
+       {{2023, 7, 1}, 1},
+       {"20230701060000 +0200 - 20230701210000 +0200 Утро",
+        "20230701210000 +0200 - 20230702063000 +0200 Вечер"}},
       {"the night comes from the day before, also to a date without a file",
        {{{2023, 7, 1}, {"23:30 Ночь", "00:15 После полуночи", "01:40 Позже"}}},
        {{2023, 7, 2}, 1},
@@ -150,7 +158,12 @@ TEST_F(XmltvTest, TimesOfTheProgrammes) {
        {{{2023, 7, 2}, {"07:05 Первое", "7.05 Второе", "08:00", "09:00 Третье"}}},
        {{2023, 7, 2}, 1},
        {"20230702070500 +0200 - 20230702070500 +0200 Первое",
-        "20230702070500 +0200 - 20230702090000 +0200 Второе", "20230702090000 +0200 Третье"}},
+        "20230702070500 +0200 - 20230702080000 +0200 Второе", "20230702090000 +0200 Третье"}},
+      {"the untitled time still ends the programme before it",
+       {{{2023, 7, 2}, {"10:00 Новости", "11:00", "12:00 Кино", "14:00 Спорт"}}},
+       {{2023, 7, 2}, 1},
+       {"20230702100000 +0200 - 20230702110000 +0200 Новости",
+        "20230702120000 +0200 - 20230702140000 +0200 Кино", "20230702140000 +0200 Спорт"}},
       {"titles are escaped",
        {{{2023, 7, 2}, {"20:00 Том & Джерри <мульт> \"Кот\" и 'мышь'", "21:00 A&B>C"}}},
        {{2023, 7, 2}, 1},
@@ -169,6 +182,20 @@ TEST_F(XmltvTest, TimesOfTheProgrammes) {
     EXPECT_EQ(Programmes(c.Range), c.Expected) << c.What;
   }
   EXPECT_TRUE(Errors_.empty());
+}
+
+TEST_F(XmltvTest, TitlesOfNoBreakSpacesAreBlank) {
+  // 866's no-break space is FF: "~" here.
+  std::string text = test_support::TopicText(
+      "Программа", {"10:00 Новости", "11:00 ~ ~", "11:30 \t~", "12:00 ~Кино ~"});
+  for (char& c : text) {
+    if (c == '~') c = '\xFF';
+  }
+  test_support::WriteTopicFile(test_support::TopicPath(Dir_.Str(), {2023, 7, 2}, "ort"),
+                               {2023, 7, 2}, text);
+  EXPECT_EQ(Programmes({{2023, 7, 2}, 1}),
+            (std::vector<std::string>{"20230702100000 +0200 - 20230702110000 +0200 Новости",
+                                      "20230702120000 +0200 Кино"}));
 }
 
 TEST_F(XmltvTest, ChannelsWithoutProgrammesAreLeftOut) {
@@ -197,18 +224,28 @@ TEST_F(XmltvTest, ADamagedFileIsReportedAndLeftOut) {
                                                Store_.ProgrammeFileName(Ort_, today)}));
 }
 
-TEST(XmltvIds, IdsFollowTheFormOfADomainName) {
+TEST(XmltvIds, EveryIdHasItsOwnAndNoneLooksLikeAnOption) {
   const std::pair<std::string, std::string> cases[] = {
-      {"ort", "ort.orvex"},   {"Cult", "Cult.orvex"},   {"tv-1", "tv-1.orvex"},
-      {"ru.ort", "ru.ort"},   {"tv_1", "tv-5F1.orvex"}, {W("орт"), "-EE-F0-F2.orvex"},
-      {"a b", "a-20b.orvex"}, {"", "-.orvex"},          {"a..b", "a.-.b"},
-      {"ort.", "ort.-"},      {".ort", "-.ort"},
+      {"ort", "ort.orvex"},     {"Cult", "Cult.orvex"},         {"tv-1", "tv-2D1.orvex"},
+      {"ru.ort", "ru.ort"},     {"tv_1", "tv-5F1.orvex"},       {"a_", "a-5F.orvex"},
+      {"a-5F", "a-2D5F.orvex"}, {W("нтв"), "_-ED-F2-E2.orvex"}, {"-x", "_-2Dx.orvex"},
+      {"_x", "_-5Fx.orvex"},    {"a b", "a-20b.orvex"},         {"a..b", "a..b"},
   };
-  const std::regex kValid("^[-a-zA-Z0-9]+(\\.[-a-zA-Z0-9]+)+$");
+  const std::regex kValid("^_?[-a-zA-Z0-9.]+$");
+  std::set<std::string> seen;
   for (const auto& [id, expected] : cases) {
     EXPECT_EQ(XmltvChannelId(id), expected) << U(id);
     EXPECT_TRUE(std::regex_match(expected, kValid)) << expected;
+    EXPECT_TRUE(seen.insert(expected).second) << expected;
   }
+}
+
+TEST(XmltvIds, TheFormerIdsForOldConfigurations) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"tv-1", "tv-1.orvex"}, {"tv_1", "tv-5F1.orvex"}, {W("нтв"), "-ED-F2-E2.orvex"},
+      {"", "-.orvex"},        {"a..b", "a.-.b"},        {"ru.ort", "ru.ort"},
+  };
+  for (const auto& [id, expected] : cases) EXPECT_EQ(FormerXmltvChannelId(id), expected) << U(id);
 }
 
 TEST(XmltvText, EscapesAndDropsWhatIsNoCharacter) {

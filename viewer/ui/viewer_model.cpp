@@ -22,7 +22,8 @@ core::TDate DateOf(QDate date) {
 }
 
 core::TNow NowOf(const QDateTime& moment) {
-  return {DateOf(moment.date()), moment.time().hour(), moment.time().minute()};
+  return {DateOf(moment.date()), moment.time().hour(), moment.time().minute(),
+          moment.toSecsSinceEpoch()};
 }
 
 // Month and weekday names from Qt's locale data: the month in the nominative ("июль").

@@ -95,7 +95,9 @@ typedef struct kelboDateTime {
 /* Library set-up; call once before anything else. */
 int32_t kelboapiInit(void);
 
-/* Opening. The areas are opened read-only and shared. `create` makes an empty area of the
+/* Opening. An identifier's path is UTF-8 on every system (kelbow32 opens it with the
+ * wide file functions), so a Cyrillic folder is named alike everywhere; ASCII is
+ * ASCII. The areas are opened read-only and shared. `create` makes an empty area of the
  * identified kind when it is missing. `attempts` bounds the waits for an area another
  * program holds exclusively (status KELBO_OPEN_SHARING_EXPIRED when they run out); the
  * files are opened shared, so no such wait arises now and `attempts` is not used. On
