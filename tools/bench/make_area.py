@@ -16,8 +16,8 @@ again (a robot that posts its schedule more than once: the store then holds 8 * 
 names, and most blocks find their file written). With --ctl a control file for the area is
 written too (code page 866, CR LF). With --plan the bytes that a run must read are listed
 in FILE, one "PATH OFFSET LENGTH" a line in the order of the area: the files of headers and
-indexes whole, of the texts only the robot's; the benchmark's lower-bound program reads
-them. A summary goes to standard error.
+indexes whole, of the texts those that a run reads (the robot's, less the repeated
+sections); the benchmark's lower-bound program reads them. A summary goes to standard error.
 """
 import argparse
 import datetime
@@ -152,6 +152,24 @@ def generate(count, seed, days, weeks):
     return messages[:count]
 
 
+def texts_read(messages):
+    """The robot's messages whose text a run reads, as the scan picks them under the control
+    file's MULTIPLE mask: the first of each section of a posting (subject and written time);
+    a repeated section or one beyond the posting's count is passed over unread."""
+    postings, read = {}, set()
+    for i, message in enumerate(messages):
+        if message.sender != ROBOT:
+            continue
+        numbers, _, key = message.subject.partition(" ")
+        x, y = (int(n) for n in numbers.strip("[]").split("/"))
+        count, sections = postings.setdefault((key, message.written), (y, set()))
+        if y > count or x > count or x in sections:
+            continue
+        sections.add(x)
+        read.add(i)
+    return read
+
+
 def unix_time(when):
     return int(when.replace(tzinfo=datetime.timezone.utc).timestamp())
 
@@ -169,7 +187,7 @@ def fido_date(when):
 
 
 def write_jam(base, messages, plan):
-    texts = []
+    texts, read = [], texts_read(messages)
     with open(base + ".jhr", "wb") as jhr, open(base + ".jdx", "wb") as jdx, \
             open(base + ".jdt", "wb") as jdt:
         created = unix_time(datetime.datetime(2024, 1, 1))
@@ -194,7 +212,7 @@ def write_jam(base, messages, plan):
             jhr.write(header + fields)
             jdx.write(struct.pack("<II", 0xffffffff, header_at))
             jdt.write(message.body)
-            if message.sender == ROBOT:
+            if number - 1 in read:
                 texts.append((base + ".jdt", text_at, len(message.body)))
             header_at += len(header) + len(fields)
             text_at += len(message.body)
@@ -248,6 +266,7 @@ def write_squish(base, messages, plan):
 
 
 def write_msg(directory, messages, plan):
+    read = texts_read(messages)
     os.makedirs(directory, exist_ok=True)
     for number, message in enumerate(messages, start=1):
         header = cp866(message.sender)[:35].ljust(36, b"\0")
@@ -262,7 +281,7 @@ def write_msg(directory, messages, plan):
         with open(path, "wb") as out:
             out.write(header + b"AREA:TVGUIDE\r" + kludges + message.body +
                       b"SEEN-BY: 5020/1 9999\r\x01PATH: 5020/1\r\0")
-        plan.append(whole(path) if message.sender == ROBOT else (path, 0, len(header)))
+        plan.append(whole(path) if number - 1 in read else (path, 0, len(header)))
 
 
 def write_ctl(path, kind, area):
