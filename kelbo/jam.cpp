@@ -73,11 +73,19 @@ class JamArea : public Area {
 
   // An offset inside the base header holds no message, although at 0 the base header's
   // own signature is found: that is where a zero-filled index entry points.
+  // A walk asks for each header twice (does it exist, then open it): the last one decoded
+  // is kept.
   bool ReadHeaderAt(uint32_t offset, MessageHeader& header) {
+    if (offset == decodedAt_) {
+      header = decoded_;
+      return header.signature == jam::kSignature;
+    }
     std::string_view bytes;
     if (offset < BaseHeader::kSize || !jhr_->View(offset, MessageHeader::kSize, bytes))
       return false;
     header = Decode<MessageHeader>(bytes);
+    decoded_ = header;
+    decodedAt_ = offset;
     return header.signature == jam::kSignature;
   }
 
@@ -87,7 +95,9 @@ class JamArea : public Area {
   std::unique_ptr<Source> jhr_, jdx_, jdt_;
   uint32_t base_;
   uint64_t slots_ = 0;
-  uint64_t askedUpTo_ = 0;  // the text file is asked for up to here
+  MessageHeader decoded_;
+  uint32_t decodedAt_ = jam::kNoHeader;  // where decoded_ was read; no header lies there
+  uint64_t askedUpTo_ = 0;                // the text file is asked for up to here
   uint64_t readUpTo_ = 0;   // the end of the furthest text read
 };
 
