@@ -97,8 +97,8 @@ class JamArea : public Area {
   uint64_t slots_ = 0;
   MessageHeader decoded_;
   uint32_t decodedAt_ = jam::kNoHeader;  // where decoded_ was read; no header lies there
-  uint64_t askedUpTo_ = 0;                // the text file is asked for up to here
-  uint64_t readUpTo_ = 0;   // the end of the furthest text read
+  uint64_t askedUpTo_ = 0;               // the text file is asked for up to here
+  uint64_t readUpTo_ = 0;                // the end of the furthest text read
 };
 
 // How far ahead of the walk the text file is asked for.

@@ -99,7 +99,8 @@ TEST(JamTextsAhead, AWalkThatReadsEveryTextAsksForTheFileInOrderInLargeStretches
 
 TEST(JamTextsAhead, AWalkThatReadsFewTextsAsksForLittleBeyondThem) {
   const Ranges none = Walk([](int32_t) { return false; });
-  EXPECT_LE(Total(none), 4u << 20);  // the start of the file, before it is known that nothing is read
+  EXPECT_LE(Total(none),
+            4u << 20);  // the start of the file, before it is known that nothing is read
 
   const Ranges two = Walk([](int32_t n) { return n == 1 || n == 150; });
   EXPECT_LE(Total(two), 10u << 20);

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
   if (mode == "evict") return Evict(argc - 2, argv + 2);
   if (mode == "rerun" && argc == 4) {
     std::vector<fs::path> names;
-    for (const StoreFile& file : LoadStore(argv[3])) names.push_back(fs::path(argv[3]) / file.relative);
+    for (const StoreFile& file : LoadStore(argv[3]))
+      names.push_back(fs::path(argv[3]) / file.relative);
     const std::vector<Range> plan = ReadPlan(argv[2]);
     const auto start = std::chrono::steady_clock::now();
     ReadRanges(plan);
