@@ -32,6 +32,10 @@ class ReadOnlyFile {
   // it was opened or cannot be read; gives how many.
   virtual std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t length) = 0;
 
+  // Tells the system that these bytes will be read soon, so that it reads them from the
+  // disk now, in the background and in large requests. Only a hint: nothing fails.
+  virtual void WillNeed(std::uint64_t offset, std::uint64_t length) = 0;
+
   // The first Size() bytes of the file, mapped; null where the system gives no map that is
   // safe to read. A map is only given where the file cannot shrink under it: on POSIX a
   // truncated file faults its readers (SIGBUS), so the bytes come from ReadAt there.

@@ -35,6 +35,12 @@ class PosixFile : public ReadOnlyFile {
     return done;
   }
 
+  void WillNeed(std::uint64_t offset, std::uint64_t length) override {
+    if (offset >= Size() || length == 0) return;
+    ::posix_fadvise(Fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                    POSIX_FADV_WILLNEED);
+  }
+
   const char* Mapped() override { return nullptr; }
 
  private:

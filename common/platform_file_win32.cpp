@@ -48,6 +48,10 @@ class Win32File : public ReadOnlyFile {
     return done;
   }
 
+  // The bytes come from the map, whose pages the system brings in as they are touched,
+  // clustered; there is no hint to give for a file handle.
+  void WillNeed(std::uint64_t, std::uint64_t) override {}
+
   const char* Mapped() override {
     if (!Tried_) {
       Tried_ = true;

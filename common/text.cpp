@@ -29,15 +29,26 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
-std::string TrimCopy(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
+}
+
+std::string TrimCopy(std::string_view text) {
+  return std::string(TrimView(text));
 }
 
 void Trim(std::string& text) {
-  text = TrimCopy(text);
+  const std::string_view kept = TrimView(text);
+  if (kept.empty()) {
+    text.clear();
+    return;
+  }
+  const auto first = static_cast<std::size_t>(kept.data() - text.data());
+  text.erase(first + kept.size());
+  text.erase(0, first);
 }
 
 std::string ExtractWord(int n, std::string_view text, std::string_view delimiters) {

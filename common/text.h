@@ -27,6 +27,8 @@ void UpperCaseInPlace(std::string& text);
 // Removes leading and trailing spaces (20 hex only; tabs stay).
 void Trim(std::string& text);
 std::string TrimCopy(std::string_view text);
+// The same bytes as TrimCopy, as a view into `text`.
+std::string_view TrimView(std::string_view text);
 
 // The n-th (from 1) maximal run of characters not in `delimiters`; empty when there are
 // fewer words.

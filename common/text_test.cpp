@@ -17,6 +17,12 @@ TEST(Trim, SpacesOnly) {
     std::string inPlace = c.in;
     Trim(inPlace);
     EXPECT_EQ(inPlace, c.out);
+    // The view lies inside the text it trims.
+    const std::string_view view = TrimView(c.in);
+    EXPECT_EQ(view, c.out);
+    if (!view.empty()) {
+      EXPECT_EQ(view.data(), c.in.data() + c.in.find_first_not_of(' '));
+    }
   }
 }
 

@@ -34,7 +34,7 @@ void TMessageBase::Destroy() {
 }
 
 const std::string& TMessageBase::Text(std::int32_t (*get)(kelboHandle, char*), std::string& into) {
-  char buffer[KELBO_TEXT_SIZE] = {};
+  char buffer[KELBO_TEXT_SIZE];  // the library writes the text and its zero
   std::int32_t length = get(Handle_, buffer);
   if (length < 0) length = 0;
   if (length > KELBO_TEXT_MAX) length = KELBO_TEXT_MAX;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/text.h"
 #include "kelbo/kelbo.h"
@@ -48,6 +49,13 @@ class TMessageBase {
   std::int32_t GetTextPos() { return kelboapiGetTextPos(Handle_); }
   bool EndOfMessage() { return kelboapiEndOfMessage(Handle_) != 0; }
   const std::string& GetString() { return Text(kelboapiGetString, Line_); }
+  // The next line without a copy: valid until the message is closed.
+  std::string_view GetStringView() {
+    const char* text = nullptr;
+    const std::int32_t length = kelboapiGetStringView(Handle_, &text);
+    return length > 0 ? std::string_view(text, static_cast<std::size_t>(length))
+                      : std::string_view();
+  }
 
  private:
   const std::string& Text(std::int32_t (*get)(kelboHandle, char*), std::string& into);

@@ -32,10 +32,10 @@ class TLines {
     Text_ += line;
     Ends_.push_back(static_cast<std::uint32_t>(Text_.size()));
   }
-  // Gives back the room that growing left over.
-  void ShrinkToFit() {
-    Text_.shrink_to_fit();
-    Ends_.shrink_to_fit();
+  // Empty; the room stays, for the next lines.
+  void clear() {
+    Text_.clear();
+    Ends_.clear();
   }
   std::size_t size() const { return Ends_.size(); }
   bool empty() const { return Ends_.empty(); }

@@ -1,6 +1,7 @@
 #include "extractor/posting_parser.h"
 
 #include <array>
+#include <string_view>
 
 #include "common/cp866.h"
 #include "common/text.h"
@@ -36,8 +37,15 @@ const std::array<std::string, 12>& MonthNames() {
   return table;
 }
 
-bool IsTimeLine(const std::string& line) {
+bool IsTimeLine(std::string_view line) {
   return line.size() >= 3 && line[0] >= '0' && line[0] <= '9' && (line[2] == '.' || line[2] == ':');
+}
+
+// What ExtractWord(1, text, " ") gives, as a view.
+std::string_view FirstWord(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find(' ', first) - first);
 }
 
 // The line state machine of one posting.
@@ -46,29 +54,33 @@ class PostingParser {
   PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store)
       : Posting_(posting), Channels_(channels), Store_(store) {}
 
-  void ProcessLine(const std::string& line) {
+  // `line` must stay valid while the posting is processed: the last time line is kept as
+  // a view.
+  void ProcessLine(std::string_view line) {
     if (line == kBlockEnd) {
       CloseTopic();
       return;
     }
     switch (State_) {
       case LineState::GatheringHeader:
-        if (StartsWith(line, kDashes)) {
+        if (line.starts_with(kDashes)) {
           ProcessHeader(TrimCopy(HeaderText_));
-        } else if (ExtractWord(1, HeaderText_, " ") != ExtractWord(1, line, " ")) {
-          HeaderText_ = Cut(HeaderText_ + " " + line);
+        } else if (FirstWord(HeaderText_) != FirstWord(line)) {
+          HeaderText_ += ' ';
+          HeaderText_.append(line.substr(0, kShortText));
+          if (HeaderText_.size() > kShortText) HeaderText_.resize(kShortText);
         }
         break;
       case LineState::Skipping:
         break;
       case LineState::Writing:
-        if (StartsWith(line, kDashes)) break;
+        if (line.starts_with(kDashes)) break;
         if (IsTimeLine(line)) {
           if (line == LastTimeLine_) break;
-          Store_.WriteEntry(line);
+          Store_.WriteEntry(ForStore(line));
           LastTimeLine_ = line;
         } else {
-          Store_.WriteContinuation(line);
+          Store_.WriteContinuation(ForStore(line));
         }
         break;
     }
@@ -80,6 +92,12 @@ class PostingParser {
     Skipping,         // in a block that gets no file
     Writing,          // in a block whose topic is being written
   };
+
+  // The store takes its lines as strings: one buffer serves them all.
+  const std::string& ForStore(std::string_view line) {
+    StoreLine_.assign(line);
+    return StoreLine_;
+  }
 
   void CloseTopic() {
     if (State_ == LineState::Writing) Store_.CloseTopic();
@@ -95,7 +113,7 @@ class PostingParser {
     const int month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header, " ")));
     const std::string title = TrimCopy(WordsAfter(header, 3));
     // Each block starts afresh: a repeated time line is dropped only within its block.
-    LastTimeLine_.clear();
+    LastTimeLine_ = {};
     State_ = LineState::Skipping;
 
     if (!IsWeekdayWord(weekday) || month == 0) {
@@ -122,7 +140,8 @@ class PostingParser {
   TTopicStore& Store_;
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
-  std::string LastTimeLine_;
+  std::string_view LastTimeLine_;
+  std::string StoreLine_;
 };
 
 }  // namespace
@@ -174,12 +193,8 @@ void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTo
   // The posting's topics reach the disk in one flush and are published when it is done.
   store.BeginBatch();
   PostingParser parser(posting, channels, store);
-  std::string current;  // one buffer for every line
   for (const TSection* section : sections) {
-    for (const std::string_view line : section->Lines) {
-      current.assign(line);
-      parser.ProcessLine(current);
-    }
+    for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
   store.EndBatch();

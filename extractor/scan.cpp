@@ -22,20 +22,23 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
   return false;
 }
 
-void ReadSection(TMessageBase& base, TSection& section) {
+// The lines are views into the library's copy of the text; only the kept ones are copied,
+// once, into `kept`, which every message reuses, and from there into the section at their
+// exact size.
+void ReadSection(TMessageBase& base, TLines& kept, TSection& section) {
   base.SetTextPos(0);
   TLineFilter filter;
-  std::string line;  // one buffer for every line; only a kept line is copied
+  kept.clear();
   while (!base.EndOfMessage()) {
-    line = base.GetString();
-    Trim(line);
-    if (filter.Keep(line)) section.Lines.push_back(line);
+    const std::string_view line = TrimView(base.GetStringView());
+    if (filter.Keep(line)) kept.push_back(line);
   }
-  section.Lines.ShrinkToFit();
+  section.Lines = kept;
 }
 
 // Steps for the message at the position; the message is open from here to its end.
-void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& postings) {
+void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& postings,
+                       TLines& kept) {
   if (base.GetFrom() != kRobotName) return;
   const TSubjectKey subject = CutSubject(base.GetSubject());
   const TDateTime written = base.GetWrittenDateTime();
@@ -61,7 +64,7 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
     WriteOut("duplicate section " + IntToStr(subject.Section) + "\r\n");
     return;
   }
-  ReadSection(base, *section);
+  ReadSection(base, kept, *section);
 }
 
 }  // namespace
@@ -73,13 +76,14 @@ void ScanBase(const TConfig& config) {
     return;
   }
   TPostings postings;
+  TLines kept;
   for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
     WriteProgress(base->Current());
     if (!base->OpenMessage()) {
       WriteOut("unable to open - " + StatusText(base->GetStatus()) + "\r\n");
       continue;
     }
-    HandleOpenMessage(*base, config, postings);
+    HandleOpenMessage(*base, config, postings, kept);
     base->CloseMessage();
   }
   WriteNotice("\rscanned\r\n");

@@ -18,23 +18,51 @@ TSubjectKey CutSubject(const std::string& subject) {
   return result;
 }
 
-bool TLineFilter::Keep(const std::string& line) {
+namespace {
+
+constexpr char kCyrillicEs = '\x91';  // С, code page 866
+
+// The lines that are dropped whatever the state: kludges, echomail control lines,
+// signatures, service lines. Each line's first byte picks the one or two prefixes that can
+// match it; which of these tests comes first does not matter, as all of them only drop.
+bool IsServiceLine(std::string_view line) {
   static const std::string kService = Cp866("Служба");
+  if (line[0] == kContactMailboxPrefix[0] && line.starts_with(kContactMailboxPrefix)) return true;
+  switch (line[0]) {
+    case '\x01':  // a kludge
+    case '[':
+      return true;
+    case 'S':
+      return line.starts_with("SEEN-BY");
+    case kCyrillicEs:
+      return line.starts_with(kService);
+    case '-':
+      return line.starts_with("-*-") || line.starts_with("--- ");
+    case '*':
+      return line.starts_with("* Origin");
+    case 'h':
+      return line.starts_with("http://");
+    case 'R':
+      return line.starts_with("Reply-To:");
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool TLineFilter::Keep(std::string_view line) {
   static const std::string kAdvert = Cp866("-- Реклама");
-  if (line.empty()) return false;
-  if (line[0] == '\x01' || line[0] == '[') return false;
-  for (const char* prefix : {"SEEN-BY", "-*-", "--- ", "* Origin", "http://"}) {
-    if (StartsWith(line, prefix)) return false;
-  }
-  if (StartsWith(line, kService)) return false;
-  if (StartsWith(line, kContactMailboxPrefix) || StartsWith(line, "Reply-To:")) return false;
-  if (InAdvert_ && StartsWith(line, "----------")) {
-    InAdvert_ = false;
-    return false;
-  }
-  if (StartsWith(line, kAdvert)) {
-    InAdvert_ = true;
-    return false;
+  if (line.empty() || IsServiceLine(line)) return false;
+  if (line[0] == '-') {
+    if (InAdvert_ && line.starts_with("----------")) {
+      InAdvert_ = false;
+      return false;
+    }
+    if (line.starts_with(kAdvert)) {
+      InAdvert_ = true;
+      return false;
+    }
   }
   return !InAdvert_;
 }

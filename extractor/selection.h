@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvex {
 
@@ -23,8 +24,9 @@ TSubjectKey CutSubject(const std::string& subject);
 // Decides line by line which lines of one message's text are schedule text.
 class TLineFilter {
  public:
-  // True when the trimmed line is kept.
-  bool Keep(const std::string& line);
+  // True when the trimmed line is kept. Reads only the bytes of the view, so a line may
+  // be a view into a larger text.
+  bool Keep(std::string_view line);
 
  private:
   bool InAdvert_ = false;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "common/cp866.h"
 
 namespace orvex {
@@ -59,6 +64,86 @@ TEST(LineFilter, DropsServiceLinesKeepsSchedule) {
     TLineFilter filter;
     EXPECT_EQ(filter.Keep(c.line), c.kept) << c.line;
   }
+}
+
+// Each prefix the filter picks by its first byte, against lines that miss it by one byte.
+// Every line is a view at the very end of a buffer of its own size, followed in a larger
+// text by bytes that would complete a prefix: the filter must not read past the view.
+TEST(LineFilter, PrefixesAsViewsAtBufferEnds) {
+  const std::string contact = kContactMailboxPrefix;
+  struct Case {
+    std::string line;
+    bool kept;
+  } cases[] = {
+      {"\x01", false},
+      {"[", false},
+      {"SEEN-BY", false},
+      {"SEEN-BY:", false},
+      {"SEEN-B", true},
+      {"SEEN_BY", true},
+      {"Seen-by", true},
+      {Cp866("Служба"), false},
+      {Cp866("Служб"), true},
+      {Cp866("Службы"), true},
+      {Cp866("С"), true},
+      {"-*-", false},
+      {"-*", true},
+      {"-**", true},
+      {"--- ", false},
+      {"---", true},
+      {"----", true},
+      {"---\t", true},
+      {"* Origin", false},
+      {"* Origi", true},
+      {"*Origin", true},
+      {"http://", false},
+      {"http:/", true},
+      {"https://", true},
+      {"Reply-To:", false},
+      {"Reply-To", true},
+      {"Reply-to:", true},
+      {contact, false},
+      {contact.substr(0, contact.size() - 1), true},
+      {contact.substr(0, contact.size() - 1) + "#", true},
+      {"-", true},
+      {Cp866("-- Рекла"), true},
+      {"\x91\x01", true},  // a first byte shared with a prefix, then anything else
+  };
+  for (const auto& c : cases) {
+    const auto exact = std::make_unique<char[]>(c.line.size());
+    std::copy(c.line.begin(), c.line.end(), exact.get());
+    TLineFilter filter;
+    EXPECT_EQ(filter.Keep(std::string_view(exact.get(), c.line.size())), c.kept) << c.line;
+    // The same line cut short inside a text that goes on to complete every prefix.
+    for (const std::string rest : {"Y", "a", "://x", "n", ":", " ", "@"}) {
+      if (c.kept && c.line.size() > 1) {
+        const std::string text = c.line + rest + "\r\n";
+        TLineFilter again;
+        EXPECT_TRUE(again.Keep(std::string_view(text).substr(0, c.line.size()))) << c.line;
+      }
+    }
+  }
+}
+
+// The advertisement's markers as views into one text with CR LF, lone CR and LF ends.
+TEST(LineFilter, AdvertisementMarkersAsViews) {
+  const std::string text = Cp866("-- Реклама!\r\nbuy\r---------- \nafter\r----------");
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(std::string_view(text).substr(at, end - at));
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  ASSERT_EQ(lines.size(), 5u);
+  TLineFilter filter;
+  std::vector<bool> kept;
+  for (const auto line : lines) kept.push_back(filter.Keep(line));
+  EXPECT_EQ(kept, (std::vector<bool>{false, false, false, true, true}));
+  // "-- Реклама" cut one byte short opens no advertisement.
+  TLineFilter shortMarker;
+  EXPECT_TRUE(shortMarker.Keep(std::string_view(text).substr(0, 9)));
+  EXPECT_TRUE(shortMarker.Keep("buy"));
 }
 
 TEST(LineFilter, AdvertisementUpToTenDashes) {

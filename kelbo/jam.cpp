@@ -1,6 +1,8 @@
 // JAM areas, their records in jam_layout.h. Names and kludges are subfields of the header;
 // kludges are left out of the text. The index CRCs and the password are not used: some
 // tossers write them wrong.
+#include <algorithm>
+
 #include "kelbo/dates.h"
 #include "kelbo/jam_layout.h"
 #include "kelbo/readers.h"
@@ -45,6 +47,8 @@ class JamArea : public Area {
   int32_t ReadHeader(int32_t number, Message& message) override;
 
   int32_t ReadText(int32_t, const Message& message, std::string& text) override {
+    TextsAhead(message.textOffset, message.textLength);
+    readUpTo_ = std::max(readUpTo_, message.textOffset + message.textLength);
     return jdt_->Read(message.textOffset, message.textLength, text) ? KELBO_OK
                                                                     : KELBO_JAM_WRONG_DATA;
   }
@@ -69,20 +73,53 @@ class JamArea : public Area {
 
   // An offset inside the base header holds no message, although at 0 the base header's
   // own signature is found: that is where a zero-filled index entry points.
+  // A walk asks for each header twice (does it exist, then open it): the last one decoded
+  // is kept.
   bool ReadHeaderAt(uint32_t offset, MessageHeader& header) {
+    if (offset == decodedAt_) {
+      header = decoded_;
+      return header.signature == jam::kSignature;
+    }
     std::string_view bytes;
     if (offset < BaseHeader::kSize || !jhr_->View(offset, MessageHeader::kSize, bytes))
       return false;
     header = Decode<MessageHeader>(bytes);
+    decoded_ = header;
+    decodedAt_ = offset;
     return header.signature == jam::kSignature;
   }
 
   int32_t ReadSubfields(uint64_t offset, uint32_t length, Message& message);
+  void TextsAhead(uint64_t offset, uint64_t length);
 
   std::unique_ptr<Source> jhr_, jdx_, jdt_;
   uint32_t base_;
   uint64_t slots_ = 0;
+  MessageHeader decoded_;
+  uint32_t decodedAt_ = jam::kNoHeader;  // where decoded_ was read; no header lies there
+  uint64_t askedUpTo_ = 0;               // the text file is asked for up to here
+  uint64_t readUpTo_ = 0;                // the end of the furthest text read
 };
+
+// How far ahead of the walk the text file is asked for.
+constexpr uint64_t kTextsAhead = 2u << 20;
+
+// The texts are read one by one where the caller wants them, with the system's read-ahead
+// off (most texts are never read). A walk meets the texts in the order they lie in the file,
+// so while the caller reads texts the bytes just ahead are asked for before they are
+// wanted: a cold walk then reads that stretch of the text file in order and in large
+// requests, in the background, the texts that nobody wants among them. Where no text has
+// been read for a stretch the asking stops, so that a walk that wants few texts of a large
+// file reads at most a stretch beyond each.
+void JamArea::TextsAhead(uint64_t offset, uint64_t length) {
+  constexpr uint64_t kAhead = kTextsAhead;
+  const uint64_t end = offset + length;
+  if (end + kAhead / 2 <= askedUpTo_) return;
+  const uint64_t from = offset > askedUpTo_ ? offset : askedUpTo_;
+  const uint64_t to = std::min(jdt_->Size(), end + kAhead);
+  if (to > from) jdt_->WillNeed(from, to - from);
+  askedUpTo_ = to;
+}
 
 int32_t JamArea::ReadHeader(int32_t number, Message& message) {
   message.Clear();
@@ -102,6 +139,8 @@ int32_t JamArea::ReadHeader(int32_t number, Message& message) {
     return KELBO_JAM_WRONG_DATA;
   message.textOffset = header.textOffset;
   message.textLength = header.textLength;
+  if (message.textOffset <= readUpTo_ + kTextsAhead)
+    TextsAhead(message.textOffset, message.textLength);
   return KELBO_OK;
 }
 

@@ -133,6 +133,14 @@ kelbo::TextLines* TextOf(Base* base) {
   return &base->text;
 }
 
+// The next line of the open message's text, a view into the text that lasts as long as
+// the message stays open; empty when there is none.
+std::string_view NextLine(kelboHandle handle) {
+  kelbo::TextLines* lines = TextOf(Find(handle));
+  if (lines == nullptr || lines->AtEnd()) return {};
+  return lines->Next(KELBO_TEXT_MAX);
+}
+
 }  // namespace
 
 extern "C" {
@@ -320,9 +328,13 @@ int32_t kelboapiEndOfMessage(kelboHandle handle) {
 }
 
 int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
-  kelbo::TextLines* lines = TextOf(Find(handle));
-  if (lines == nullptr || lines->AtEnd()) return CopyText(std::string_view(), text);
-  return CopyText(lines->Next(KELBO_TEXT_MAX), text);
+  return CopyText(NextLine(handle), text);
+}
+
+int32_t kelboapiGetStringView(kelboHandle handle, const char** text) {
+  const std::string_view line = NextLine(handle);
+  if (text != nullptr) *text = line.empty() ? "" : line.data();
+  return text != nullptr ? static_cast<int32_t>(line.size()) : 0;
 }
 
 }  // extern "C"

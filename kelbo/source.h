@@ -23,6 +23,8 @@ class Source {
   virtual bool View(uint64_t offset, uint64_t length, std::string_view& out) = 0;
   // The same bytes copied into `out`.
   virtual bool Read(uint64_t offset, uint64_t length, std::string& out);
+  // These bytes will be read soon: a file starts reading them from the disk now.
+  virtual void WillNeed(uint64_t, uint64_t) {}
 };
 
 class MemorySource : public Source {
@@ -48,6 +50,7 @@ class FileSource : public Source {
   uint64_t Size() const override { return file_->Size(); }
   bool View(uint64_t offset, uint64_t length, std::string_view& out) override;
   bool Read(uint64_t offset, uint64_t length, std::string& out) override;
+  void WillNeed(uint64_t offset, uint64_t length) override { file_->WillNeed(offset, length); }
 
  private:
   bool InWindow(uint64_t offset, uint64_t length) const {

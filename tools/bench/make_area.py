@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a large echomail area for timing orvex: JAM, Squish or a *.MSG directory.
 
-    make_area.py KIND OUT MESSAGES [--seed N] [--days N] [--ctl FILE]
+    make_area.py KIND OUT MESSAGES [--seed N] [--days N] [--weeks N] [--ctl FILE]
+                 [--plan FILE]
 
 KIND is jam, squish or msg; OUT is the base name (jam, squish) or the directory (msg).
 About a tenth of the messages are the robot's postings, each cut into sections "[x/y]"
@@ -10,8 +11,13 @@ as an ordinary message, so the robot's texts are about a tenth of the texts; 7 g
 weekly postings whose texts are four tenths); the rest is ordinary echomail of realistic
 sizes (kludges, quotes, tear line, origin, SEEN-BY). The area is written straight from
 the on-disk layouts, so a few hundred thousand messages take seconds, not the hours a
-tosser would need. With --ctl a control file for the area is written too (code page 866,
-CR LF). A summary goes to standard error.
+tosser would need. --weeks N makes the postings cover the same N postings' days again and
+again (a robot that posts its schedule more than once: the store then holds 8 * N * days
+names, and most blocks find their file written). With --ctl a control file for the area is
+written too (code page 866, CR LF). With --plan the bytes that a run must read are listed
+in FILE, one "PATH OFFSET LENGTH" a line in the order of the area: the files of headers and
+indexes whole, of the texts those that a run reads (the robot's, less the repeated
+sections); the benchmark's lower-bound program reads them. A summary goes to standard error.
 """
 import argparse
 import datetime
@@ -116,7 +122,7 @@ def robot_posting(rng, week_start, days, sections):
     return messages
 
 
-def generate(count, seed, days):
+def generate(count, seed, days, weeks):
     """The messages in area order: robot sections scattered among ordinary echomail."""
     rng = random.Random(seed)
     pool = line_pool(rng)
@@ -128,7 +134,7 @@ def generate(count, seed, days):
     while len(messages) < count:
         if not pending and rng.random() < robot_share / 4:
             sections = rng.randint(3, 5)
-            week_start = start + datetime.timedelta(days=week * days)
+            week_start = start + datetime.timedelta(days=(week % weeks if weeks else week) * days)
             week += 1
             pending = robot_posting(rng, week_start, days, sections)
             rng.shuffle(pending)  # sections arrive in any order
@@ -144,6 +150,24 @@ def generate(count, seed, days):
         messages.append(Message(sender, "All", subject, ordinary_written, kludges,
                                 ordinary_text(rng, pool, size)))
     return messages[:count]
+
+
+def texts_read(messages):
+    """The robot's messages whose text a run reads, as the scan picks them under the control
+    file's MULTIPLE mask: the first of each section of a posting (subject and written time);
+    a repeated section or one beyond the posting's count is passed over unread."""
+    postings, read = {}, set()
+    for i, message in enumerate(messages):
+        if message.sender != ROBOT:
+            continue
+        numbers, _, key = message.subject.partition(" ")
+        x, y = (int(n) for n in numbers.strip("[]").split("/"))
+        count, sections = postings.setdefault((key, message.written), (y, set()))
+        if y > count or x > count or x in sections:
+            continue
+        sections.add(x)
+        read.add(i)
+    return read
 
 
 def unix_time(when):
@@ -162,7 +186,8 @@ def fido_date(when):
                                              when.second)
 
 
-def write_jam(base, messages):
+def write_jam(base, messages, plan):
+    texts, read = [], texts_read(messages)
     with open(base + ".jhr", "wb") as jhr, open(base + ".jdx", "wb") as jdx, \
             open(base + ".jdt", "wb") as jdt:
         created = unix_time(datetime.datetime(2024, 1, 1))
@@ -187,12 +212,19 @@ def write_jam(base, messages):
             jhr.write(header + fields)
             jdx.write(struct.pack("<II", 0xffffffff, header_at))
             jdt.write(message.body)
+            if number - 1 in read:
+                texts.append((base + ".jdt", text_at, len(message.body)))
             header_at += len(header) + len(fields)
             text_at += len(message.body)
     open(base + ".jlr", "wb").close()
+    plan += [whole(base + ".jhr"), whole(base + ".jdx")] + texts
 
 
-def write_squish(base, messages):
+def whole(path):
+    return (path, 0, os.path.getsize(path))
+
+
+def write_squish(base, messages, plan):
     frame_id, frame_header, message_header = 0xafae4453, 28, 238
     with open(base + ".sqd", "wb") as sqd, open(base + ".sqi", "wb") as sqi:
         offsets, at = [], 256
@@ -229,9 +261,12 @@ def write_squish(base, messages):
             assert len(xmsg) == message_header
             sqd.write(xmsg + control + text)
             sqi.write(struct.pack("<III", offsets[number - 1], number, 0))
+    # Headers and texts share the data file, which is read from end to end.
+    plan += [whole(base + ".sqi"), whole(base + ".sqd")]
 
 
-def write_msg(directory, messages):
+def write_msg(directory, messages, plan):
+    read = texts_read(messages)
     os.makedirs(directory, exist_ok=True)
     for number, message in enumerate(messages, start=1):
         header = cp866(message.sender)[:35].ljust(36, b"\0")
@@ -242,9 +277,11 @@ def write_msg(directory, messages):
         header += struct.pack("<HHH", 0, 0x100, 0)
         assert len(header) == 190
         kludges = b"".join(b"\x01" + cp866(k) + b"\r" for k in message.kludges)
-        with open(os.path.join(directory, "%d.msg" % number), "wb") as out:
+        path = os.path.join(directory, "%d.msg" % number)
+        with open(path, "wb") as out:
             out.write(header + b"AREA:TVGUIDE\r" + kludges + message.body +
                       b"SEEN-BY: 5020/1 9999\r\x01PATH: 5020/1\r\0")
+        plan.append(whole(path) if number - 1 in read else (path, 0, len(header)))
 
 
 def write_ctl(path, kind, area):
@@ -262,12 +299,20 @@ def main():
     parser.add_argument("messages", type=int)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--days", type=int, default=1, help="days of schedule per posting")
+    parser.add_argument("--weeks", type=int, default=0,
+                        help="postings after which the days repeat (0: never)")
     parser.add_argument("--ctl", help="also write a control file naming the area")
+    parser.add_argument("--plan", help="also list the bytes a run reads")
     args = parser.parse_args()
-    messages = generate(args.messages, args.seed, args.days)
-    {"jam": write_jam, "squish": write_squish, "msg": write_msg}[args.kind](args.out, messages)
+    messages = generate(args.messages, args.seed, args.days, args.weeks)
+    out = os.path.abspath(args.out)
+    plan = []
+    {"jam": write_jam, "squish": write_squish, "msg": write_msg}[args.kind](out, messages, plan)
     if args.ctl:
-        write_ctl(args.ctl, args.kind, os.path.abspath(args.out))
+        write_ctl(args.ctl, args.kind, out)
+    if args.plan:
+        with open(args.plan, "w") as listing:
+            listing.writelines("%s %d %d\n" % entry for entry in plan)
     robot = [m for m in messages if m.sender == ROBOT]
     print("%s: %d messages, %d of them the robot's; texts %d bytes, the robot's %d" %
           (args.out, len(messages), len(robot), sum(len(m.body) for m in messages),

@@ -222,6 +222,15 @@ int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
   return orvex::fuzz::CopyText(area->text.Next(KELBO_TEXT_MAX), text);
 }
 
+int32_t kelboapiGetStringView(kelboHandle handle, const char** text) {
+  auto* area = Open(handle);
+  std::string_view line;
+  if (area != nullptr && area->message != nullptr && !area->text.AtEnd())
+    line = area->text.Next(KELBO_TEXT_MAX);
+  if (text != nullptr) *text = line.empty() ? "" : line.data();
+  return text != nullptr ? static_cast<int32_t>(line.size()) : 0;
+}
+
 int32_t kelboapiGetCount(kelboHandle handle) {
   const auto* area = Open(handle);
   return area != nullptr ? static_cast<int32_t>(area->messages.size()) : 0;

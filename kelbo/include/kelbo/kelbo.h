@@ -152,6 +152,12 @@ void kelboapiSetTextPos(kelboHandle handle, int32_t position);
 int32_t kelboapiGetTextPos(kelboHandle handle);
 int32_t kelboapiEndOfMessage(kelboHandle handle);
 int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]);
+/* The next line as kelboapiGetString gives it, without copying it: *text points at its
+ * bytes inside the library (no terminating zero) and the result is their number. The bytes
+ * stay valid until the message is closed (kelboapiCloseMessage, another OpenMessage, a
+ * Seek, Close or Destroy); reading on or SetTextPos leaves them in place. With no line left
+ * the result is 0 and *text points at an empty text. */
+int32_t kelboapiGetStringView(kelboHandle handle, const char** text);
 
 #ifdef __cplusplus
 }
