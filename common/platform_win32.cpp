@@ -236,9 +236,14 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
                                                                      : PublishResult::Failed;
 }
 
-bool MoveToNewName(const std::string& from, const std::string& to) {
-  // Without MOVEFILE_REPLACE_EXISTING (or COPY_ALLOWED) a rename in place, refusing `to`.
-  return ::MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  return ::MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool SyncDirectory(const std::string&) {
+  // Win32 has no ordinary flush of a folder; MOVEFILE_WRITE_THROUGH covers the names.
+  return true;
 }
 
 bool RemoveFile(const std::string& path) {
@@ -253,16 +258,47 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
   const std::string pattern = (bare ? dir : AddBackslash(dir, kDosStyle)) + "*";
   const FindHandle search(pattern, data);
   if (!search.Valid()) return files;
-  FILETIME now_time;
-  ::GetSystemTimeAsFileTime(&now_time);
-  const std::int64_t now = FileTimeTicks(now_time);
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    files.push_back(
-        {data.cFileName,
-         std::max<std::int64_t>(0, (now - FileTimeTicks(data.ftLastWriteTime)) / kTicksPerSecond)});
+    const std::int64_t ticks = FileTimeTicks(data.ftCreationTime) - kTicksTo1970;
+    files.push_back({data.cFileName, ticks / kTicksPerSecond});
   } while (search.Next(data));
   return files;
+}
+
+namespace {
+
+constexpr DWORD kLockRetryMilliseconds = 100;
+
+}  // namespace
+
+FileLock::Result FileLock::Take(const std::string& path, std::int64_t waitMilliseconds) {
+  Release();
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Result::Failed;
+  const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(waitMilliseconds);
+  for (;;) {
+    OVERLAPPED at{};
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      Handle_ = reinterpret_cast<std::intptr_t>(file);
+      return Result::Locked;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_LOCK_VIOLATION || ::GetTickCount64() >= deadline) {
+      ::CloseHandle(file);
+      return error == ERROR_LOCK_VIOLATION ? Result::Busy : Result::Failed;
+    }
+    ::Sleep(kLockRetryMilliseconds);
+  }
+}
+
+void FileLock::Release() {
+  if (Handle_ == -1) return;
+  // Closing the handle drops the lock.
+  ::CloseHandle(reinterpret_cast<HANDLE>(Handle_));
+  Handle_ = -1;
 }
 
 std::uint32_t ProcessId() {

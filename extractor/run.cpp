@@ -1,9 +1,12 @@
 #include "extractor/run.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "common/platform.h"
+#include "common/text.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
 #include "extractor/scan.h"
@@ -13,9 +16,20 @@ namespace orvex {
 
 namespace {
 constexpr int kExitOk = 0;
+constexpr int kExitNoStore = 2;
 constexpr int kExitNoControlFile = 255;
+// How long a run waits for another to leave the store; tests shorten it.
+constexpr std::int64_t kStoreWaitMilliseconds = 10 * 60 * 1000;
+constexpr const char* kStoreWaitVariable = "ORVEX_STORE_WAIT_SECONDS";
 constexpr const char* kBanner = "Orvex v2.03 - TV programme guide extractor";
 constexpr std::string_view kCtlEquals = "--ctl=";
+std::int64_t StoreWaitMilliseconds() {
+  const char* given = std::getenv(kStoreWaitVariable);
+  std::int32_t seconds = 0;
+  if (given == nullptr || !StrToInt(given, seconds) || seconds < 0) return kStoreWaitMilliseconds;
+  return static_cast<std::int64_t>(seconds) * 1000;
+}
+
 }  // namespace
 
 std::optional<std::string> ControlFileArgument(const std::vector<std::string>& args) {
@@ -39,8 +53,7 @@ int RunExtractor(const std::vector<std::string>& args) {
   TConfig config;
   if (!LoadControlFile(ControlFileArgument(args).value_or(ControlFilePath()), config))
     return kExitNoControlFile;
-  ScanBase(config);
-  return kExitOk;
+  return ScanBase(config, StoreWaitMilliseconds()) == ScanResult::Done ? kExitOk : kExitNoStore;
 }
 
 }  // namespace orvex

@@ -22,16 +22,23 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
   return false;
 }
 
-void ReadSection(TMessageBase& base, TSection& section) {
+// The kept lines of the open message's text; false when the text could not be read
+// whole (cut from the area while it is open), the status then telling why.
+bool ReadSection(TMessageBase& base, TLines& lines) {
   base.SetTextPos(0);
   TLineFilter filter;
   std::string line;  // one buffer for every line; only a kept line is copied
   while (!base.EndOfMessage()) {
     line = base.GetString();
     Trim(line);
-    if (filter.Keep(line)) section.Lines.push_back(line);
+    if (filter.Keep(line)) lines.push_back(line);
   }
-  section.Lines.ShrinkToFit();
+  lines.ShrinkToFit();
+  return base.GetStatus() == KELBO_OK;
+}
+
+void ReportUnopened(TMessageBase& base) {
+  WriteOut("unable to open - " + StatusText(base.GetStatus()) + "\r\n");
 }
 
 // Steps for the message at the position; the message is open from here to its end.
@@ -56,27 +63,34 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
     WriteOut("fault #1\r\n");
     return;
   }
-  TSection* section = postings.AddSection(index, subject.Section);
-  if (!section) {
+  if (postings.HasSection(index, subject.Section)) {
     WriteOut("duplicate section " + IntToStr(subject.Section) + "\r\n");
     return;
   }
-  ReadSection(base, *section);
+  // A text that cannot be read is damage like a header that cannot: the message's line,
+  // and its section stays absent.
+  TLines lines;
+  if (!ReadSection(base, lines)) {
+    ReportUnopened(base);
+    return;
+  }
+  postings.AddSection(index, subject.Section)->Lines = std::move(lines);
 }
 
 }  // namespace
 
-void ScanBase(const TConfig& config) {
+ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
   auto base = OpenBase(config.BaseId);
   if (!base) {
-    WriteOut("unable to open " + config.BaseId + ": " + StatusText(LastOpenStatus()) + "\r\n");
-    return;
+    WriteOut("unable to open " + MaskControlBytes(config.BaseId) + ": " +
+             StatusText(LastOpenStatus()) + "\r\n");
+    return ScanResult::Done;
   }
   TPostings postings;
   for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
     WriteProgress(base->Current());
     if (!base->OpenMessage()) {
-      WriteOut("unable to open - " + StatusText(base->GetStatus()) + "\r\n");
+      ReportUnopened(*base);
       continue;
     }
     HandleOpenMessage(*base, config, postings);
@@ -85,6 +99,18 @@ void ScanBase(const TConfig& config) {
   WriteOut("\rscanned\r\n");
 
   TTopicStore store(config.TargetDir);
+  switch (store.Open(storeWaitMilliseconds)) {
+    case TTopicStore::OpenResult::Ready:
+      break;
+    case TTopicStore::OpenResult::Busy:
+      WriteOut("store busy: \"" + MaskControlBytes(store.LockPath()) + "\"\r\n");
+      CloseBase(base);
+      return ScanResult::NoStore;
+    case TTopicStore::OpenResult::Failed:
+      WriteOut("unable to create \"" + MaskControlBytes(store.LockPath()) + "\"\r\n");
+      CloseBase(base);
+      return ScanResult::NoStore;
+  }
   const TChannelFinder channels(config.Channels);
   for (const auto& posting : postings.List()) {
     WriteOut("\r" + IntToStr(posting.FirstMessage) + ": ");
@@ -93,6 +119,7 @@ void ScanBase(const TConfig& config) {
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);
+  return ScanResult::Done;
 }
 
 }  // namespace orvex

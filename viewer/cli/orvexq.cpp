@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "common/platform.h"
+#include "common/text.h"
 
 #include <optional>
 
@@ -288,7 +289,7 @@ std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   }
-  return text;
+  return MaskControlBytes(text);
 }
 
 }  // namespace orvex::viewer::cli
