@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "kelbo/area_opener.h"
 #include "kelbo/identifier.h"
 #include "kelbo/readers.h"
 #include "kelbo/textlines.h"
@@ -64,7 +65,17 @@ kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
   return lastHandle;
 }
 
+kelbo::AreaOpener& Opener() {
+  static kelbo::AreaOpener opener;
+  return opener;
+}
+
 std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, int32_t& status) {
+  if (id.kind == KELBO_KIND_NONE) {
+    status = KELBO_OPEN_BADID;
+    return nullptr;
+  }
+  if (Opener()) return Opener()(id, create, status);
   switch (id.kind) {
     case KELBO_KIND_JAM:
       return kelbo::OpenJamFiles(id.path, create, status);
@@ -134,6 +145,14 @@ kelbo::TextLines* TextOf(Base* base) {
 }
 
 }  // namespace
+
+namespace kelbo {
+
+void SetAreaOpener(AreaOpener opener) {
+  Opener() = std::move(opener);
+}
+
+}  // namespace kelbo
 
 extern "C" {
 

@@ -49,7 +49,7 @@ const fs::path& Store() {
 const orvex::TConfig& Config() {
   static const orvex::TConfig config = [] {
     orvex::TConfig c;
-    c.BaseId = "memory";
+    c.BaseId = "jam:memory";
     c.TargetDir = Store().string();
     using orvex::Cp866;
     // Titles twice: the first channel of a title takes its blocks, also when not in use.
@@ -161,7 +161,7 @@ bool ReportsFailedWrite(const std::string& out) {
 std::string Run() {
   std::string out;
   orvex::SetConsoleSink([&](std::string_view text) { out += text; });
-  orvex::ScanBase(Config());
+  orvex::ScanBase(Config(), 0);
   orvex::SetConsoleSink(nullptr);
   return out;
 }
