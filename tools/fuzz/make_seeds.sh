@@ -126,6 +126,10 @@ done
 # files.
 posting_seed "$top/extractor/tests/postings/two_years.txt" | perl -0777 -pe 's/\0/\0RUN\0/' \
   >"$seeds/posting/two_years-runs"
+# The robot's postings with the text of the first section 2/2 cut while the area is open
+# (a text beginning with DEL).
+perl -0777 -pe 's/(^|\0)(ZeveDav\n\[2\/2\][^\n]*\n[^\n]*\n)/$1$2\x7f/' "$seeds/posting/robot" \
+  >"$seeds/posting/robot-cut"
 
 # fuzz_control: the example's control file and those of the test cases, in code page 866.
 ctl_text() { sed -e 's|@WORK@|/srv/tv|g' "$1" | iconv -f UTF-8 -t CP866 | sed -e 's/$/\r/'; }
