@@ -28,7 +28,7 @@ TEST(ReadWholeFilePosix, PipesAndDevicesCannotBeOpenedLinksToFilesCan) {
   std::filesystem::create_symlink(dir.Path() / "file", dir.Path() / "link");
   std::filesystem::create_symlink(dir.Path() / "fifo", dir.Path() / "fifo-link");
   for (const std::string& name : {dir / "fifo", dir / "fifo-link", std::string("/dev/zero"),
-                                 std::string("/dev/null"), std::string("/dev/stdin")}) {
+                                  std::string("/dev/null"), std::string("/dev/stdin")}) {
     std::string bytes = "old";
     EXPECT_EQ(ReadWholeFile(name, bytes), ReadResult::CannotOpen) << name;
     EXPECT_EQ(bytes, "") << name;

@@ -73,8 +73,7 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& pa
   return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(info.st_size));
 }
 
-WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit,
-                              std::string& bytes) {
+WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes) {
   bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return WholeFileResult::Unopenable;

@@ -99,14 +99,13 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& pa
   return std::make_unique<Win32File>(file, static_cast<std::uint64_t>(size.QuadPart));
 }
 
-WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit,
-                              std::string& bytes) {
+WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes) {
   bytes.clear();
   // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe or device opens
   // and is refused by its type.
-  const HANDLE file =
-      ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return WholeFileResult::Unopenable;
   LARGE_INTEGER size;
   WholeFileResult result = WholeFileResult::Read;

@@ -71,8 +71,8 @@ TEST_F(ScanTest, StoreThatAnotherRunHoldsEndsTheRun) {
   ASSERT_EQ(other.Take(Dir_ / "store" + "/.orvex.lock", 0), platform::FileLock::Result::Locked);
   testing_support::CapturedConsole console;
   EXPECT_EQ(ScanBase(Config_, 0), ScanResult::NoStore);
-  EXPECT_EQ(console.Take(), "\r1: \r2: \rscanned\r\nstore busy: \"" + Dir_ / "store" +
-                                "/.orvex.lock\"\r\n");
+  EXPECT_EQ(console.Take(),
+            "\r1: \r2: \rscanned\r\nstore busy: \"" + Dir_ / "store" + "/.orvex.lock\"\r\n");
   EXPECT_EQ(testutil::FilesBelow(Dir_.Path() / "store"), std::vector<std::string>{".orvex.lock"});
 }
 

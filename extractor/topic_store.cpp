@@ -117,8 +117,7 @@ void TTopicStore::WriteContinuation(const std::string& line) {
 }
 
 void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
-  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + MaskControlBytes(name) +
-           "\"\r\n");
+  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + MaskControlBytes(name) + "\"\r\n");
 }
 
 // Once per run, under the lock, in every month directory: a month that is never written

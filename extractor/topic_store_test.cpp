@@ -258,7 +258,6 @@ TEST(TopicStore, OpeningSweepsOnlyOurStaleTemporariesInMonthFolders) {
     EXPECT_EQ(std::filesystem::exists(dir.Path() / c.path), !c.ours) << c.path;
 }
 
-
 TEST(TopicStore, WrittenDateTimeIsReadAsLocalTime) {
   const auto seconds = SecondsOfLocalDateTime(kWritten);
   ASSERT_TRUE(seconds);

@@ -123,7 +123,8 @@ inline std::string HeaderText(int32_t (*get)(kelboHandle, char*), kelboHandle ha
 inline std::vector<Walked> WalkThroughInterface(const char* id) {
   std::vector<Walked> walked;
   kelboHandle handle = 0;
-  if (!kelboapiOpenMessageBase(&handle, id)) Fail("the area does not open through the interface", 0);
+  if (!kelboapiOpenMessageBase(&handle, id))
+    Fail("the area does not open through the interface", 0);
   for (kelboapiSeek(handle, 1); kelboapiSeekFound(handle); kelboapiSeekNext(handle)) {
     Walked w;
     w.number = kelboapiCurrent(handle);

@@ -207,7 +207,8 @@ class StoreModel {
     for (const auto& [name, file] : store) {
       const auto expected = files_.find(name);
       if (expected == files_.end()) Fail("a file that no block must win: " + name);
-      if (file.text != expected->second.text) Fail("a file of another block than the winner: " + name);
+      if (file.text != expected->second.text)
+        Fail("a file of another block than the winner: " + name);
       const int64_t modified = file.modified.tv_sec;
       if (modified < expected->second.earliest || modified > expected->second.latest ||
           file.modified.tv_nsec != 0)

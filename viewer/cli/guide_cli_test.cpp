@@ -229,8 +229,8 @@ TEST_F(GuideCliTest, PipesDevicesAndHugeFilesAreRefused) {
   std::filesystem::resize_file(Dir_ / "huge.ctl", 600u << 20);
   const std::string limited = "timeout 60 ";
   for (const char* command : {"day ort 2024-03-30", "now", "xmltv --days 2", "search Утро"}) {
-    const TResult result = Shell(limited + ShellQuoted(ORVEXQ_EXE) +
-                                 " --now '2024-03-30 12:00' " + command);
+    const TResult result =
+        Shell(limited + ShellQuoted(ORVEXQ_EXE) + " --now '2024-03-30 12:00' " + command);
     EXPECT_EQ(result.Exit == 0 || result.Exit == 1, true) << command << ": " << result.Exit;
     EXPECT_EQ(result.Err, "") << command;
     EXPECT_EQ(result.Out.find("Зарядка"), std::string::npos) << command;
@@ -245,8 +245,9 @@ TEST_F(GuideCliTest, PipesDevicesAndHugeFilesAreRefused) {
   const TResult grabber =
       Shell(limited + ShellQuoted(TV_GRAB_ORVEX_EXE) + " --config-file fifo --quiet");
   EXPECT_EQ(grabber.Exit, 1);
-  EXPECT_EQ(grabber.Err,
-            "tv_grab_orvex: cannot read the configuration \"fifo\"; run tv_grab_orvex --configure\n");
+  EXPECT_EQ(
+      grabber.Err,
+      "tv_grab_orvex: cannot read the configuration \"fifo\"; run tv_grab_orvex --configure\n");
   Configuration("control-file=" + Dir_ / "fifo" + "\n");
   EXPECT_EQ(Shell(limited + ShellQuoted(TV_GRAB_ORVEX_EXE) + " --config-file grab.conf").Exit, 1);
 }

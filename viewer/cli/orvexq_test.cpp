@@ -230,8 +230,7 @@ TEST_F(OrvexqTest, ControlBytesInsideAFieldAreShownAsQuestionMarks) {
   const std::string title = "?]0;взлом? и?? вечер";
   ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
                "Время\tПер?[2Jвый?, июль, 2, воскресенье\n*\t12:00\t" + title + "\n");
-  ExpectOutput(Run({"--now", "2023-07-02 12:30", "now"}),
-               "Пер?[2Jвый?: " + title + " (12:00)\n");
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "now"}), "Пер?[2Jвый?: " + title + " (12:00)\n");
   const TResult found = Run({"--now", "2023-07-02 12:30", "search", "взлом", "--days", "1"});
   ExpectOutput(found, "2023-07-02\t12:00\tПер?[2Jвый?\t" + title + "\n");
 }
