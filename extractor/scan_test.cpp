@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/cp866.h"
+#include "common/path.h"
 #include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "extractor/test_support.h"
@@ -66,13 +67,13 @@ TEST_F(ScanTest, TextThatCannotBeReadIsTheMessagesDamage) {
 
 TEST_F(ScanTest, StoreThatAnotherRunHoldsEndsTheRun) {
   fuzz::SetMemoryArea({Section(1, 1, "13"), Section(2, 2, "14")});
+  const std::string lock = AddBackslash(platform::FullPath(Dir_ / "store")) + ".orvex.lock";
   platform::FileLock other;
   std::filesystem::create_directories(Dir_.Path() / "store");
-  ASSERT_EQ(other.Take(Dir_ / "store" + "/.orvex.lock", 0), platform::FileLock::Result::Locked);
+  ASSERT_EQ(other.Take(lock, 0), platform::FileLock::Result::Locked);
   testing_support::CapturedConsole console;
   EXPECT_EQ(ScanBase(Config_, 0), ScanResult::NoStore);
-  EXPECT_EQ(console.Take(),
-            "\r1: \r2: \rscanned\r\nstore busy: \"" + Dir_ / "store" + "/.orvex.lock\"\r\n");
+  EXPECT_EQ(console.Take(), "\r1: \r2: \rscanned\r\nstore busy: \"" + lock + "\"\r\n");
   EXPECT_EQ(testutil::FilesBelow(Dir_.Path() / "store"), std::vector<std::string>{".orvex.lock"});
 }
 

@@ -215,7 +215,7 @@ TEST(TopicStore, LockThatCannotBeMadeFailsTheOpen) {
   WriteFile(dir.Path() / "store", "a file where the store goes");
   TTopicStore store((dir.Path() / "store").string());
   EXPECT_EQ(store.Open(0), TTopicStore::OpenResult::Failed);
-  EXPECT_EQ(store.LockPath(), AddBackslash((dir.Path() / "store").string()) + kLockName);
+  EXPECT_EQ(store.LockPath(), AddBackslash(platform::FullPath(dir / "store")) + kLockName);
 }
 
 // The sweep goes by the time the file itself was made, never by the posting's date that a

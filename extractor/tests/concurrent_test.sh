@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # orvex runs that overlap on one store. The first run's every file flush is slowed down
-# (strace delays each fsync), the second starts once the first holds the store, over the
-# same area or over another one whose days partly overlap the first's. Afterwards the
+# (strace delays each fsync), the second starts once the first has written its first
+# files, over the same area or over another one whose days partly overlap the first's. Afterwards the
 # store must be that of the two runs one after the other, byte for byte, with no temporary
 # file left, and the runs' counts of topics produced must add up to what the runs one
 # after the other count. A third run that may not wait meanwhile ends with "store busy"
@@ -12,7 +12,6 @@ set -euo pipefail
 # shellcheck source=extractor/tests/traced_run_setup.sh
 . "$(dirname "$0")/traced_run_setup.sh" concurrent "$@"
 program=./$(basename "$exe")
-command -v flock > /dev/null || { echo "flock (util-linux) is needed" >&2; exit 1; }
 
 produced() { sed -n 's/.*\r\([0-9]*\) topic(s) produced\r$/\1/p' "$1" | tail -n 1; }
 files() { (cd "$1" && find . -type f ! -path ./.orvex.lock | LC_ALL=C sort); }
@@ -53,12 +52,13 @@ overlapping() {
     -o trace.1 -e trace=fsync -e inject=fsync:delay_enter=300000 \
     "$program" ${first:+-c "$first"} > out.1 2> err.1 < /dev/null) &
   local one=$!
-  # Staggered: the second starts while the first holds the store.
+  # Staggered: the second starts once the first has written its first files, which then
+  # wait for their slowed flushes under temporary names.
   local tries=0
-  until [ -f "$WORK/store/.orvex.lock" ] && ! flock -n "$WORK/store/.orvex.lock" true; do
+  until [ -n "$(find "$WORK/store" -name '.orvex-*.tmp' 2>/dev/null)" ]; do
     tries=$((tries + 1))
-    [ $tries -lt 400 ] || { fail "$label" "the first run never held the store"; break; }
-    sleep 0.025
+    [ $tries -lt 2000 ] || { fail "$label" "the first run never wrote"; break; }
+    sleep 0.005
   done
   (cd "$WORK" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f \
     -o trace.2 -e trace=fsync -e inject=fsync:delay_enter=100000 \
