@@ -69,7 +69,7 @@ PublishResult PublishFile(const std::string& from, const std::string& to);
 
 // Gives the finished file `from` the name `to` in one step, replacing a file of that name:
 // a reader finds the old file or the new one, never none.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);
 
 // Makes the names published in a directory durable. Where the system has no such flush
 // (Win32), it does nothing and succeeds.
@@ -77,15 +77,14 @@ bool SyncDirectory(const std::string& dir);
 
 bool RemoveFile(const std::string& path);
 
-struct DirEntry {
-  std::string Name;
-  // When the file's entry was made or last changed, seconds since 1970: its status change
-  // time (ctime) on POSIX, its creation time on Win32. Unlike the modification time no
-  // program can set it, so it tells how long ago a writer last touched the file.
-  std::int64_t ChangeTime;
-};
-// Plain files of a directory (no subdirectories); empty when it cannot be read.
-std::vector<DirEntry> ListFiles(const std::string& dir);
+// Names of the plain files of a directory (no subdirectories); empty when it cannot be
+// read.
+std::vector<std::string> ListFiles(const std::string& dir);
+
+// When the file's entry last changed (its status change time, ctime; on Win32 its change
+// time), seconds since 1970. Unlike the modification time no program can set it, so it
+// tells how long ago a writer last touched the file. None when there is no such file.
+std::optional<std::int64_t> ChangeTime(const std::string& path);
 
 // An exclusive lock on a file, held while the object lives. The system releases it when
 // the process ends in any way, so a killed holder leaves no lock behind.

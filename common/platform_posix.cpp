@@ -169,7 +169,7 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
   return PublishResult::Failed;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -184,8 +184,8 @@ bool RemoveFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-std::vector<DirEntry> ListFiles(const std::string& dir) {
-  std::vector<DirEntry> files;
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> files;
   const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.empty() ? "." : dir.c_str()),
                                                    ::closedir);
   if (!handle) return files;
@@ -194,9 +194,15 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
     struct stat info;
     const std::string full = dir.empty() ? name : dir + "/" + name;
     if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    files.push_back({name, static_cast<std::int64_t>(info.st_ctime)});
+    files.push_back(name);
   }
   return files;
+}
+
+std::optional<std::int64_t> ChangeTime(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_ctime);
 }
 
 namespace {

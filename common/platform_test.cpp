@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "common/path.h"
 #include "common/testing/testutil.h"
@@ -74,36 +75,37 @@ TEST_F(PlatformTest, CreateNewFileSetsTheModificationTime) {
   EXPECT_EQ(platform::ModificationTime(path), when);
   EXPECT_EQ(ReadFile(path), "text");
   // The change time is the write's, whatever modification time was set.
-  const auto files = platform::ListFiles(root_);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_GT(files[0].ChangeTime, when + 24 * 60 * 60);
+  EXPECT_EQ(platform::ListFiles(root_), std::vector<std::string>{"05.ort"});
+  EXPECT_GT(platform::ChangeTime(path), when + 24 * 60 * 60);
   EXPECT_EQ(platform::ModificationTime(Join(root_, "missing")), std::nullopt);
   platform::CreateDir(Join(root_, "a"));
   EXPECT_EQ(platform::ModificationTime(Join(root_, "a")), std::nullopt);  // not a plain file
 }
 
-TEST_F(PlatformTest, ReplaceFileReplacesInOneStepTimeAndAll) {
+TEST_F(PlatformTest, RenameOverReplacesInOneStepTimeAndAll) {
   const std::string from = Join(root_, "t1"), to = Join(root_, "05.ort");
   ASSERT_EQ(platform::CreateNewFile(to, "old", 1000000000), platform::CreateResult::Created);
   ASSERT_EQ(platform::CreateNewFile(from, "new", 1100000000), platform::CreateResult::Created);
-  EXPECT_TRUE(platform::ReplaceFile(from, to));
+  EXPECT_TRUE(platform::RenameOver(from, to));
   EXPECT_FALSE(FileExists(from));
   EXPECT_EQ(ReadFile(to), "new");
   EXPECT_EQ(platform::ModificationTime(to), 1100000000);
-  EXPECT_FALSE(platform::ReplaceFile(from, to));  // nothing left to move
+  EXPECT_FALSE(platform::RenameOver(from, to));  // nothing left to move
   EXPECT_EQ(ReadFile(to), "new");
   EXPECT_TRUE(platform::SyncDirectory(root_));
 }
 
-TEST_F(PlatformTest, ListFilesGivesPlainFilesWithChangeTimes) {
+TEST_F(PlatformTest, ListFilesGivesPlainFilesAndChangeTimesTheirLastChange) {
   platform::CreateDir(Join(root_, "a"));
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
-  ASSERT_EQ(platform::CreateNewFile(Join(root_, "f"), ""), platform::CreateResult::Created);
-  const auto files = platform::ListFiles(root_);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].Name, "f");
-  EXPECT_GE(files[0].ChangeTime, before - 5);  // file systems round their times
-  EXPECT_LT(files[0].ChangeTime, before + 3600);
+  ASSERT_EQ(platform::CreateNewFile(Join(root_, "f"), "", 1000000000),
+            platform::CreateResult::Created);
+  EXPECT_EQ(platform::ListFiles(root_), std::vector<std::string>{"f"});
+  const auto changed = platform::ChangeTime(Join(root_, "f"));
+  ASSERT_TRUE(changed);
+  EXPECT_GE(*changed, before - 5);  // file systems round their times
+  EXPECT_LT(*changed, before + 3600);
+  EXPECT_EQ(platform::ChangeTime(Join(root_, "missing")), std::nullopt);
 }
 
 // One holder at a time, also within one process: a lock belongs to its open file.

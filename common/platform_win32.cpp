@@ -236,7 +236,7 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
                                                                      : PublishResult::Failed;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -250,8 +250,8 @@ bool RemoveFile(const std::string& path) {
   return ::DeleteFileA(path.c_str()) != 0;
 }
 
-std::vector<DirEntry> ListFiles(const std::string& dir) {
-  std::vector<DirEntry> files;
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> files;
   WIN32_FIND_DATAA data;
   // "C:" names the drive's current directory, not its root: no backslash after it.
   const bool bare = dir.empty() || dir.back() == ':';
@@ -260,10 +260,23 @@ std::vector<DirEntry> ListFiles(const std::string& dir) {
   if (!search.Valid()) return files;
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::int64_t ticks = FileTimeTicks(data.ftCreationTime) - kTicksTo1970;
-    files.push_back({data.cFileName, ticks / kTicksPerSecond});
+    files.push_back(data.cFileName);
   } while (search.Next(data));
   return files;
+}
+
+std::optional<std::int64_t> ChangeTime(const std::string& path) {
+  // The change time is not in the directory's listing; the creation time there is set
+  // where the file system has none of its own (Wine gives the modification time).
+  Handle file(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  FILE_BASIC_INFO info;
+  if (!file.Valid() ||
+      !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &info, sizeof info))
+    return std::nullopt;
+  const std::int64_t ticks = info.ChangeTime.QuadPart - kTicksTo1970;
+  return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
 }
 
 namespace {

@@ -126,10 +126,11 @@ void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std:
 void TTopicStore::SweepStaleTemporaries() const {
   for (std::int32_t month = 1; month <= 12; ++month) {
     const std::string dir = AddBackslash(TargetDir_) + LeadingZero(month);
-    for (const auto& entry : platform::ListFiles(dir)) {
-      if (IsTemporaryName(entry.Name) && entry.ChangeTime < Now_ - kStaleTempSeconds) {
-        platform::RemoveFile(AddBackslash(dir) + entry.Name);
-      }
+    for (const auto& name : platform::ListFiles(dir)) {
+      if (!IsTemporaryName(name)) continue;
+      const std::string path = AddBackslash(dir) + name;
+      const auto changed = platform::ChangeTime(path);
+      if (changed && *changed < Now_ - kStaleTempSeconds) platform::RemoveFile(path);
     }
   }
 }
@@ -160,7 +161,7 @@ bool TTopicStore::IsLastYears(std::optional<std::int64_t> written,
 // without replacing, so that a writer the lock cannot see keeps its file.
 TTopicStore::Outcome TTopicStore::Publish(const TPendingTopic& topic) {
   if (topic.ReplacesLastYears)
-    return platform::ReplaceFile(topic.Temp, topic.Name) ? Outcome::Published : Outcome::Failed;
+    return platform::RenameOver(topic.Temp, topic.Name) ? Outcome::Published : Outcome::Failed;
   switch (platform::PublishFile(topic.Temp, topic.Name)) {
     case platform::PublishResult::Published:
       return Outcome::Published;
