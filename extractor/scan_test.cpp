@@ -10,6 +10,7 @@
 #include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "extractor/test_support.h"
+#include "kelbo/area_opener.h"
 #include "tools/fuzz/memory_area.h"
 
 namespace orvex {
@@ -75,6 +76,15 @@ TEST_F(ScanTest, StoreThatAnotherRunHoldsEndsTheRun) {
   EXPECT_EQ(ScanBase(Config_, 0), ScanResult::NoStore);
   EXPECT_EQ(console.Take(), "\r1: \r2: \rscanned\r\nstore busy: \"" + lock + "\"\r\n");
   EXPECT_EQ(testutil::FilesBelow(Dir_.Path() / "store"), std::vector<std::string>{".orvex.lock"});
+}
+
+// The control file's BASE is echoed with its control bytes shown as "?".
+TEST_F(ScanTest, AreaThatCannotBeOpenedIsNamedWithoutItsControlBytes) {
+  kelbo::SetAreaOpener(nullptr);
+  Config_.BaseId = "jam:" + Dir_ / "\x1b]0;x\x07\x7f";
+  testing_support::CapturedConsole console;
+  EXPECT_EQ(ScanBase(Config_, 0), ScanResult::Done);
+  EXPECT_EQ(console.Take(), "unable to open jam:" + Dir_ / "?]0;x??" + ": (jam) absent JHR\r\n");
 }
 
 }  // namespace
