@@ -36,5 +36,18 @@ TEST(ReadWholeFileTest, MissingFileAndFolderCannotBeRead) {
   }
 }
 
+// A file far beyond any of ours is there, but not read into memory.
+TEST(ReadWholeFileTest, FileOverTheLimitFailsToReadAndGivesNothing) {
+  ScratchDir dir("file_read");
+  ASSERT_TRUE(WriteFile(dir / "at", std::string(kWholeFileLimit, 'x')));
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile(dir / "at", bytes), ReadResult::Read);
+  EXPECT_EQ(bytes.size(), kWholeFileLimit);
+  ASSERT_TRUE(WriteFile(dir / "over", "x"));
+  std::filesystem::resize_file(dir.Path() / "over", kWholeFileLimit + 1);
+  EXPECT_EQ(ReadWholeFile(dir / "over", bytes), ReadResult::ReadFailed);
+  EXPECT_EQ(bytes, "");
+}
+
 }  // namespace
 }  // namespace orvex

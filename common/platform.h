@@ -82,19 +82,45 @@ std::vector<bool> FlushFiles(const std::vector<std::string>& paths);
 enum class PublishResult { Published, Exists, Failed };
 PublishResult PublishFile(const std::string& from, const std::string& to);
 
-// Moves the file `from` to `to` in one step, so that of two callers moving the same file
-// only one succeeds. `to` must be a new name of the caller's own: it is not replaced
-// where the system can refuse that, and not looked at again where it cannot.
-bool MoveToNewName(const std::string& from, const std::string& to);
+// Gives the finished file `from` the name `to` in one step, replacing a file of that name:
+// a reader finds the old file or the new one, never none.
+bool RenameOver(const std::string& from, const std::string& to);
+
+// Makes the names published in a directory durable. Where the system has no such flush
+// (Win32), it does nothing and succeeds.
+bool SyncDirectory(const std::string& dir);
 
 bool RemoveFile(const std::string& path);
 
-struct DirEntry {
-  std::string Name;
-  std::int64_t AgeSeconds;  // since the last modification
+// Names of the plain files of a directory (no subdirectories); empty when it cannot be
+// read.
+std::vector<std::string> ListFiles(const std::string& dir);
+
+// When the file's entry last changed (its status change time, ctime; on Win32 its change
+// time), seconds since 1970. Unlike the modification time no program can set it, so it
+// tells how long ago a writer last touched the file. None when there is no such file.
+std::optional<std::int64_t> ChangeTime(const std::string& path);
+
+// An exclusive lock on a file, held while the object lives. The system releases it when
+// the process ends in any way, so a killed holder leaves no lock behind.
+class FileLock {
+ public:
+  enum class Result { Locked, Busy, Failed };
+
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { Release(); }
+
+  // Opens `path`, creating it when missing, and takes the lock, trying again until
+  // `waitMilliseconds` have passed. Busy: another holder kept it all that time; Failed:
+  // the file cannot be made or opened, or the system refuses to lock it.
+  Result Take(const std::string& path, std::int64_t waitMilliseconds);
+  void Release();
+
+ private:
+  std::intptr_t Handle_ = -1;
 };
-// Plain files of a directory (no subdirectories); empty when it cannot be read.
-std::vector<DirEntry> ListFiles(const std::string& dir);
 
 // Process id, for names that must not clash between runs.
 std::uint32_t ProcessId();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace orvex::platform {
 
@@ -47,5 +48,13 @@ class ReadOnlyFile {
  private:
   std::uint64_t Size_;
 };
+
+// A plain file read whole, front to back; the name is as the system's narrow calls take it. The
+// open never waits (a named pipe, a device): anything that is not a plain file (found through
+// links) is Unopenable, as a missing file is. A file of more than `limit` bytes, also one that
+// grows past it while it is read, is TooLarge and gives no bytes. On ReadFailed `bytes` holds what
+// came before the failure.
+enum class WholeFileResult { Read, Unopenable, TooLarge, ReadFailed };
+WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes);
 
 }  // namespace orvex::platform

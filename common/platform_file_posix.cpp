@@ -79,4 +79,37 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& pa
   return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(info.st_size));
 }
 
+WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return WholeFileResult::Unopenable;
+  struct stat info;
+  WholeFileResult result = WholeFileResult::Read;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result = WholeFileResult::Unopenable;
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    result = WholeFileResult::TooLarge;
+  } else {
+    // To the end, not to the size: files of /proc tell a size of 0.
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = WholeFileResult::ReadFailed;
+        break;
+      }
+      if (n == 0) break;
+      if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+        bytes.clear();
+        result = WholeFileResult::TooLarge;
+        break;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
 }  // namespace orvex::platform

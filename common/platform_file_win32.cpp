@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "common/platform_file.h"
 
@@ -100,6 +101,41 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& pa
   }
   result = OpenResult::Opened;
   return std::make_unique<Win32File>(file, static_cast<std::uint64_t>(size.QuadPart));
+}
+
+WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe or device opens
+  // and is refused by its type.
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return WholeFileResult::Unopenable;
+  LARGE_INTEGER size;
+  WholeFileResult result = WholeFileResult::Read;
+  if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileSizeEx(file, &size)) {
+    result = WholeFileResult::Unopenable;
+  } else if (static_cast<std::uint64_t>(size.QuadPart) > limit) {
+    result = WholeFileResult::TooLarge;
+  } else {
+    char buffer[65536];
+    for (;;) {
+      DWORD read = 0;
+      if (!::ReadFile(file, buffer, sizeof buffer, &read, nullptr)) {
+        result = WholeFileResult::ReadFailed;
+        break;
+      }
+      if (read == 0) break;
+      if (bytes.size() + read > limit) {
+        bytes.clear();
+        result = WholeFileResult::TooLarge;
+        break;
+      }
+      bytes.append(buffer, read);
+    }
+  }
+  ::CloseHandle(file);
+  return result;
 }
 
 }  // namespace orvex::platform

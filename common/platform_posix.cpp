@@ -4,16 +4,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 namespace orvex {
 
@@ -172,32 +175,73 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
   return PublishResult::Failed;
 }
 
-bool MoveToNewName(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // A file system without the flag: a plain rename, still one step.
+bool RenameOver(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
 }
 
 bool RemoveFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-std::vector<DirEntry> ListFiles(const std::string& dir) {
-  std::vector<DirEntry> files;
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> files;
   const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.empty() ? "." : dir.c_str()),
                                                    ::closedir);
   if (!handle) return files;
-  const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(handle.get())) {
     const std::string name = entry->d_name;
     struct stat info;
     const std::string full = dir.empty() ? name : dir + "/" + name;
     if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    // The file system's clock may run a moment ahead of time(): never younger than now.
-    files.push_back({name, std::max<std::int64_t>(0, now - info.st_mtime)});
+    files.push_back(name);
   }
   return files;
+}
+
+std::optional<std::int64_t> ChangeTime(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_ctime);
+}
+
+namespace {
+
+constexpr std::int64_t kLockRetryMilliseconds = 100;
+
+}  // namespace
+
+FileLock::Result FileLock::Take(const std::string& path, std::int64_t waitMilliseconds) {
+  Release();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return Result::Failed;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      Handle_ = fd;
+      return Result::Locked;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      const Result result = errno == EWOULDBLOCK ? Result::Busy : Result::Failed;
+      ::close(fd);
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMilliseconds));
+  }
+}
+
+void FileLock::Release() {
+  if (Handle_ < 0) return;
+  ::close(static_cast<int>(Handle_));  // closing the last descriptor drops the lock
+  Handle_ = -1;
 }
 
 std::uint32_t ProcessId() {

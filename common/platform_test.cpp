@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "common/path.h"
 #include "common/testing/testutil.h"
@@ -72,36 +74,51 @@ TEST_F(PlatformTest, CreateNewFileSetsTheModificationTime) {
   ASSERT_EQ(platform::CreateNewFile(path, "text", when), platform::CreateResult::Created);
   EXPECT_EQ(platform::ModificationTime(path), when);
   EXPECT_EQ(ReadFile(path), "text");
-  const auto files = platform::ListFiles(root_);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_GT(files[0].AgeSeconds, 24 * 60 * 60);  // an age from the time set, not the write
+  // The change time is the write's, whatever modification time was set.
+  EXPECT_EQ(platform::ListFiles(root_), std::vector<std::string>{"05.ort"});
+  EXPECT_GT(platform::ChangeTime(path), when + 24 * 60 * 60);
   EXPECT_EQ(platform::ModificationTime(Join(root_, "missing")), std::nullopt);
   platform::CreateDir(Join(root_, "a"));
   EXPECT_EQ(platform::ModificationTime(Join(root_, "a")), std::nullopt);  // not a plain file
 }
 
-TEST_F(PlatformTest, MoveToNewNameMovesOnceAndNeverReplaces) {
-  const std::string from = Join(root_, "05.ort"), to = Join(root_, "t1"), taken = Join(root_, "t2");
-  ASSERT_EQ(platform::CreateNewFile(from, "old", 1000000000), platform::CreateResult::Created);
-  ASSERT_EQ(platform::CreateNewFile(taken, "other"), platform::CreateResult::Created);
-  EXPECT_FALSE(platform::MoveToNewName(from, taken));
-  EXPECT_EQ(ReadFile(taken), "other");
-  EXPECT_TRUE(platform::MoveToNewName(from, to));
+TEST_F(PlatformTest, RenameOverReplacesInOneStepTimeAndAll) {
+  const std::string from = Join(root_, "t1"), to = Join(root_, "05.ort");
+  ASSERT_EQ(platform::CreateNewFile(to, "old", 1000000000), platform::CreateResult::Created);
+  ASSERT_EQ(platform::CreateNewFile(from, "new", 1100000000), platform::CreateResult::Created);
+  EXPECT_TRUE(platform::RenameOver(from, to));
   EXPECT_FALSE(FileExists(from));
-  EXPECT_EQ(ReadFile(to), "old");
-  EXPECT_EQ(platform::ModificationTime(to), 1000000000);           // the file itself, time and all
-  EXPECT_FALSE(platform::MoveToNewName(from, Join(root_, "t3")));  // the second mover fails
-  EXPECT_FALSE(FileExists(Join(root_, "t3")));
+  EXPECT_EQ(ReadFile(to), "new");
+  EXPECT_EQ(platform::ModificationTime(to), 1100000000);
+  EXPECT_FALSE(platform::RenameOver(from, to));  // nothing left to move
+  EXPECT_EQ(ReadFile(to), "new");
+  EXPECT_TRUE(platform::SyncDirectory(root_));
 }
 
-TEST_F(PlatformTest, ListFilesGivesPlainFilesWithAges) {
+TEST_F(PlatformTest, ListFilesGivesPlainFilesAndChangeTimesTheirLastChange) {
   platform::CreateDir(Join(root_, "a"));
-  ASSERT_EQ(platform::CreateNewFile(Join(root_, "f"), ""), platform::CreateResult::Created);
-  const auto files = platform::ListFiles(root_);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].Name, "f");
-  EXPECT_GE(files[0].AgeSeconds, 0);
-  EXPECT_LT(files[0].AgeSeconds, 3600);
+  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+  ASSERT_EQ(platform::CreateNewFile(Join(root_, "f"), "", 1000000000),
+            platform::CreateResult::Created);
+  EXPECT_EQ(platform::ListFiles(root_), std::vector<std::string>{"f"});
+  const auto changed = platform::ChangeTime(Join(root_, "f"));
+  ASSERT_TRUE(changed);
+  EXPECT_GE(*changed, before - 5);  // file systems round their times
+  EXPECT_LT(*changed, before + 3600);
+  EXPECT_EQ(platform::ChangeTime(Join(root_, "missing")), std::nullopt);
+}
+
+// One holder at a time, also within one process: a lock belongs to its open file.
+TEST_F(PlatformTest, FileLockHasOneHolderAndMakesItsFile) {
+  const std::string path = Join(root_, ".lock");
+  platform::FileLock first, second;
+  EXPECT_EQ(first.Take(path, 0), platform::FileLock::Result::Locked);
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(second.Take(path, 0), platform::FileLock::Result::Busy);
+  EXPECT_EQ(second.Take(path, 250), platform::FileLock::Result::Busy);
+  first.Release();
+  EXPECT_EQ(second.Take(path, 0), platform::FileLock::Result::Locked);
+  EXPECT_EQ(first.Take(Join(Join(root_, "none"), ".lock"), 0), platform::FileLock::Result::Failed);
 }
 
 TEST(Platform, ExecutablePathIsFullAndExists) {

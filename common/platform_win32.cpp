@@ -242,33 +242,82 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
                                                                      : PublishResult::Failed;
 }
 
-bool MoveToNewName(const std::string& from, const std::string& to) {
-  // Without MOVEFILE_REPLACE_EXISTING (or COPY_ALLOWED) a rename in place, refusing `to`.
-  return ::MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+bool RenameOver(const std::string& from, const std::string& to) {
+  return ::MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool SyncDirectory(const std::string&) {
+  // Win32 has no ordinary flush of a folder; MOVEFILE_WRITE_THROUGH covers the names.
+  return true;
 }
 
 bool RemoveFile(const std::string& path) {
   return ::DeleteFileA(path.c_str()) != 0;
 }
 
-std::vector<DirEntry> ListFiles(const std::string& dir) {
-  std::vector<DirEntry> files;
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> files;
   WIN32_FIND_DATAA data;
   // "C:" names the drive's current directory, not its root: no backslash after it.
   const bool bare = dir.empty() || dir.back() == ':';
   const std::string pattern = (bare ? dir : AddBackslash(dir, kDosStyle)) + "*";
   const FindHandle search(pattern, data);
   if (!search.Valid()) return files;
-  FILETIME now_time;
-  ::GetSystemTimeAsFileTime(&now_time);
-  const std::int64_t now = FileTimeTicks(now_time);
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    files.push_back(
-        {data.cFileName,
-         std::max<std::int64_t>(0, (now - FileTimeTicks(data.ftLastWriteTime)) / kTicksPerSecond)});
+    files.push_back(data.cFileName);
   } while (search.Next(data));
   return files;
+}
+
+std::optional<std::int64_t> ChangeTime(const std::string& path) {
+  // The change time is not in the directory's listing; the creation time there is set
+  // where the file system has none of its own (Wine gives the modification time).
+  Handle file(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  FILE_BASIC_INFO info;
+  if (!file.Valid() ||
+      !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &info, sizeof info))
+    return std::nullopt;
+  const std::int64_t ticks = info.ChangeTime.QuadPart - kTicksTo1970;
+  return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
+}
+
+namespace {
+
+constexpr DWORD kLockRetryMilliseconds = 100;
+
+}  // namespace
+
+FileLock::Result FileLock::Take(const std::string& path, std::int64_t waitMilliseconds) {
+  Release();
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Result::Failed;
+  const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(waitMilliseconds);
+  for (;;) {
+    OVERLAPPED at{};
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      Handle_ = reinterpret_cast<std::intptr_t>(file);
+      return Result::Locked;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_LOCK_VIOLATION || ::GetTickCount64() >= deadline) {
+      ::CloseHandle(file);
+      return error == ERROR_LOCK_VIOLATION ? Result::Busy : Result::Failed;
+    }
+    ::Sleep(kLockRetryMilliseconds);
+  }
+}
+
+void FileLock::Release() {
+  if (Handle_ == -1) return;
+  // Closing the handle drops the lock.
+  ::CloseHandle(reinterpret_cast<HANDLE>(Handle_));
+  Handle_ = -1;
 }
 
 std::uint32_t ProcessId() {

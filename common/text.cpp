@@ -148,7 +148,7 @@ void ReplaceChar(std::string& text, char from, char to) {
 std::string MaskControlBytes(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
   }
   return shown;
 }

@@ -51,8 +51,8 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 std::string PadRight(std::string_view text, std::size_t length, char fill);
 void ReplaceChar(std::string& text, char from, char to);
 
-// Outside text as a terminal may be shown it: every C0 control byte (00-1F hex) becomes
-// "?", so that none of them acts on the terminal; every other byte stays.
+// Outside text as a terminal may be shown it: every C0 control byte (00-1F hex) and DEL
+// (7F) becomes "?", so that none of them acts on the terminal; every other byte stays.
 std::string MaskControlBytes(std::string_view text);
 
 // Case-blind replace of every occurrence of `find`, scanning on after each inserted

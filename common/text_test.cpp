@@ -117,13 +117,15 @@ TEST(ReplaceChar, EveryOccurrence) {
   EXPECT_EQ(text, "a b  ");
 }
 
-TEST(MaskControlBytes, OnlyC0ControlsBecomeQuestionMarks) {
+TEST(MaskControlBytes, OnlyC0ControlsAndDelBecomeQuestionMarks) {
   std::string every;
   for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
   const std::string shown = MaskControlBytes(every);
   ASSERT_EQ(shown.size(), 256u);
   EXPECT_EQ(shown.substr(0, 0x20), std::string(0x20, '?'));
-  EXPECT_EQ(shown.substr(0x20), every.substr(0x20));  // DEL and every 866 letter stay
+  EXPECT_EQ(shown.substr(0x20, 0x5F), every.substr(0x20, 0x5F));
+  EXPECT_EQ(shown[0x7F], '?');
+  EXPECT_EQ(shown.substr(0x80), every.substr(0x80));  // every 866 letter stays
   EXPECT_EQ(MaskControlBytes(""), "");
 }
 

@@ -48,13 +48,15 @@ class ControlReader {
     } else if (keyword == "DIVIDER") {
       // the viewer's business
     } else {
-      ReportLineError("unrecognized keyword " + std::string(1, kQuote) + keyword + kQuote);
+      ReportLineError("unrecognized keyword " + std::string(1, kQuote) + MaskControlBytes(keyword) +
+                      kQuote);
     }
   }
 
  private:
   void ReportLineError(const std::string& message) {
-    WriteOut(path_ + "(" + IntToStr(lineNumber_) + "): " + message + std::string(kCrLf));
+    WriteOut(MaskControlBytes(path_) + "(" + IntToStr(lineNumber_) + "): " + message +
+             std::string(kCrLf));
   }
 
   std::string ReadToken() {
@@ -154,7 +156,7 @@ std::vector<std::string> SplitControlLines(const std::string& bytes) {
 bool LoadControlFile(const std::string& path, TConfig& config) {
   std::string bytes;
   if (ReadWholeFile(path, bytes) != ReadResult::Read) {
-    WriteOut("unable to open " + path + std::string(kCrLf));
+    WriteOut("unable to open " + MaskControlBytes(path) + std::string(kCrLf));
     return false;
   }
   // Cut at Ctrl-Z, as the lines are.

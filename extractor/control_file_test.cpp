@@ -95,7 +95,8 @@ TEST_F(ControlFileTest, MessagesInOrderWithLineNumbers) {
       {"CHANNEL + \"x\"",
        {"string token expected", "\" expected", "unclosed string value (\" expected)",
         "syntax error"}},
-      {"BASE\t\"x\" y", {"unrecognized keyword \"BASE\t\"X\"\""}},
+      // A control byte of the file is not echoed to the terminal.
+      {"BASE\t\"x\" y", {"unrecognized keyword \"BASE?\"X\"\""}},
       {"frobnicate now", {"unrecognized keyword \"FROBNICATE\""}},
       {"VALID \"open", {"unclosed string value (\" expected)"}},
   };

@@ -1,13 +1,14 @@
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "extractor/console.h"
 #include "extractor/run.h"
 
 namespace {
 
-// A failure that nothing foresaw ends the run without a word: standard error is never
-// written, and a runtime's own report would go there.
+// A failure that nothing foresaw ends the run with a line on the console: standard error
+// is never written, and a runtime's own report would go there.
 constexpr int kExitUnforeseen = 1;
 
 [[noreturn]] void EndQuietly() {
@@ -22,7 +23,11 @@ int main(int argc, char** argv) {
     const int code = orvex::RunExtractor({argv + 1, argv + argc});
     orvex::FlushOut();
     return code;
+  } catch (const std::exception& failure) {
+    orvex::WriteOut(std::string("\runforeseen failure: ") + failure.what() + "\r\n");
   } catch (...) {
-    return kExitUnforeseen;
+    orvex::WriteOut("\runforeseen failure\r\n");
   }
+  orvex::FlushOut();
+  return kExitUnforeseen;
 }

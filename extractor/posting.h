@@ -94,6 +94,9 @@ class TPostings {
 
   // Appends section `number` to the posting; nullptr when it has that section already.
   TSection* AddSection(std::size_t posting, std::int32_t number);
+  bool HasSection(std::size_t posting, std::int32_t number) const {
+    return SectionNumbers_[posting].count(number) != 0;
+  }
 
   TPosting& operator[](std::size_t i) { return List_[i]; }
   const std::vector<TPosting>& List() const { return List_; }

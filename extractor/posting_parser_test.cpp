@@ -165,7 +165,7 @@ TEST_F(PostingParserTest, ControlBytesOfQuotedTextsAreShownAsQuestionMarks) {
            {"\x1b[2J\x07\x01 12 ИЮНЯ НТВ", "----", "=====", "СРЕДА 14 ИЮНЯ \x1b]0;x\x07\t\n\x7f",
             "----", "06.00 a", "=====", "СРЕДА 14 ИЮНЯ \x1bНТВ", "----", "06.00 a"}}});
   EXPECT_EQ(Run(posting), Cp866("\r17: unrecognized header \"?[2J?? 12 ИЮНЯ НТВ\"\r\n"
-                                "\r17: unknown channel \"?]0;x???\x7f\"\r\n"
+                                "\r17: unknown channel \"?]0;x????\"\r\n"
                                 "\r17: unknown channel \"?НТВ\"\r\n"));
 }
 

@@ -1,10 +1,13 @@
 #include "extractor/run.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "common/path.h"
 #include "common/platform.h"
+#include "common/text.h"
 #include "extractor/command_line.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
@@ -15,8 +18,18 @@ namespace orvex {
 
 namespace {
 constexpr int kExitOk = 0;
+constexpr int kExitNoStore = 2;
 constexpr int kExitNoControlFile = 255;
 constexpr std::string_view kBannerRest = " - TV programme guide extractor";
+// How long a run waits for another to leave the store; tests shorten it.
+constexpr std::int64_t kStoreWaitMilliseconds = 10 * 60 * 1000;
+constexpr const char* kStoreWaitVariable = "ORVEX_STORE_WAIT_SECONDS";
+std::int64_t StoreWaitMilliseconds() {
+  const char* given = std::getenv(kStoreWaitVariable);
+  std::int32_t seconds = 0;
+  if (given == nullptr || !StrToInt(given, seconds) || seconds < 0) return kStoreWaitMilliseconds;
+  return static_cast<std::int64_t>(seconds) * 1000;
+}
 }  // namespace
 
 int RunExtractor(const std::vector<std::string>& args) {
@@ -45,8 +58,7 @@ int RunExtractor(const std::vector<std::string>& args) {
   // A control file named on the command line keeps its store beside it, wherever the run
   // starts.
   if (line.ControlFile) config.TargetDir = BesideFile(config.TargetDir, *line.ControlFile);
-  ScanBase(config);
-  return kExitOk;
+  return ScanBase(config, StoreWaitMilliseconds()) == ScanResult::Done ? kExitOk : kExitNoStore;
 }
 
 }  // namespace orvex

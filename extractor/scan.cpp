@@ -22,10 +22,10 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
   return false;
 }
 
-// The lines are views into the library's copy of the text; only the kept ones are copied,
-// once, into `kept`, which every message reuses, and from there into the section at their
-// exact size.
-void ReadSection(TMessageBase& base, TLines& kept, TSection& section) {
+// The kept lines of the open message's text, as views into the library's copy; only the
+// kept ones are copied, once, into `kept`, which every message reuses. False when the text
+// could not be read whole (cut from the area while it is open), the status then telling why.
+bool ReadSection(TMessageBase& base, TLines& kept) {
   base.SetTextPos(0);
   TLineFilter filter;
   kept.clear();
@@ -33,7 +33,11 @@ void ReadSection(TMessageBase& base, TLines& kept, TSection& section) {
     const std::string_view line = TrimView(base.GetStringView());
     if (filter.Keep(line)) kept.push_back(line);
   }
-  section.Lines = kept;
+  return base.GetStatus() == KELBO_OK;
+}
+
+void ReportUnopened(TMessageBase& base) {
+  WriteOut("unable to open - " + StatusText(base.GetStatus()) + "\r\n");
 }
 
 // Steps for the message at the position; the message is open from here to its end.
@@ -59,28 +63,34 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
     WriteOut("fault #1\r\n");
     return;
   }
-  TSection* section = postings.AddSection(index, subject.Section);
-  if (!section) {
+  if (postings.HasSection(index, subject.Section)) {
     WriteOut("duplicate section " + IntToStr(subject.Section) + "\r\n");
     return;
   }
-  ReadSection(base, kept, *section);
+  // A text that cannot be read is damage like a header that cannot: the message's line,
+  // and its section stays absent.
+  if (!ReadSection(base, kept)) {
+    ReportUnopened(base);
+    return;
+  }
+  postings.AddSection(index, subject.Section)->Lines = kept;
 }
 
 }  // namespace
 
-void ScanBase(const TConfig& config) {
+ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
   auto base = OpenBase(config.BaseId);
   if (!base) {
-    WriteOut("unable to open " + config.BaseId + ": " + StatusText(LastOpenStatus()) + "\r\n");
-    return;
+    WriteOut("unable to open " + MaskControlBytes(config.BaseId) + ": " +
+             StatusText(LastOpenStatus()) + "\r\n");
+    return ScanResult::Done;
   }
   TPostings postings;
   TLines kept;
   for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
     WriteProgress(base->Current());
     if (!base->OpenMessage()) {
-      WriteOut("unable to open - " + StatusText(base->GetStatus()) + "\r\n");
+      ReportUnopened(*base);
       continue;
     }
     HandleOpenMessage(*base, config, postings, kept);
@@ -89,6 +99,18 @@ void ScanBase(const TConfig& config) {
   WriteNotice("\rscanned\r\n");
 
   TTopicStore store(config.TargetDir);
+  switch (store.Open(storeWaitMilliseconds)) {
+    case TTopicStore::OpenResult::Ready:
+      break;
+    case TTopicStore::OpenResult::Busy:
+      WriteOut("store busy: \"" + MaskControlBytes(store.LockPath()) + "\"\r\n");
+      CloseBase(base);
+      return ScanResult::NoStore;
+    case TTopicStore::OpenResult::Failed:
+      WriteOut("unable to create \"" + MaskControlBytes(store.LockPath()) + "\"\r\n");
+      CloseBase(base);
+      return ScanResult::NoStore;
+  }
   const TChannelFinder channels(config.Channels);
   for (const auto& posting : postings.List()) {
     WriteProgress(posting.FirstMessage);
@@ -97,6 +119,7 @@ void ScanBase(const TConfig& config) {
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);
+  return ScanResult::Done;
 }
 
 }  // namespace orvex

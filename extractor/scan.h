@@ -2,10 +2,16 @@
 // and, after the walk, has each posting turned into topic files.
 #pragma once
 
+#include <cstdint>
+
 #include "extractor/control_file.h"
 
 namespace orvex {
 
-void ScanBase(const TConfig& config);
+// NoStore: the store's lock could not be made or had (another run kept it for the whole
+// wait); nothing was written.
+enum class ScanResult { Done, NoStore };
+
+ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds);
 
 }  // namespace orvex

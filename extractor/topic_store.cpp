@@ -51,9 +51,29 @@ std::optional<std::int64_t> SecondsOfLocalDateTime(const TDateTime& when) {
   return static_cast<std::int64_t>(seconds);
 }
 
-TTopicStore::TTopicStore(const std::string& targetDir)
-    : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)) {
+std::int64_t RunClock() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+TTopicStore::TTopicStore(const std::string& targetDir, std::int64_t now)
+    : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)), Now_(now) {}
+
+std::string TTopicStore::LockPath() const {
+  return AddBackslash(TargetDir_) + kLockName;
+}
+
+TTopicStore::OpenResult TTopicStore::Open(std::int64_t waitMilliseconds) {
+  if (!TargetDir_.empty()) ForceDirectories(TargetDir_);
+  switch (Lock_.Take(LockPath(), waitMilliseconds)) {
+    case platform::FileLock::Result::Locked:
+      break;
+    case platform::FileLock::Result::Busy:
+      return OpenResult::Busy;
+    case platform::FileLock::Result::Failed:
+      return OpenResult::Failed;
+  }
   SweepStaleTemporaries();
+  return OpenResult::Ready;
 }
 
 std::string TTopicStore::TopicName(const TChannelDef& channel, std::int32_t month,
@@ -79,7 +99,7 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
   // A second block for a topic that waits in the batch is passed over, as if its file
   // were there already.
   if (PendingNames_.count(TopicName_) != 0) return false;
-  Written_ = SecondsOfLocalDateTime(written);
+  Written_ = CredibleWritten(written);
   ReplacesLastYears_ = false;
   if (FileExists(TopicName_)) {
     if (!IsLastYears(Written_, platform::ModificationTime(TopicName_))) return false;
@@ -100,18 +120,20 @@ void TTopicStore::WriteContinuation(const std::string& line) {
 void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
   // The console is 866, like the control file the id came from.
   WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" +
-           platform::FileNameText(name, CodePage::Cp866) + "\"\r\n");
+           MaskControlBytes(platform::FileNameText(name, CodePage::Cp866)) + "\"\r\n");
 }
 
-// Once per run, in every month directory: a month that is never written again would
-// keep a killed run's temporaries for ever.
+// Once per run, under the lock, in every month directory: a month that is never written
+// again would keep a killed run's temporaries for ever. The change time is the file's
+// own, not the posting's date that a temporary carries as its modification time.
 void TTopicStore::SweepStaleTemporaries() const {
   for (std::int32_t month = 1; month <= 12; ++month) {
     const std::string dir = AddBackslash(TargetDir_) + LeadingZero(month);
-    for (const auto& entry : platform::ListFiles(dir)) {
-      if (IsTemporaryName(entry.Name) && entry.AgeSeconds > kStaleTempSeconds) {
-        platform::RemoveFile(AddBackslash(dir) + entry.Name);
-      }
+    for (const auto& name : platform::ListFiles(dir)) {
+      if (!IsTemporaryName(name)) continue;
+      const std::string path = AddBackslash(dir) + name;
+      const auto changed = platform::ChangeTime(path);
+      if (changed && *changed < Now_ - kStaleTempSeconds) platform::RemoveFile(path);
     }
   }
 }
@@ -123,13 +145,27 @@ std::string TTopicStore::NewTemporaryName(const std::string& dir) {
          IntToStr(++TempSerial_) + kTempSuffix;
 }
 
+std::optional<std::int64_t> TTopicStore::CredibleWritten(const TDateTime& written) const {
+  const auto seconds = SecondsOfLocalDateTime(written);
+  if (seconds && *seconds > Now_ + kFutureSeconds) return std::nullopt;
+  return seconds;
+}
+
+// A file stamped in the future got a date nobody should believe: it stands for nothing
+// and is replaced.
 bool TTopicStore::IsLastYears(std::optional<std::int64_t> written,
-                              std::optional<std::int64_t> modified) {
+                              std::optional<std::int64_t> modified) const {
+  if (modified && *modified > Now_ + kFutureSeconds) return true;
   return written && modified && *modified < *written - kLastYearSeconds;
 }
 
-TTopicStore::Outcome TTopicStore::Publish(const std::string& temp, const std::string& name) {
-  switch (platform::PublishFile(temp, name)) {
+// Under the lock nobody else writes the store: last year's file is replaced by one
+// rename, so that a reader finds the old file or the new one. A new name is published
+// without replacing, so that a writer the lock cannot see keeps its file.
+TTopicStore::Outcome TTopicStore::Publish(const TPendingTopic& topic) {
+  if (topic.ReplacesLastYears)
+    return platform::RenameOver(topic.Temp, topic.Name) ? Outcome::Published : Outcome::Failed;
+  switch (platform::PublishFile(topic.Temp, topic.Name)) {
     case platform::PublishResult::Published:
       return Outcome::Published;
     case platform::PublishResult::Exists:
@@ -137,39 +173,6 @@ TTopicStore::Outcome TTopicStore::Publish(const std::string& temp, const std::st
     default:
       return Outcome::Failed;
   }
-}
-
-// Last year's file is first moved aside under a temporary name of this run: only one run
-// can move it, and the file moved is then judged itself, so a file that another run
-// published meanwhile goes back and is never replaced. The final name holds only
-// complete files; it is free for the moment between the two steps, and a run killed
-// there leaves the day to the next run and the old file to the sweep.
-TTopicStore::Outcome TTopicStore::ReplaceLastYears(const TPendingTopic& topic) {
-  const std::string& temp = topic.Temp;
-  const std::string& name = topic.Name;
-  const std::string dir = ExtractPath(name);
-  std::string aside = NewTemporaryName(dir);
-  for (int attempt = 0; attempt < 100 && FileExists(aside); ++attempt)
-    aside = NewTemporaryName(dir);
-  if (!platform::MoveToNewName(name, aside)) {
-    // Still last year's: it cannot be moved. Gone or replaced meanwhile: as for a new file.
-    if (IsLastYears(topic.Written, platform::ModificationTime(name))) return Outcome::Failed;
-    return Publish(temp, name);
-  }
-  const auto modified = platform::ModificationTime(aside);
-  const bool theirs = modified ? !IsLastYears(topic.Written, modified) : FileExists(aside);
-  if (theirs) {
-    if (platform::PublishFile(aside, name) != platform::PublishResult::Published) {
-      platform::RemoveFile(aside);
-    }
-    return Outcome::Stands;
-  }
-  const Outcome outcome = Publish(temp, name);
-  if (outcome != Outcome::Failed ||
-      platform::PublishFile(aside, name) != platform::PublishResult::Published) {
-    platform::RemoveFile(aside);
-  }
-  return outcome;
 }
 
 void TTopicStore::CloseTopic() {
@@ -187,7 +190,7 @@ void TTopicStore::CloseTopic() {
   std::string temp;
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
     temp = NewTemporaryName(dir);
-    created = platform::CreateNewFileUnflushed(temp, text, Written_);
+    created = platform::CreateNewFileUnflushed(temp, text, Written_.value_or(Now_));
   }
   switch (created) {
     case platform::CreateResult::Created:
@@ -199,7 +202,7 @@ void TTopicStore::CloseTopic() {
       Report(FirstMessage_, "unable to create", TopicName_);
       return;
   }
-  Pending_.push_back({temp, TopicName_, FirstMessage_, Written_, ReplacesLastYears_});
+  Pending_.push_back({temp, TopicName_, FirstMessage_, ReplacesLastYears_});
   PendingNames_.insert(TopicName_);
   if (!Batching_) PublishPending();
 }
@@ -213,6 +216,7 @@ void TTopicStore::PublishPending() {
   std::vector<std::string> temps;
   for (const auto& topic : Pending_) temps.push_back(topic.Temp);
   const std::vector<bool> flushed = platform::FlushFiles(temps);
+  std::unordered_set<std::string> published;  // month directories with a new name
   for (std::size_t i = 0; i < Pending_.size(); ++i) {
     const TPendingTopic& topic = Pending_[i];
     if (!flushed[i]) {
@@ -220,11 +224,12 @@ void TTopicStore::PublishPending() {
       Report(topic.FirstMessage, "unable to write", topic.Name);
       continue;
     }
-    switch (topic.ReplacesLastYears ? ReplaceLastYears(topic) : Publish(topic.Temp, topic.Name)) {
+    switch (Publish(topic)) {
       case Outcome::Published:
         ++TopicCount_;
+        published.insert(ExtractPath(topic.Name));
         break;
-      case Outcome::Stands:  // another run was quicker: its file stands
+      case Outcome::Stands:  // a writer the lock does not see was quicker: its file stands
         platform::RemoveFile(topic.Temp);
         break;
       case Outcome::Failed:
@@ -233,6 +238,8 @@ void TTopicStore::PublishPending() {
         break;
     }
   }
+  // A crash after the run must not take back the names it published.
+  for (const auto& dir : published) platform::SyncDirectory(dir);
   Pending_.clear();
   PendingNames_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 #include "common/cp866.h"
 #include "common/path.h"
@@ -112,8 +113,8 @@ TEST(TopicStore, IdThatCannotNameAFileIsReportedAndCreatesNothing) {
       EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05." + id}) << id;
     } else {
       EXPECT_FALSE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
-      EXPECT_EQ(console.Take(),
-                "\r9: unable to create \"" + store.TopicName(channel, 6, 5) + "\"\r\n");
+      EXPECT_EQ(console.Take(), "\r9: unable to create \"" +
+                                    MaskControlBytes(store.TopicName(channel, 6, 5)) + "\"\r\n");
       EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << id;
     }
     EXPECT_FALSE(store.OpenTopic({false, id, "N"}, 6, 5, "H", 9, kWritten));
@@ -183,62 +184,79 @@ TEST(TopicStore, BatchPublishesItsTopicsAtItsEnd) {
   EXPECT_EQ(console.Take(), "");
 }
 
-TEST(TopicStore, StaleTemporariesAreRemovedFreshOnesKept) {
-  ScratchDir dir("store_stale");
+constexpr std::int64_t kDay = 24 * 60 * 60;
+constexpr std::int64_t kHour = 60 * 60;
+
+// A run's temporaries carry their posting's date as modification time from the start; a
+// second run must neither remove them nor publish beside them while the first holds the
+// store.
+TEST(TopicStore, SecondRunWaitsForTheFirstWhoseTemporariesStay) {
+  ScratchDir dir("store_second_run");
   CapturedConsole console;
-  const auto month = dir.Path() / "06";
-  std::filesystem::create_directories(month);
-  const std::string stale = std::string(kTempPrefix) + "1-1" + kTempSuffix;
-  const std::string fresh = std::string(kTempPrefix) + "1-2" + kTempSuffix;
-  WriteFile(month / stale, "x");
-  WriteFile(month / fresh, "x");
-  WriteFile(month / "04.ort", "x");
-  std::filesystem::last_write_time(
-      month / stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
-  std::filesystem::last_write_time(
-      month / "04.ort", std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
-  TTopicStore store(dir.Str());
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
-  store.CloseTopic();
-  EXPECT_EQ(FilesBelow(dir.Path()),
-            (std::vector<std::string>{"06/" + fresh, "06/04.ort", "06/05.ort"}));
+  std::optional<TTopicStore> first(std::in_place, dir.Str());
+  ASSERT_EQ(first->Open(0), TTopicStore::OpenResult::Ready);
+  EXPECT_TRUE(FileExists(first->LockPath()));
+  first->BeginBatch();
+  ASSERT_TRUE(first->OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
+  first->CloseTopic();
+  ASSERT_EQ(FilesBelow(dir.Path() / "06").size(), 1u);  // its temporary, dated 1 June
+  TTopicStore second(dir.Str(), RunClock() + 2 * kDay);
+  EXPECT_EQ(second.Open(300), TTopicStore::OpenResult::Busy);
+  first->EndBatch();
+  EXPECT_EQ(first->TopicCount(), 1);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(FilesBelow(dir.Path()), (std::vector<std::string>{".orvex.lock", "06/05.ort"}));
+  first.reset();  // the run ends
+  EXPECT_EQ(second.Open(0), TTopicStore::OpenResult::Ready);
 }
 
+TEST(TopicStore, LockThatCannotBeMadeFailsTheOpen) {
+  ScratchDir dir("store_no_lock");
+  WriteFile(dir.Path() / "store", "a file where the store goes");
+  TTopicStore store((dir.Path() / "store").string());
+  EXPECT_EQ(store.Open(0), TTopicStore::OpenResult::Failed);
+  EXPECT_EQ(store.LockPath(), AddBackslash(platform::FullPath(dir / "store")) + kLockName);
+}
+
+// The sweep goes by the time the file itself was made, never by the posting's date that a
+// temporary carries: only an hour without change makes it a dead run's.
 TEST(TopicStore, OpeningSweepsOnlyOurStaleTemporariesInMonthFolders) {
   ScratchDir dir("store_sweep");
   struct Case {
     std::string path;
-    bool old, stays;
+    bool ours;  // a dead run's once it is an hour old
   } cases[] = {
       // clang-format off
-      {"03/.orvex-12-1.tmp", true, false},      // a month that this run does not write
-      {"12/.orvex-4711-20.tmp", true, false},
-      {"03/.orvex-12-2.tmp", false, true},      // a running run's
-      {"03/.orvex-x-1.tmp", true, true},        // not a name that a run gives
-      {"03/.orvex-12-.tmp", true, true},
-      {"03/.orvex-12-1.tmp~", true, true},
-      {"03/orvex-12-1.tmp", true, true},
-      {"03/04.ort", true, true},
-      {".orvex-12-1.tmp", true, true},          // not in a month folder
-      {"13/.orvex-12-1.tmp", true, true},
-      {"3/.orvex-12-1.tmp", true, true},
-      {"03/sub/.orvex-12-1.tmp", true, true},
+      {"03/.orvex-12-1.tmp", true},      // a month that this run does not write
+      {"12/.orvex-4711-20.tmp", true},
+      {"03/.orvex-x-1.tmp", false},      // not a name that a run gives
+      {"03/.orvex-12-.tmp", false},
+      {"03/.orvex-12-1.tmp~", false},
+      {"03/orvex-12-1.tmp", false},
+      {"03/04.ort", false},
+      {".orvex-12-1.tmp", false},        // not in a month folder
+      {"13/.orvex-12-1.tmp", false},
+      {"3/.orvex-12-1.tmp", false},
+      {"03/sub/.orvex-12-1.tmp", false},
       // clang-format on
   };
-  const auto dayAndAHourAgo =
-      std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
   for (const auto& c : cases) {
     WriteFile(dir.Path() / c.path, "x");
-    if (c.old) std::filesystem::last_write_time(dir.Path() / c.path, dayAndAHourAgo);
+    SetModifiedSeconds(dir.Path() / c.path, RunClock() - 365 * kDay);
   }
   CapturedConsole console;
-  TTopicStore store(dir.Str());
+  {
+    // Written a moment ago, whatever their modification times say: a live run's.
+    TTopicStore store(dir.Str(), RunClock() + kHour - 60);
+    ASSERT_EQ(store.Open(0), TTopicStore::OpenResult::Ready);
+    for (const auto& c : cases) EXPECT_TRUE(std::filesystem::exists(dir.Path() / c.path)) << c.path;
+  }
+  TTopicStore store(dir.Str(), RunClock() + kHour + 60);
+  ASSERT_EQ(store.Open(0), TTopicStore::OpenResult::Ready);
   EXPECT_EQ(console.Take(), "");
   for (const auto& c : cases)
-    EXPECT_EQ(std::filesystem::exists(dir.Path() / c.path), c.stays) << c.path;
+    EXPECT_EQ(std::filesystem::exists(dir.Path() / c.path), !c.ours) << c.path;
 }
-
-constexpr std::int64_t kDay = 24 * 60 * 60;
 
 TEST(TopicStore, WrittenDateTimeIsReadAsLocalTime) {
   const auto seconds = SecondsOfLocalDateTime(kWritten);
@@ -271,6 +289,7 @@ TEST(TopicStore, PublishedFileIsModifiedWhenItsPostingWasWritten) {
 
 TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
   const std::int64_t written = *SecondsOfLocalDateTime(kWritten);
+  const std::int64_t now = written + 400 * kDay;
   struct Case {
     const char* what;
     std::int64_t modified;
@@ -283,6 +302,9 @@ TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
       {"199 days older", written - 199 * kDay, false},
       {"as old", written, false},
       {"newer: the posting is last year's", written + 300 * kDay, false},
+      // A date nobody should believe blocks nothing.
+      {"stamped more than a day after the run's clock", now + kDay + 1, true},
+      {"stamped a day after the run's clock", now + kDay, false},
   };
   for (const auto& c : cases) {
     ScratchDir dir("store_last_year");
@@ -290,7 +312,7 @@ TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
     const auto path = dir.Path() / "06" / "05.ort";
     WriteFile(path, "old");
     SetModifiedSeconds(path, c.modified);
-    TTopicStore store(dir.Str());
+    TTopicStore store(dir.Str(), now);
     EXPECT_EQ(store.OpenTopic(kOrt, 6, 5, "new", 3, kWritten), c.replaced) << c.what;
     if (c.replaced) store.CloseTopic();
     EXPECT_EQ(store.TopicCount(), c.replaced ? 1 : 0) << c.what;
@@ -305,9 +327,10 @@ TEST(TopicStore, FolderUnderTheNameIsNeverReplaced) {
   ScratchDir dir("store_folder");
   CapturedConsole console;
   std::filesystem::create_directories(dir.Path() / "06" / "05.ort");
-  TTopicStore store(dir.Str());
-  // Made now, so long before a posting written in 2100.
-  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{12, 0, 0, 0, 1, 6, 2100}));
+  // Made now, so long before a posting written in 2100, when the run is.
+  const TDateTime in2100{12, 0, 0, 0, 1, 6, 2100};
+  TTopicStore store(dir.Str(), *SecondsOfLocalDateTime(in2100));
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, in2100));
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "06" / "05.ort"));
   EXPECT_EQ(console.Take(), "");
 }
@@ -326,37 +349,28 @@ TEST(TopicStore, PostingWithoutADateNeverReplaces) {
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "06.ort"), "new\r\n---\r\n");
 }
 
-// Another run deals with last year's file between this run's look at it and its publish.
-TEST(TopicStore, LastYearsFileThatAnotherRunDealtWithMeanwhile) {
-  const std::int64_t written = *SecondsOfLocalDateTime(kWritten);
-  struct Case {
-    const char* what;
-    bool removed;  // else replaced by the other run's file of this year
-    std::string content;
-    int count;
-  } cases[] = {
-      {"replaced by this year's", false, "theirs", 0},
-      {"removed", true, "mine\r\n----\r\n", 1},
-  };
-  for (const auto& c : cases) {
-    ScratchDir dir("store_last_year_race");
-    CapturedConsole console;
-    const auto path = dir.Path() / "06" / "05.ort";
-    WriteFile(path, "old");
-    SetModifiedSeconds(path, written - 365 * kDay);
-    TTopicStore store(dir.Str());
-    ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1, kWritten)) << c.what;
-    std::filesystem::remove(path);
-    if (!c.removed) {
-      WriteFile(path, "theirs");
-      SetModifiedSeconds(path, written - kDay);
-    }
-    store.CloseTopic();
-    EXPECT_EQ(store.TopicCount(), c.count) << c.what;
-    EXPECT_EQ(console.Take(), "") << c.what;
-    EXPECT_EQ(ReadFile(path), c.content) << c.what;
-    EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"}) << c.what;
-  }
+// One message with a wrong clock must not block its days for years: its date is
+// unknown, so it replaces nothing, and its files carry the run's clock.
+TEST(TopicStore, PostingDatedInTheFutureCountsAsUndated) {
+  const std::int64_t now = *SecondsOfLocalDateTime(kWritten) + 9 * kDay;
+  const TDateTime in2079{12, 0, 0, 0, 1, 6, 2079};
+  ScratchDir dir("store_future");
+  CapturedConsole console;
+  const auto stale = dir.Path() / "06" / "05.ort";
+  WriteFile(stale, "old");
+  SetModifiedSeconds(stale, now - 365 * kDay);
+  TTopicStore store(dir.Str(), now);
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "2079", 3, in2079));
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "2079", 3, in2079));
+  store.CloseTopic();
+  EXPECT_EQ(ReadFile(stale), "old");
+  EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / "06.ort"), now);
+  // A day after the clock is still believed.
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 7, "soon", 3, TDateTime{12, 0, 0, 0, 11, 6, 2026}));
+  store.CloseTopic();
+  EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / "07.ort"),
+            *SecondsOfLocalDateTime(TDateTime{12, 0, 0, 0, 11, 6, 2026}));
+  EXPECT_EQ(console.Take(), "");
 }
 
 }  // namespace

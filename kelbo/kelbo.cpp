@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "kelbo/area_opener.h"
 #include "kelbo/identifier.h"
 #include "kelbo/readers.h"
 #include "kelbo/textlines.h"
@@ -64,7 +65,17 @@ kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
   return lastHandle;
 }
 
+kelbo::AreaOpener& Opener() {
+  static kelbo::AreaOpener opener;
+  return opener;
+}
+
 std::unique_ptr<kelbo::Area> OpenArea(const kelbo::Identifier& id, bool create, int32_t& status) {
+  if (id.kind == KELBO_KIND_NONE) {
+    status = KELBO_OPEN_BADID;
+    return nullptr;
+  }
+  if (Opener()) return Opener()(id, create, status);
   switch (id.kind) {
     case KELBO_KIND_JAM:
       return kelbo::OpenJamFiles(kelbo::Utf8Path(id.path), create, status);
@@ -142,6 +153,14 @@ std::string_view NextLine(kelboHandle handle) {
 }
 
 }  // namespace
+
+namespace kelbo {
+
+void SetAreaOpener(AreaOpener opener) {
+  Opener() = std::move(opener);
+}
+
+}  // namespace kelbo
 
 extern "C" {
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# orvex killed part way: at the n-th call of each file-system step of writing the store,
+# orvex killed part way: at the n-th call of each file-system step of writing the store
+# (taking its lock included),
 # into an empty store and into one of last year's files. Afterwards every file under a
 # final name must be complete (byte for byte the file of an undisturbed run, or the old
 # file it replaces), and the next run must complete the store.
@@ -10,11 +11,12 @@ set -euo pipefail
 . "$(dirname "$0")/traced_run_setup.sh" kill "$@"
 
 run() { (cd "$WORK" && "$@" > /dev/null 2>&1 < /dev/null) || true; }
-final_files() { (cd "$WORK/store" 2>/dev/null && find . -type f ! -name '.orvex-*' | sort); }
+# The files under final names: no temporary, and not the lock file in the store's root.
+final_files() { (cd "$WORK/store" 2>/dev/null && find . -type f ! -name '.orvex-*' ! -path ./.orvex.lock | sort); }
 
 run "./$(basename "$exe")"
 mv "$WORK/store" "$WORK/reference"
-expected=$(cd "$WORK/reference" && find . -type f | sort)
+expected=$(cd "$WORK/reference" && find . -type f ! -path ./.orvex.lock | sort)
 [ -n "$expected" ] || { echo "the undisturbed run wrote nothing" >&2; exit 1; }
 
 # Last year's store: every file of the reference, older by a year, to be replaced.
@@ -56,8 +58,8 @@ killed_runs() {
     done
   done
 }
-killed_runs empty openat write fsync link unlink
-killed_runs last-year renameat2 utimensat link unlink
+killed_runs empty flock openat write fsync link unlink
+killed_runs last-year rename utimensat fsync unlink
 echo "$kills runs killed part way, $failures faults"
 [ "$kills" -gt 20 ] || { echo "too few runs were actually killed" >&2; exit 1; }
 [ "$failures" -eq 0 ]

@@ -166,8 +166,9 @@ while :; do
 done
 
 if [ -d "$case_dir/store" ]; then
-  # Files only: folders that stay empty cannot be kept in the repository.
-  list() { (cd "$1" 2>/dev/null && find . -type f | LC_ALL=C sort); }
+  # Files only: folders that stay empty cannot be kept in the repository. The lock file
+  # that every run makes in the store's root is no programme file.
+  list() { (cd "$1" 2>/dev/null && find . -type f ! -path ./.orvex.lock | LC_ALL=C sort); }
   if [ "$(list "$case_dir/store")" != "$(list "$WORK/store")" ]; then
     echo "programme store differs: expected, then actual files" >&2
     list "$case_dir/store" >&2; echo "---" >&2; list "$WORK/store" >&2

@@ -12,7 +12,9 @@
 // a zero byte, a call on a closed or destroyed handle that does anything, numbers of a
 // *.MSG directory that are not the numbers of its N.msg names.
 //
-// Input: byte 0 picks the identifier's form, byte 1 bit 0 asks for open-or-create, bytes 2
+// Input: byte 0 picks the identifier's form, byte 1 bit 0 asks for open-or-create, bit 1
+// has the library read a JAM or Squish area from memory (the files' bytes as written,
+// through its opener seam) instead of from the files, bytes 2
 // and 3 give the length of the call script (little-endian), the script follows, then the
 // files: a name length byte, the name (".jhr" appends to the area's base name, "/7.msg" is
 // a file in its directory, a name ending with "/" a folder), a 32-bit little-endian size and
@@ -30,7 +32,10 @@
 #include <string>
 #include <vector>
 
+#include "kelbo/area_opener.h"
 #include "kelbo/kelbo.h"
+#include "kelbo/readers.h"
+#include "kelbo/source.h"
 #include "tools/fuzz/temp_folder.h"
 
 namespace {
@@ -618,6 +623,39 @@ class Script {
   bool stale_ = false;  // the files changed under the open handles
 };
 
+// The bytes of a plain file; false when there is none.
+bool FileBytes(const std::string& path, std::string& bytes) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return static_cast<bool>(in) || in.eof();
+}
+
+// The area from memory where all its files are there; the library's own opening of the
+// files otherwise (a missing file's status, open-or-create, *.MSG directories).
+std::unique_ptr<kelbo::Area> OpenFromMemory(const kelbo::Identifier& id, bool create,
+                                            int32_t& status) {
+  const auto source = [](std::string bytes) {
+    return std::make_unique<kelbo::MemorySource>(std::move(bytes));
+  };
+  std::string a, b, c;
+  const std::string base = id.path;
+  if (id.kind == KELBO_KIND_JAM && FileBytes(base + ".jhr", a) && FileBytes(base + ".jdx", b) &&
+      FileBytes(base + ".jdt", c))
+    return kelbo::OpenJam(source(a), source(b), source(c), status);
+  if (id.kind == KELBO_KIND_SQUISH && FileBytes(base + ".sqd", a) && FileBytes(base + ".sqi", b))
+    return kelbo::OpenSquish(source(a), source(b), status);
+  switch (id.kind) {
+    case KELBO_KIND_JAM:
+      return kelbo::OpenJamFiles(base, create, status);
+    case KELBO_KIND_SQUISH:
+      return kelbo::OpenSquishFiles(base, create, status);
+    default:
+      return kelbo::OpenFidoDirectory(base, create, status);
+  }
+}
+
 struct Form {
   const char* prefix;
   const char* suffix;
@@ -636,7 +674,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::create_directories(Folder());
   Reader input(data, size);
   const uint8_t form = input.Byte();
-  const bool create = (input.Byte() & 1) != 0;
+  const uint8_t flags = input.Byte();
+  const bool create = (flags & 1) != 0;
+  kelbo::SetAreaOpener((flags & 2) != 0 ? kelbo::AreaOpener(OpenFromMemory) : nullptr);
   const std::string scriptBytes = input.Bytes(input.Le(2));
   Files files = WriteFiles(input);
 

@@ -72,8 +72,13 @@ void CheckMessage(const std::string& message, const std::vector<std::string>& li
   const std::string keyword = orvex::UpperCase(line.substr(0, line.find(' ')));
   if (keywords.count(keyword)) {
     if (!known.count(text)) Fail("an unknown message: " + message, output);
-  } else if (text != "unrecognized keyword \"" + keyword + "\"") {
-    Fail("not the unrecognized keyword " + keyword + ": " + message, output);
+  } else {
+    // Shown to a terminal: control bytes and DEL as "?".
+    std::string shown = keyword;
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
+    if (text != "unrecognized keyword \"" + shown + "\"")
+      Fail("not the unrecognized keyword " + shown + ": " + message, output);
   }
 }
 

@@ -1,23 +1,35 @@
 // The extractor's posting pipeline: scan, line filter, subject cutting, posting parser and
-// store, run on an area of messages made from the input, into a store in a temporary
-// folder. Besides crashes it fails on a wrong store:
-//   - a file that is not STORE/MM/DD.Id of an enabled channel, a folder that is not a month;
-//   - a file that is not exactly the text of a day block naming it (a short or mixed file),
-//     or a day block of an enabled channel whose file is missing;
-//   - a count of topics produced that does not fit the files written;
+// store, run on areas of messages made from the input, one run after another into one store
+// in a temporary folder (so that later runs meet the files of earlier ones). Besides
+// crashes it fails on a wrong store, checked after every run against a model of the
+// store's rules written here on its own (no helper of the extractor's):
+//   - a file that is not STORE/MM/DD.Id of an enabled channel, a folder that is not a month,
+//     anything left beside the files but the lock;
+//   - a file that is not the text of the block that must win it: the first block of a run
+//     for a file that is not there, or a block whose posting is written more than 200 days
+//     after the file (last year's file, replaced), or any block over a file stamped more
+//     than a day after the run's clock; a second block of one posting for one file never;
+//   - a file's modification time that is not its posting's written date-time, or the run's
+//     clock where that date is none or lies more than a day after the clock;
+//   - a count of topics produced that is not the number of files written and replaced;
 //   - a report of a failed write, on a store where nothing can fail;
-//   - a second run over the same area that writes or counts anything.
+//   - a second run over the last area that writes, counts or touches anything.
 //
 // Input: messages separated by zero bytes, numbered from 1 in order; an empty one is a
-// gap in the numbering, one without a line end cannot be opened. A message is its sender,
-// a line end, its subject, a line end, its written date as *.MSG stores it ("10 Jun 26
-// 12:00:00"), a line end, and its text.
+// gap in the numbering, one without a line end cannot be opened, a message whose text
+// begins with DEL (7F hex) has a text that cannot be read, and a message that is exactly
+// "RUN" ends a run's area: the messages after it are the next run's. A message is its
+// sender, a line end, its subject, a line end, its written date as *.MSG stores it
+// ("10 Jun 26 12:00:00"), a line end, and its text.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -49,7 +61,7 @@ const fs::path& Store() {
 const orvex::TConfig& Config() {
   static const orvex::TConfig config = [] {
     orvex::TConfig c;
-    c.BaseId = "memory";
+    c.BaseId = "jam:memory";
     c.TargetDir = Store().string();
     using orvex::Cp866;
     // Titles twice: the first channel of a title takes its blocks, also when not in use.
@@ -71,15 +83,23 @@ std::string TakeLine(const std::string& text, size_t& pos) {
   return line;
 }
 
-std::vector<MemoryMessage> Messages(const uint8_t* data, size_t size) {
+constexpr size_t kMaxRuns = 4;
+
+// The areas of the runs, in order.
+std::vector<std::vector<MemoryMessage>> Areas(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  std::vector<MemoryMessage> messages;
+  std::vector<std::vector<MemoryMessage>> areas(1);
   int32_t number = 0;
   for (size_t at = 0; at <= input.size() && number < 1000;) {
     size_t end = input.find('\0', at);
     if (end == std::string::npos) end = input.size();
     const std::string chunk = input.substr(at, end - at);
     at = end + 1;
+    if (chunk == "RUN" && areas.size() < kMaxRuns) {
+      areas.emplace_back();
+      number = 0;
+      continue;
+    }
     ++number;
     if (chunk.empty()) continue;
     MemoryMessage m;
@@ -90,9 +110,10 @@ std::vector<MemoryMessage> Messages(const uint8_t* data, size_t size) {
     m.subject = TakeLine(chunk, pos).substr(0, KELBO_TEXT_MAX);
     m.written = kelbo::FromFidoText(TakeLine(chunk, pos));
     m.text = chunk.substr(pos);
-    messages.push_back(std::move(m));
+    m.cut = !m.text.empty() && m.text[0] == '\x7f';
+    areas.back().push_back(std::move(m));
   }
-  return messages;
+  return areas;
 }
 
 struct Written {
@@ -110,6 +131,7 @@ std::map<std::string, Written> ReadStore() {
       if (!std::regex_match(name, month)) Fail("a folder that is no month: " + name);
       continue;
     }
+    if (name == ".orvex.lock") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     struct stat info {};
     stat(entry.path().c_str(), &info);
@@ -117,6 +139,86 @@ std::map<std::string, Written> ReadStore() {
   }
   return files;
 }
+
+// ---- the store's rules, on their own ----
+
+constexpr int64_t kDay = 24 * 60 * 60;
+
+// A written date-time as the local time it names; none when it names none.
+std::optional<int64_t> LocalSeconds(const kelboDateTime& when) {
+  if (when.Year < 1970 || when.Year > 2999 || when.Month < 1 || when.Month > 12 || when.Day < 1 ||
+      when.Day > 31 || when.Hour < 0 || when.Hour > 23 || when.Minute < 0 || when.Minute > 59 ||
+      when.Second < 0 || when.Second > 61)
+    return std::nullopt;
+  std::tm local{};
+  local.tm_year = when.Year - 1900;
+  local.tm_mon = when.Month - 1;
+  local.tm_mday = when.Day;
+  local.tm_hour = when.Hour;
+  local.tm_min = when.Minute;
+  local.tm_sec = when.Second;
+  local.tm_isdst = -1;
+  const time_t seconds = mktime(&local);
+  if (seconds == static_cast<time_t>(-1)) return std::nullopt;
+  return static_cast<int64_t>(seconds);
+}
+
+struct ModelFile {
+  std::string text;
+  int64_t earliest, latest;  // its modification time lies in between (a run's clock)
+};
+
+class StoreModel {
+ public:
+  // One run whose clock lies between `before` and `after`; gives the topics it produces.
+  long long Run(const std::vector<orvex::fuzz::ExpectedBlock>& blocks, int64_t before,
+                int64_t after) {
+    long long produced = 0;
+    std::map<std::string, ModelFile> batch;  // the current posting's files
+    size_t posting = SIZE_MAX;
+    const auto publish = [&] {
+      produced += static_cast<long long>(batch.size());
+      for (auto& [name, file] : batch) files_[name] = std::move(file);
+      batch.clear();
+    };
+    for (const auto& block : blocks) {
+      if (block.Posting != posting) publish();
+      posting = block.Posting;
+      if (batch.count(block.Name)) continue;
+      std::optional<int64_t> written = LocalSeconds(block.Written);
+      if (written && *written > before + kDay) written.reset();  // not believed
+      const auto there = files_.find(block.Name);
+      if (there != files_.end()) {
+        const ModelFile& old = there->second;
+        const bool future = old.latest > before + kDay;
+        const bool lastYears = written && old.latest < *written - 200 * kDay;
+        if (!future && !lastYears) continue;
+      }
+      batch[block.Name] = {block.Text, written.value_or(before), written.value_or(after)};
+    }
+    publish();
+    return produced;
+  }
+
+  void Check(const std::map<std::string, Written>& store) const {
+    if (store.size() != files_.size())
+      Fail("the store holds " + std::to_string(store.size()) + " files, the model " +
+           std::to_string(files_.size()));
+    for (const auto& [name, file] : store) {
+      const auto expected = files_.find(name);
+      if (expected == files_.end()) Fail("a file that no block must win: " + name);
+      if (file.text != expected->second.text)
+        Fail("a file of another block than the winner: " + name);
+      const int64_t modified = file.modified.tv_sec;
+      if (modified < expected->second.earliest || modified > expected->second.latest ||
+          file.modified.tv_nsec != 0)
+        Fail("a file modified at another time than its posting's or the run's: " + name);
+    }
+  }
+
+ private:
+  std::map<std::string, ModelFile> files_;
+};
 
 // MM/DD.Id: a month, a day as LeadingZero writes an int32 value, an enabled channel's id.
 void CheckName(const std::string& name) {
@@ -161,41 +263,40 @@ bool ReportsFailedWrite(const std::string& out) {
 std::string Run() {
   std::string out;
   orvex::SetConsoleSink([&](std::string_view text) { out += text; });
-  orvex::ScanBase(Config());
+  orvex::ScanBase(Config(), 0);
   orvex::SetConsoleSink(nullptr);
   return out;
+}
+
+int64_t Clock() {
+  return static_cast<int64_t>(time(nullptr));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove_all(Store());
-  const std::vector<MemoryMessage> messages = Messages(data, size);
-  const orvex::fuzz::ExpectedStore expected = orvex::fuzz::ExpectStore(messages, Config());
-
-  orvex::fuzz::SetMemoryArea(messages);
-  const std::string first = Run();
-  const auto store = ReadStore();
-  for (const auto& [name, file] : store) {
-    CheckName(name);
-    const auto blocks = expected.Files.find(name);
-    if (blocks == expected.Files.end()) Fail("a file of no day block: " + name);
-    bool whole = false;
-    for (const auto& text : blocks->second) whole = whole || text == file.text;
-    if (!whole) Fail("a file that is not the text of its day block: " + name);
+  const auto areas = Areas(data, size);
+  StoreModel model;
+  std::map<std::string, Written> store;
+  for (const auto& area : areas) {
+    const auto blocks = orvex::fuzz::ExpectBlocks(area, Config());
+    orvex::fuzz::SetMemoryArea(area);
+    const int64_t before = Clock();
+    const std::string out = Run();
+    const int64_t after = Clock();
+    const long long expected = model.Run(blocks, before, after);
+    store = ReadStore();
+    for (const auto& [name, file] : store) CheckName(name);
+    model.Check(store);
+    const long long produced = TopicsProduced(out);
+    if (produced != expected)
+      Fail("topics produced " + std::to_string(produced) + ", the model " +
+           std::to_string(expected));
+    if (ReportsFailedWrite(out)) Fail("a failed write reported: " + out);
   }
-  for (const auto& [name, blocks] : expected.Files)
-    if (!store.count(name)) Fail("a day block without its file: " + name);
 
-  const long long produced = TopicsProduced(first);
-  const bool oneBlockEach = static_cast<size_t>(expected.Blocks) == expected.Files.size();
-  if (produced < static_cast<long long>(store.size()) || produced > expected.Blocks ||
-      (oneBlockEach && produced != static_cast<long long>(store.size())))
-    Fail("topics produced " + std::to_string(produced) + " for " + std::to_string(store.size()) +
-         " files");
-  if (ReportsFailedWrite(first)) Fail("a failed write reported: " + first);
-
-  orvex::fuzz::SetMemoryArea(messages);
+  orvex::fuzz::SetMemoryArea(areas.back());
   const std::string second = Run();
   if (TopicsProduced(second) != 0) Fail("the second run produced topics");
   const auto again = ReadStore();

@@ -100,9 +100,8 @@ api_seed 2 0 "$cut" .jhr="$work/robot/tv.jhr" .jdx="$work/robot/tv.jdx" .jdt="$w
 
 # fuzz_posting: the messages of a posting file, zero-separated: sender, subject and date as
 # *.MSG writes it, one a line, then the text with CR line ends.
-for entry in "${postings[@]}"; do
-  name=${entry%%:*} messages=${entry#*:}
-  if [ "$(head -n 1 "$messages")" = "#raw" ]; then tail -n +2 "$messages"; else iconv -f UTF-8 -t CP866 "$messages"; fi |
+posting_seed() {
+  if [ "$(head -n 1 "$1")" = "#raw" ]; then tail -n +2 "$1"; else iconv -f UTF-8 -t CP866 "$1"; fi |
     awk '
       BEGIN { split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", months, " "); n = 0; header = 1 }
       function flush() { if (n++) printf "%c", 0; printf "%s\n%s\n%s\n%s", from, subject, date, body; from = subject = date = body = ""; header = 1 }
@@ -118,8 +117,19 @@ for entry in "${postings[@]}"; do
       header && $0 == "" { header = 0; next }
       { body = body $0 "\r" }
       END { if (from != "" || body != "") flush() }
-    ' >"$seeds/posting/$name"
+    '
+}
+for entry in "${postings[@]}"; do
+  posting_seed "${entry#*:}" >"$seeds/posting/${entry%%:*}"
 done
+# Two years of the same days as two runs over one store: the second replaces last year's
+# files.
+posting_seed "$top/extractor/tests/postings/two_years.txt" | perl -0777 -pe 's/\0/\0RUN\0/' \
+  >"$seeds/posting/two_years-runs"
+# The robot's postings with the text of the first section 2/2 cut while the area is open
+# (a text beginning with DEL).
+perl -0777 -pe 's/(^|\0)(ZeveDav\n\[2\/2\][^\n]*\n[^\n]*\n)/$1$2\x7f/' "$seeds/posting/robot" \
+  >"$seeds/posting/robot-cut"
 
 # fuzz_control: the example's control file and those of the test cases, in code page 866.
 ctl_text() { sed -e 's|@WORK@|/srv/tv|g' "$1" | iconv -f UTF-8 -t CP866 | sed -e 's/$/\r/'; }

@@ -1,5 +1,7 @@
 #include "tools/fuzz/posting_model.h"
 
+#include <cstdio>
+
 #include "common/cp866.h"
 #include "common/text.h"
 #include "extractor/posting_parser.h"
@@ -18,6 +20,7 @@ struct Posting {
   std::string key;
   int32_t count;
   TDateTime written;
+  kelboDateTime when;
   std::vector<Section> sections;
 
   const Section* Find(int32_t number) const {
@@ -80,9 +83,10 @@ std::vector<Posting> Collect(const std::vector<MemoryMessage>& area, const TConf
     for (auto& p : postings)
       if (!posting && p.key == key && (!byDate || CompareDateTime(p.written, written) == 0))
         posting = &p;
-    if (!posting) posting = &postings.emplace_back(Posting{key, y, written, {}});
+    if (!posting) posting = &postings.emplace_back(Posting{key, y, written, m.written, {}});
     if (y > posting->count || x > posting->count || posting->Find(x)) continue;
-    posting->sections.push_back({x, KeptLines(m.text)});
+    // A text that cannot be read leaves its section absent.
+    if (!m.cut) posting->sections.push_back({x, KeptLines(m.text)});
   }
   return postings;
 }
@@ -94,7 +98,9 @@ std::string Piece(const std::string& line) {
 // The day blocks of one posting's text.
 class Blocks {
  public:
-  Blocks(const TConfig& config, ExpectedStore& store) : config_(config), store_(store) {}
+  Blocks(const TConfig& config, const Posting& posting, std::size_t index,
+         std::vector<ExpectedBlock>& blocks)
+      : config_(config), posting_(posting), index_(index), blocks_(blocks) {}
 
   void Line(const std::string& line) {
     if (line == "=====") {
@@ -131,41 +137,45 @@ class Blocks {
       if (channel.Name != title) continue;
       if (!channel.Enabled) return;
       writing_ = true;
-      name_ = LeadingZero(month) + "/" + LeadingZero(day) + "." + channel.Id;
+      char name[32];
+      std::snprintf(name, sizeof name, "%02d/%02d.", month, static_cast<int>(day));
+      name_ = name + channel.Id;
       text_ = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
       return;
     }
   }
 
   void Close() {
-    if (writing_) {
-      store_.Files[name_].push_back(text_);
-      ++store_.Blocks;
-    }
+    if (writing_) blocks_.push_back({name_, text_, index_, posting_.when});
     inBlock_ = writing_ = false;
     header_.clear();
   }
 
   const TConfig& config_;
-  ExpectedStore& store_;
+  const Posting& posting_;
+  std::size_t index_;
+  std::vector<ExpectedBlock>& blocks_;
   bool inBlock_ = false, writing_ = false;
   std::string header_, lastTime_, name_, text_;
 };
 
 }  // namespace
 
-ExpectedStore ExpectStore(const std::vector<MemoryMessage>& area, const TConfig& config) {
-  ExpectedStore store;
-  for (const auto& posting : Collect(area, config)) {
+std::vector<ExpectedBlock> ExpectBlocks(const std::vector<MemoryMessage>& area,
+                                        const TConfig& config) {
+  std::vector<ExpectedBlock> found;
+  const std::vector<Posting> postings = Collect(area, config);
+  for (std::size_t index = 0; index < postings.size(); ++index) {
+    const Posting& posting = postings[index];
     bool complete = true;
     for (int32_t i = 1; i <= posting.count; ++i) complete = complete && posting.Find(i);
     if (!complete) continue;
-    Blocks blocks(config, store);
+    Blocks blocks(config, posting, index, found);
     for (int32_t i = 1; i <= posting.count; ++i)
       for (const auto& line : posting.Find(i)->lines) blocks.Line(line);
     blocks.Line("=====");
   }
-  return store;
+  return found;
 }
 
 }  // namespace orvex::fuzz

@@ -1,9 +1,9 @@
-// What the store must hold after one run over a memory area, worked out from the rules of
-// the scan, the parser and the store on their own, without the extractor's code.
+// What one run over a memory area hands the store, worked out from the rules of the scan
+// and the parser on their own, without the extractor's code for them.
 #ifndef TOOLS_FUZZ_POSTING_MODEL_H
 #define TOOLS_FUZZ_POSTING_MODEL_H
 
-#include <map>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,14 +12,18 @@
 
 namespace orvex::fuzz {
 
-struct ExpectedStore {
-  // "MM/DD.Id" -> the text of every day block that names that file, in the order of the
-  // run. A run writes one of them (which one is the store's rule) and nothing else.
-  std::map<std::string, std::vector<std::string>> Files;
-  int Blocks = 0;  // day blocks of enabled channels
+// A day block of an enabled channel, as the run meets it: the file it names ("MM/DD.Id"),
+// the text it would write, its posting (counted from 0 in the order of the run) and the
+// posting's written date-time.
+struct ExpectedBlock {
+  std::string Name;
+  std::string Text;
+  std::size_t Posting;
+  kelboDateTime Written;
 };
 
-ExpectedStore ExpectStore(const std::vector<MemoryMessage>& area, const TConfig& config);
+std::vector<ExpectedBlock> ExpectBlocks(const std::vector<MemoryMessage>& area,
+                                        const TConfig& config);
 
 }  // namespace orvex::fuzz
 

@@ -1,6 +1,7 @@
 // orvexq xmltv and search, and tv_grab_orvex, run as built on fixture stores; their
 // documents checked by Debian's XMLTV tools (tv_validate_file, tv_validate_grabber).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -215,6 +216,41 @@ TEST_F(GuideCliTest, BadCommandLinesExitWithTwo) {
     EXPECT_EQ(result.Out, "") << c.Message;
     EXPECT_EQ(result.Err, std::string("orvexq: ") + c.Message + "\nTry \"orvexq --help\".\n");
   }
+}
+
+// Named pipes and devices in place of the files read whole neither hang the programs nor
+// fill their memory; neither does a control file far larger than any real one.
+TEST_F(GuideCliTest, PipesDevicesAndHugeFilesAreRefused) {
+  SpringStore();
+  const std::string day = core::test_support::TopicPath(Store(), {2024, 3, 30}, "ort");
+  std::filesystem::remove(day);
+  ASSERT_EQ(::mkfifo(day.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((Dir_ / "fifo").c_str(), 0600), 0);
+  WriteFile(Dir_ / "huge.ctl", "");
+  std::filesystem::resize_file(Dir_ / "huge.ctl", 600u << 20);
+  const std::string limited = "timeout 60 ";
+  for (const char* command : {"day ort 2024-03-30", "now", "xmltv --days 2", "search Утро"}) {
+    const TResult result =
+        Shell(limited + ShellQuoted(ORVEXQ_EXE) + " --now '2024-03-30 12:00' " + command);
+    EXPECT_EQ(result.Exit == 0 || result.Exit == 1, true) << command << ": " << result.Exit;
+    EXPECT_EQ(result.Err, "") << command;
+    EXPECT_EQ(result.Out.find("Зарядка"), std::string::npos) << command;
+  }
+  for (const std::string ctl : {"fifo", "/dev/zero", "huge.ctl"}) {
+    const TResult result = Shell(limited + ShellQuoted(ORVEXQ_EXE) + " --ctl " + ctl + " now");
+    EXPECT_EQ(result.Exit, 2) << ctl;
+    EXPECT_NE(result.Err.find(ctl), std::string::npos) << ctl << ": " << result.Err;
+  }
+  const TResult ini = Shell(limited + ShellQuoted(ORVEXQ_EXE) + " --ini fifo now");
+  EXPECT_EQ(ini.Exit, 0) << ini.Err;
+  const TResult grabber =
+      Shell(limited + ShellQuoted(TV_GRAB_ORVEX_EXE) + " --config-file fifo --quiet");
+  EXPECT_EQ(grabber.Exit, 1);
+  EXPECT_EQ(
+      grabber.Err,
+      "tv_grab_orvex: cannot read the configuration \"fifo\"; run tv_grab_orvex --configure\n");
+  Configuration("control-file=" + Dir_ / "fifo" + "\n");
+  EXPECT_EQ(Shell(limited + ShellQuoted(TV_GRAB_ORVEX_EXE) + " --config-file grab.conf").Exit, 1);
 }
 
 TEST_F(GuideCliTest, GrabberAnswersTheConventionalQuestions) {

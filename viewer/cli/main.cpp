@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "common/platform.h"
@@ -17,8 +18,18 @@ int main(int argc, char** argv) {
   // A reader that went away is a failed write, reported like any other.
   orvex::platform::PrepareStandardStreams();
   orvex::viewer::cli::TOutput output;
-  int code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, orvex::viewer::cli::SystemNow(),
-                                           output);
+  int code = orvex::viewer::cli::kExitUsage;
+  // What nothing foresaw (memory running out) ends the run with a word, not an abort.
+  try {
+    code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, orvex::viewer::cli::SystemNow(),
+                                         output);
+  } catch (const std::exception& failure) {
+    output = {};
+    output.Err = std::string("orvexq: unforeseen failure: ") + failure.what() + "\n";
+  } catch (...) {
+    output = {};
+    output.Err = "orvexq: unforeseen failure\n";
+  }
   if (!Write(stdout, output.Out)) {
     output.Err += "orvexq: cannot write to standard output\n";
     code = orvex::viewer::cli::kExitUsage;

@@ -6,7 +6,7 @@
 
 #include "common/path.h"
 #include "common/platform.h"
-
+#include "common/text.h"
 #include "viewer/cli/guide_commands.h"
 #include "viewer/cli/remind_commands.h"
 #include "viewer/core/codepage.h"
@@ -443,7 +443,7 @@ std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   }
-  return text;
+  return MaskControlBytes(text);
 }
 
 }  // namespace orvex::viewer::cli

@@ -18,7 +18,8 @@ inline constexpr int kExitUsage = 2;
 
 // Runs one command line (without the program name); `clock` is "now" unless --now says
 // otherwise. Gives the exit code.
-// A field's text on one line: TAB parts the fields and a line end the records.
+// A field's text on one line, safe for a terminal: TAB, CR and LF become spaces (TAB parts
+// the fields and a line end the records), every other control byte and DEL "?".
 std::string OneLine(std::string text);
 
 int RunOrvexq(const std::vector<std::string>& args, const core::TNow& clock, TOutput& output);

@@ -318,6 +318,18 @@ TEST_F(OrvexqTest, TabsAndLineEndsInsideAFieldBecomeSpaces) {
                "Пер вый канал: Полдень и вечер (12:00)\n");
 }
 
+// A title that would set the terminal's window title, and a name with an escape.
+TEST_F(OrvexqTest, ControlBytesInsideAFieldAreShownAsQuestionMarks) {
+  Control({"TARGET \"" + Store() + "\"", "CHANNEL + \"ort\" \"ОРТ\" \"Пер\x1b[2Jвый\x7f\""});
+  Topic({2023, 7, 2}, {"12:00 \x1b]0;взлом\x07 и\x01\x7f вечер"});
+  const std::string title = "?]0;взлом? и?? вечер";
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "day", "ort"}),
+               "Время\tПер?[2Jвый?, июль, 2, воскресенье\n*\t12:00\t" + title + "\n");
+  ExpectOutput(Run({"--now", "2023-07-02 12:30", "now"}), "Пер?[2Jвый?: " + title + " (12:00)\n");
+  const TResult found = Run({"--now", "2023-07-02 12:30", "search", "взлом", "--days", "1"});
+  ExpectOutput(found, "2023-07-02\t12:00\tПер?[2Jвый?\t" + title + "\n");
+}
+
 TEST_F(OrvexqTest, AFailedWriteToStandardOutputIsReported) {
   // A pipe whose reader has gone, and a full device where the system has one.
   std::vector<std::string> outs = {""};

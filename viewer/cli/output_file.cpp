@@ -35,6 +35,9 @@ std::optional<std::string> WriteOutputFile(const std::string& path, std::string_
   std::string reason;
   if (const int error = WriteWhole(temporary, bytes); error != 0) {
     reason = std::strerror(error);
+  } else if (!platform::FlushFiles({temporary}).front()) {
+    // On disk before it takes the name: a crash must not leave an empty file there.
+    reason = std::strerror(EIO);
   } else {
     std::error_code renamed;
     std::filesystem::rename(temporary, path, renamed);

@@ -1,5 +1,6 @@
 // tv_grab_orvex: the programme store as an XMLTV grabber.
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -13,5 +14,13 @@ int main(int argc, char** argv) {
   const char* home = std::getenv("HOME");
   orvex::viewer::cli::TGrabberContext context{
       orvex::viewer::cli::SystemNow(), home != nullptr ? home : "", std::cin, std::cout, std::cerr};
-  return orvex::viewer::cli::RunGrabber({argv + 1, argv + argc}, context);
+  // What nothing foresaw (memory running out) ends the run with a word, not an abort.
+  try {
+    return orvex::viewer::cli::RunGrabber({argv + 1, argv + argc}, context);
+  } catch (const std::exception& failure) {
+    std::cerr << "tv_grab_orvex: unforeseen failure: " << failure.what() << "\n";
+  } catch (...) {
+    std::cerr << "tv_grab_orvex: unforeseen failure\n";
+  }
+  return 1;
 }

@@ -6,7 +6,6 @@
 
 #include "common/file_read.h"
 #include "common/platform.h"
-#include "common/platform_lock.h"
 #include "common/text.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/search.h"
@@ -19,6 +18,8 @@ constexpr const char* kHeadSection = "Reminders";
 constexpr const char* kNextIdKey = "NextId";
 constexpr const char* kReminderPrefix = "Reminder ";
 constexpr const char* kSeriesPrefix = "Series ";
+// A change to the file takes a moment; a holder that keeps the lock longer has hung.
+constexpr std::int64_t kLockWaitMilliseconds = 30 * 1000;
 
 // Space, tab and the no-break space (0xA0 in 1251, from 866's 0xFF).
 bool IsBlank(char c) {
@@ -209,9 +210,15 @@ TReminders TReminderFile::Read() const {
 }
 
 TReminders TReminderFile::Change(const std::function<bool(TReminders&)>& change) {
-  std::string error;
-  const std::unique_ptr<platform::FileLock> lock = platform::FileLock::Acquire(LockPath(), error);
-  if (!lock) throw TReminderFileError(error);
+  platform::FileLock lock;
+  switch (lock.Take(LockPath(), kLockWaitMilliseconds)) {
+    case platform::FileLock::Result::Locked:
+      break;
+    case platform::FileLock::Result::Busy:
+      throw TReminderFileError("busy: " + LockPath());
+    case platform::FileLock::Result::Failed:
+      throw TReminderFileError("cannot lock " + LockPath());
+  }
   TReminders reminders = Read();
   if (change(reminders)) WriteWholeProfile(Path_, RemindersText(reminders));
   return reminders;

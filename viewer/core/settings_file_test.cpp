@@ -173,5 +173,17 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNotWrittenOver) {
   EXPECT_TRUE(std::filesystem::exists(dir / "orvexv.ini" + "/inside"));
 }
 
+// A file far larger than any settings file is there but unreadable: never replaced by
+// one of defaults.
+TEST(SettingsFile, AHugeFileIsNotWrittenOver) {
+  ScratchDir dir("settings_huge");
+  WriteFile(dir / "orvexv.ini", "[General]\r\nTop=5\r\n");
+  std::filesystem::resize_file(dir / "orvexv.ini", 64u << 20);
+  TSettingsFile settings(dir / "orvexv.ini");
+  EXPECT_EQ(settings.ReadInteger("General", "Top", 137), 137);
+  EXPECT_THROW(settings.WriteInteger("General", "Top", 1), TSettingsWriteError);
+  EXPECT_EQ(std::filesystem::file_size(dir / "orvexv.ini"), 64u << 20);
+}
+
 }  // namespace
 }  // namespace orvex::viewer::core
