@@ -49,7 +49,10 @@ grep -qF '<programme start="20260612061500 +0200" stop="20260612063000 +0200" ch
   <<<"$xml" || fail "orvexq xmltv programme: $xml"
 
 printf 'control-file=%s\nchannel=_-ED-F2-E2.orvex\n' "$WORK/tv/orvex.ctl" >"$WORK/grab.conf"
-grabbed=$(cd "$WORK/elsewhere" && NO_FAKE_STAT=1 faketime "2026-06-12 05:00:00" \
+# A sanitizer build does not object to libfaketime being loaded before its runtime.
+grabbed=$(cd "$WORK/elsewhere" &&
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  NO_FAKE_STAT=1 faketime "2026-06-12 05:00:00" \
   "$grabber" --config-file "$WORK/grab.conf" --days 1)
 # The chosen channel only, its programmes as orvexq exports them.
 [ "$(grep -F 'channel="_-ED-F2-E2.orvex"' <<<"$grabbed")" = \
