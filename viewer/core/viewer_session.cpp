@@ -26,7 +26,7 @@ bool TViewerSession::ReadControlFile(std::string& error) {
   return true;
 }
 
-void TViewerSession::StartWindow(TStartupWindow& window) {
+void TViewerSession::StartWindow(TSessionWindow& window) {
   window.ShowChannels(Channels());
   window.SelectChannel(StartChannel());
   window.SetColumnWidths();
@@ -36,7 +36,39 @@ void TViewerSession::StartWindow(TStartupWindow& window) {
   window.StartInformer();
   window.MoveTo(StoredLeft(window.Left()), StoredTop(window.Top()));
   window.ShowInformer(InformerShown());
-  if (StartRolled()) window.SetTiny(true);
+  if (StartRolled()) SetTiny(window, true);
+}
+
+void TViewerSession::StartupTick(TSessionWindow& window) {
+  if (StartMinimized()) window.MinimizeToTray();
+}
+
+void TViewerSession::SetTiny(TSessionWindow& window, bool tiny) {
+  if (tiny == window.IsTiny()) return;
+  const int offset = window.CurrentCaptionOffset();
+  const int left = window.Left();
+  const int top = window.Top();
+  const int channel = window.SelectedChannel();
+  window.HideWindow();
+  window.SetFrame(tiny, left, tiny ? top + offset : top - offset);
+  window.ShowInformer(tiny || InformerShown());
+  window.EnableControls(!tiny, WatchChannelEnabled(tiny));
+  window.SelectChannel(channel);
+  window.ShowWindow();
+}
+
+void TViewerSession::RebuildTrayMenu(TSessionWindow& window) const {
+  window.ClearTrayItems();
+  for (const TTrayItem& item : TrayItems()) window.AddTrayItem(item);
+}
+
+void TViewerSession::ChooseTrayItem(TSessionWindow& window, int tag) {
+  if (tag == kTrayTagDesigned || tag == kTrayTagSeparator) return;
+  window.ShowDate(Now().Date);
+  window.SelectChannel(tag - 1);
+  window.ChannelSelectorChange();
+  SetTiny(window, false);
+  window.RestoreWindow();
 }
 
 int TViewerSession::StartChannel() const {
@@ -67,6 +99,10 @@ bool TViewerSession::InformerShown() const {
 void TViewerSession::StorePosition(int top, int left) {
   Settings_.WriteInteger(kGeneral, kTopKey, top);
   Settings_.WriteInteger(kGeneral, kLeftKey, left);
+}
+
+void TViewerSession::StoreWindowPosition(const TSessionWindow& window) {
+  StorePosition(window.Top(), window.Left());
 }
 
 void TViewerSession::SetWatched(int index, bool watched) {

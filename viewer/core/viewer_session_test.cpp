@@ -147,36 +147,68 @@ TEST_F(ViewerSessionTest, SavingTheDialogWritesInOrderAndTellsWhatApplies) {
   EXPECT_FALSE(tiny.RestartMessage);
 }
 
+// Records the steps a session asks of its window.
+class TRecorder final : public TSessionWindow {
+ public:
+  std::vector<std::string> Steps;
+  bool Tiny = false;
+  int Selected = 0;
+  int LeftPlace = 191;
+  int TopPlace = 137;
+
+  void ShowChannels(const std::vector<TChannel>& channels) override {
+    Steps.push_back("channels " + std::to_string(channels.size()));
+  }
+  int SelectedChannel() const override { return Selected; }
+  void SelectChannel(int index) override {
+    Selected = index;
+    Steps.push_back("select " + std::to_string(index));
+  }
+  void SetColumnWidths() override { Steps.push_back("columns"); }
+  void ShowDate(const TDate& date) override { Steps.push_back("date " + std::to_string(date.Day)); }
+  void ChannelSelectorChange() override { Steps.push_back("channel change"); }
+  void StartInformer() override { Steps.push_back("informer timer"); }
+  int Left() const override { return LeftPlace; }
+  int Top() const override { return TopPlace; }
+  void MoveTo(int left, int top) override {
+    LeftPlace = left;
+    TopPlace = top;
+    Steps.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+  }
+  void ShowInformer(bool shown) override { Steps.push_back(shown ? "informer" : "no informer"); }
+  bool IsTiny() const override { return Tiny; }
+  int CurrentCaptionOffset() override { return 24; }
+  void HideWindow() override { Steps.push_back("hide"); }
+  void SetFrame(bool tiny, int left, int top) override {
+    Tiny = tiny;
+    LeftPlace = left;
+    TopPlace = top;
+    Steps.push_back(std::string(tiny ? "tiny " : "normal ") + std::to_string(left) + "," +
+                    std::to_string(top));
+  }
+  void EnableControls(bool dayControls, bool watch) override {
+    Steps.push_back(std::string(dayControls ? "day on" : "day off") +
+                    (watch ? ", watch on" : ", watch off"));
+  }
+  void ShowWindow() override { Steps.push_back("show"); }
+  void RestoreWindow() override { Steps.push_back("restore"); }
+  void MinimizeToTray() override { Steps.push_back("to tray"); }
+  void ClearTrayItems() override { Steps.push_back("clear tray"); }
+  void AddTrayItem(const TTrayItem& item) override {
+    Steps.push_back("tray " + std::to_string(item.Tag) + " " + item.Caption);
+  }
+};
+
+using TSteps = std::vector<std::string>;
+
 TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
-  class TRecorder final : public TStartupWindow {
-   public:
-    std::vector<std::string> Steps;
-    void ShowChannels(const std::vector<TChannel>& channels) override {
-      Steps.push_back("channels " + std::to_string(channels.size()));
-    }
-    void SelectChannel(int index) override { Steps.push_back("select " + std::to_string(index)); }
-    void SetColumnWidths() override { Steps.push_back("columns"); }
-    void ShowDate(const TDate& date) override {
-      Steps.push_back("date " + std::to_string(date.Day));
-    }
-    void ChannelSelectorChange() override { Steps.push_back("channel change"); }
-    void StartInformer() override { Steps.push_back("informer timer"); }
-    int Left() const override { return 191; }
-    int Top() const override { return 137; }
-    void MoveTo(int left, int top) override {
-      Steps.push_back("move " + std::to_string(left) + "," + std::to_string(top));
-    }
-    void ShowInformer(bool shown) override { Steps.push_back(shown ? "informer" : "no informer"); }
-    void SetTiny(bool tiny) override { Steps.push_back(tiny ? "tiny" : "normal"); }
-  };
   Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
   TViewerSession& session = Start();
   session.SetRotationIndex(1);
   TRecorder first;
   session.StartWindow(first);
-  EXPECT_EQ(first.Steps, (std::vector<std::string>{"channels 2", "select 0", "columns", "date 2",
-                                                   "channel change", "informer timer",
-                                                   "move 191,137", "informer"}));
+  EXPECT_EQ(first.Steps, (TSteps{"channels 2", "select 0", "columns", "date 2", "channel change",
+                                 "informer timer", "move 191,137", "informer"}));
   EXPECT_EQ(session.RotationIndex(), -1);
   session.Settings().WriteInteger(kGeneral, "DefaultChannel", 1);
   session.Settings().WriteInteger(kGeneral, "Top", 0x1F);
@@ -184,9 +216,52 @@ TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
   session.Settings().WriteBool(kGeneral, "StartRolled", true);
   TRecorder second;
   session.StartWindow(second);
-  EXPECT_EQ(second.Steps, (std::vector<std::string>{"channels 2", "select 1", "columns", "date 2",
-                                                    "channel change", "informer timer",
-                                                    "move 191,31", "no informer", "tiny"}));
+  EXPECT_EQ(second.Steps,
+            (TSteps{"channels 2", "select 1", "columns", "date 2", "channel change",
+                    "informer timer", "move 191,31", "no informer", "hide", "tiny 191,55",
+                    "informer", "day off, watch on", "select 1", "show"}));
+}
+
+TEST_F(ViewerSessionTest, TinyAndBackMoveByTheCaptionAndKeepTheChannel) {
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  session.Settings().WriteBool(kGeneral, "Informer", false);
+  session.Settings().WriteBool(kGeneral, "OneChannelWhileRoll", true);
+  TRecorder window;
+  window.Selected = 1;
+  session.SetTiny(window, false);  // already normal: nothing
+  EXPECT_TRUE(window.Steps.empty());
+  session.SetTiny(window, true);
+  session.SetTiny(window, false);
+  EXPECT_EQ(window.Steps, (TSteps{"hide", "tiny 191,161", "informer", "day off, watch off",
+                                  "select 1", "show", "hide", "normal 191,137", "no informer",
+                                  "day on, watch on", "select 1", "show"}));
+}
+
+TEST_F(ViewerSessionTest, ATrayLineShowsTodaysGridOfItsChannelInTheNormalWindow) {
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  TRecorder window;
+  window.Tiny = true;
+  window.TopPlace = 161;
+  for (const int tag : {kTrayTagDesigned, kTrayTagSeparator}) session.ChooseTrayItem(window, tag);
+  EXPECT_TRUE(window.Steps.empty());
+  session.ChooseTrayItem(window, 2);
+  EXPECT_EQ(window.Steps, (TSteps{"date 2", "select 1", "channel change", "hide", "normal 191,137",
+                                  "informer", "day on, watch on", "select 1", "show", "restore"}));
+}
+
+TEST_F(ViewerSessionTest, TheTrayMenuIsRebuiltFromTheWatchedChannels) {
+  Control({"CHANNEL + \"a\" \"A\" \"A\" +", "CHANNEL + \"b\" \"B\"",
+           "CHANNEL + \"c\" \"C\" \"C\" +", "DIVIDER \"a\""});
+  TViewerSession& session = Start();
+  TRecorder window;
+  session.RebuildTrayMenu(window);
+  ASSERT_EQ(window.Steps.size(), 4u);
+  EXPECT_EQ(window.Steps[0], "clear tray");
+  EXPECT_TRUE(window.Steps[1].starts_with("tray 1 A"));
+  EXPECT_EQ(window.Steps[2], "tray 729 -");
+  EXPECT_TRUE(window.Steps[3].starts_with("tray 3 C"));
 }
 
 TEST(ViewerSession, RowToSelectFallsBackToTheLastRowThenTheFirst) {

@@ -40,6 +40,8 @@ const TWindowTexts& WindowTexts() {
       .ControlFileLabel = W("Путь к конфигу Orvex:"),
       .Ok = "OK",
       .Cancel = "Cancel",
+      .UserDirNotMade = W("Не смогли создать папку "),
+      .UserDirNotEntered = W("Не смогли перейти в папку "),
   };
   return texts;
 }

@@ -44,6 +44,10 @@ struct TWindowTexts {
   std::string ControlFileLabel;
   std::string Ok;
   std::string Cancel;
+
+  // --user-dir: the folder's path follows.
+  std::string UserDirNotMade;
+  std::string UserDirNotEntered;
 };
 
 const TWindowTexts& WindowTexts();

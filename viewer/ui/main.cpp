@@ -3,6 +3,7 @@
 
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/user_dir.h"
+#include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   if (orvex::viewer::WantsUserDir(QApplication::arguments())) {
     QString error;
     if (!orvex::viewer::EnterUserDir(error)) {
-      QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
+      QMessageBox::critical(nullptr, orvex::viewer::Shown(orvex::viewer::core::ErrorCaption()),
+                            error);
       return 1;
     }
   }

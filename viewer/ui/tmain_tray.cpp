@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "viewer/core/window_texts.h"
 #include "viewer/ui/tsettings.h"
 
 namespace orvex::viewer {
@@ -17,7 +18,7 @@ void TMain::BuildTrayMenu() {
   menuDiv2.setSeparator(true);
   for (QAction* item :
        {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2}) {
-    item->setData(0);
+    item->setData(core::kTrayTagDesigned);
     TrayerMenu.addAction(item);
   }
   TrayerMenu.setDefaultAction(&menuOrvex);
@@ -52,10 +53,9 @@ void TMain::menuOrvexClick() {
 }
 
 void TMain::menuAboutClick() {
-  QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Об авторе"),
-                           QStringLiteral("Orvex viewer\nversion 2.03\n\n"
-                                          "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
-                                          "наблюдение за каналами."));
+  const core::TWindowTexts& texts = core::WindowTexts();
+  QMessageBox::information(isVisible() ? this : nullptr, Shown(texts.AboutCaption),
+                           Shown(texts.AboutText));
 }
 
 void TMain::menuSettingsClick() {
@@ -75,42 +75,34 @@ void TMain::TrayerClick(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void TMain::TrayerMenuPopup() {
+  session_->RebuildTrayMenu(*this);
+}
+
+void TMain::ClearTrayItems() {
   for (int i = 0; i < TrayerMenu.actions().size();) {
     QAction* item = TrayerMenu.actions().at(i);
-    if (item->data().toInt() < 1) {
+    if (item->data().toInt() == core::kTrayTagDesigned) {
       ++i;
       continue;
     }
     std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
   }
-  lastTrayItem_ = nullptr;
-  for (const TTrayItem& built : model_->TrayItems()) {
-    QAction* item = AddTrayItem(built.Tag);
-    item->setSeparator(built.Separator);
-    if (!built.Separator) item->setText(built.Caption);
-    item->setEnabled(built.Enabled);
-  }
 }
 
-QAction* TMain::AddTrayItem(int tag) {
+void TMain::AddTrayItem(const core::TTrayItem& built) {
   auto item = std::make_unique<QAction>();
-  item->setData(tag);
+  item->setData(built.Tag);
+  item->setSeparator(built.Separator);
+  if (!built.Separator) item->setText(Shown(built.Caption));
+  item->setEnabled(built.Enabled);
   QAction* raw = item.get();
   connect(raw, &QAction::triggered, this, [this, raw] { TrayItemClick(raw); });
   TrayerMenu.addAction(raw);
   trayItems_.push_back(std::move(item));
-  lastTrayItem_ = raw;
-  return raw;
 }
 
 void TMain::TrayItemClick(QAction* item) {
-  const int tag = item->data().toInt();
-  if (tag == 0 || tag == kTrayTagSeparator) return;
-  DateSelector.setDate(Today());
-  ChannelSelector.setCurrentIndex(tag - 1);
-  ChannelSelectorChange();
-  SetTiny(false);
-  RestoreWindow();
+  session_->ChooseTrayItem(*this, item->data().toInt());
 }
 
 }  // namespace orvex::viewer

@@ -91,21 +91,20 @@ class TrayTest : public test::TGuardedTest {
 
  private slots:
   void MenuAfterTwoPopups() {
-    TFixture fixture;
-    fixture.WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
-                           QStringLiteral("CHANNEL + \"ntv\" \"НТВ\""),
-                           QStringLiteral("CHANNEL + \"rtr\" \"РТР\" \"РТР\" +")});
-    fixture.WriteTopic(7, 2, QStringLiteral("ort"),
-                       {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
-                        {QStringLiteral("21.00"), QStringLiteral("Время")}});
+    Fixture().WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
+                             QStringLiteral("CHANNEL + \"ntv\" \"НТВ\""),
+                             QStringLiteral("CHANNEL + \"rtr\" \"РТР\" \"РТР\" +")});
+    Fixture().WriteTopic(7, 2, QStringLiteral("ort"),
+                         {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
+                          {QStringLiteral("21.00"), QStringLiteral("Время")}});
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Items(*main), Designed());
     QCOMPARE(Find<QMenu>(*main, "TrayerMenu").defaultAction(), &Find<QAction>(*main, "menuOrvex"));
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
-    main->Model().SetWatched(1, true);
-    fixture.WriteTopic(7, 2, QStringLiteral("ntv"),
-                       {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
+    main->Session().SetWatched(1, true);
+    Fixture().WriteTopic(7, 2, QStringLiteral("ntv"),
+                         {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     const QList<TItem> expected = Designed() + QList<TItem>{
                                                    Channel("Первый канал: Время (21:00)", 1),
@@ -126,12 +125,11 @@ class TrayTest : public test::TGuardedTest {
     QFETCH(bool, between);
     QList<TItem> channels{Channel("A: Кино (21:00)", 1), Channel("B: ничего", 2)};
     if (between) channels.insert(1, Divider());
-    TFixture fixture;
-    fixture.WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +"),
-                           QStringLiteral("CHANNEL + \"b\" \"B\" \"B\" +"),
-                           QStringLiteral("DIVIDER \"%1\"").arg(divider)});
-    fixture.WriteTopic(7, 2, "a", {{"21.00", "Кино"}});
-    fixture.WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
+    Fixture().WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +"),
+                             QStringLiteral("CHANNEL + \"b\" \"B\" \"B\" +"),
+                             QStringLiteral("DIVIDER \"%1\"").arg(divider)});
+    Fixture().WriteTopic(7, 2, "a", {{"21.00", "Кино"}});
+    Fixture().WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
     auto main = Started();
     QVERIFY(main);
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
@@ -140,8 +138,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void NothingWatched() {
-    TFixture fixture;
-    fixture.WriteChannels(
+    Fixture().WriteChannels(
         {QStringLiteral("CHANNEL + \"a\" \"A\""), QStringLiteral("CHANNEL + \"b\" \"B\"")});
     auto main = Started();
     QVERIFY(main);
@@ -155,8 +152,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void ChannelItemBringsBackTheNormalWindow() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "024");
+    WriteSixChannels(Fixture(), "024");
     auto main = Started();
     QVERIFY(main);
     Find<TDateField>(*main, "DateSelector").setDate(QDate(2026, 7, 20));
@@ -177,8 +173,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void InformerRotatesOverTheWatchedChannels() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
+    WriteSixChannels(Fixture(), "025");
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Rotation(*main, 6),
@@ -188,8 +183,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void InformerWaitsForTheRunningLine() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
+    WriteSixChannels(Fixture(), "025");
     auto main = Started();
     QVERIFY(main);
     Tick(Find<QTimer>(*main, "Informationer"));
@@ -197,12 +191,11 @@ class TrayTest : public test::TGuardedTest {
     QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
     QCOMPARE(Find<TInformerPanel>(*main, "Informer").Lines(),
              QStringList{"Канал 0: 21:00 - Передача 0"});
-    QCOMPARE(main->Model().RotationIndex(), 0);
+    QCOMPARE(main->Session().RotationIndex(), 0);
   }
 
   void FirstLineIsTheOnlyWatchedChannel() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "2");
+    WriteSixChannels(Fixture(), "2");
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 0);
@@ -217,9 +210,8 @@ class TrayTest : public test::TGuardedTest {
   }
   void TinyModeShowsTheSelectedChannel() {
     QFETCH(QString, ini);
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
-    if (!ini.isEmpty()) fixture.WriteIni(ini);
+    WriteSixChannels(Fixture(), "025");
+    if (!ini.isEmpty()) Fixture().WriteIni(ini);
     auto main = Started();
     QVERIFY(main);
     Choose(Find<QComboBox>(*main, "ChannelSelector"), 3);
@@ -237,9 +229,8 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void TinyModeWithTheSettingOffRotates() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
-    fixture.WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
+    WriteSixChannels(Fixture(), "025");
+    Fixture().WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
@@ -249,8 +240,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void InformerRunsFromItsTimer() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "5");
+    WriteSixChannels(Fixture(), "5");
     auto main = Started();
     QVERIFY(main);
     Find<QTimer>(*main, "Informationer").start();

@@ -22,7 +22,7 @@ class TSettings : public QDialog {
   explicit TSettings(TMain& main);
 
   // After OK: writes the values and applies part of them to the main window. A refused
-  // write throws TWriteError and leaves the rest undone.
+  // write throws core::TSettingsWriteError and leaves the rest undone.
   void SaveSettings();
 
   // Whether the path of the control file was edited since the dialog was filled.

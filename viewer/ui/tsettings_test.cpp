@@ -53,9 +53,12 @@ class TSettingsTest : public test::TGuardedTest {
   Q_OBJECT
 
  private slots:
+  void init() {
+    TGuardedTest::init();
+    WriteStore(Fixture());
+  }
+
   void FillsFromDefaultsWithoutASettingsFile() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     TSettings dialog(*main);
@@ -75,12 +78,10 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void FillsFromTheSettingsFile() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     // Written after start-up: the path would be used by the load.
-    fixture.WriteIni(
+    Fixture().WriteIni(
         "[general]\r\ndefaultchannel=1\r\nStartMinimized=1\r\nStartRolled=2\r\nInformer=0\r\n"
         "OneChannelWhileRoll=0\r\norvex.ctl=\"d:\\tv\\orvex.ctl\"\r\n");
     TSettings dialog(*main);
@@ -94,8 +95,6 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void OkWithoutChangesWritesTheSixKeys() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     main->MinimizeToTray();
@@ -106,14 +105,12 @@ class TSettingsTest : public test::TGuardedTest {
     QVERIFY(main->isVisible());  // the dialog brings the window back first
     QCOMPARE(answerer.Seen.size(), 1u);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
-    QCOMPARE(GeneralLines(fixture),
+    QCOMPARE(GeneralLines(Fixture()),
              QStringList({"DefaultChannel=0", "StartMinimized=0", "StartRolled=0", "Informer=1",
                           "OneChannelWhileRoll=1", "orvex.ctl=orvex.ctl"}));
   }
 
   void EditedPathAsksForARestart() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     test::TModalAnswerer& answerer = Answerer();
@@ -147,11 +144,9 @@ class TSettingsTest : public test::TGuardedTest {
   }
   void CancelChangesNothing() {
     QFETCH(bool, escape);
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    const QStringList before = fixture.IniLines();
+    const QStringList before = Fixture().IniLines();
     test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [escape](TSettings& dialog) {
       Find<QCheckBox>(dialog, "EnableInformer").setChecked(false);
@@ -166,13 +161,11 @@ class TSettingsTest : public test::TGuardedTest {
     Find<QAction>(*main, "menuSettings").trigger();
     QCOMPARE(answerer.Seen.size(), 1u);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
-    QCOMPARE(fixture.IniLines(), before);
+    QCOMPARE(Fixture().IniLines(), before);
     QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void InformerOptionActsAtOnceOnlyInNormalMode() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     TSettings normal(*main);
@@ -191,9 +184,7 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void OneChannelOptionDisablesTheWatchBoxInTinyMode() {
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
+    Fixture().WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
@@ -205,15 +196,13 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void StoredChannelBeyondTheListStoresMinusOne() {
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni("[General]\r\nDefaultChannel=5\r\n");
+    Fixture().WriteIni("[General]\r\nDefaultChannel=5\r\n");
     auto main = Started();
     QVERIFY(main);
     TSettings dialog(*main);
     QVERIFY(Find<QListWidget>(dialog, "DefaultChannel").selectedItems().isEmpty());
     dialog.SaveSettings();
-    QVERIFY(GeneralLines(fixture).contains(QStringLiteral("DefaultChannel=-1")));
+    QVERIFY(GeneralLines(Fixture()).contains(QStringLiteral("DefaultChannel=-1")));
   }
 
   void RefusedWriteShowsTheErrorAndSkipsTheRest() {

@@ -17,7 +17,7 @@
 
 namespace orvex::viewer::win32 {
 
-class TMain final : private core::TStartupWindow {
+class TMain final : private core::TSessionWindow {
  public:
   explicit TMain(HINSTANCE instance);
   ~TMain();
@@ -29,10 +29,10 @@ class TMain final : private core::TStartupWindow {
   // The message loop until the main window has been closed; the program's exit code.
   int Run();
 
-  bool IsTiny() const;
-  void SetTiny(bool tiny) override;
-  void RestoreWindow();
-  void MinimizeToTray();
+  bool IsTiny() const override;
+  void SetTiny(bool tiny);
+  void RestoreWindow() override;
+  void MinimizeToTray() override;
 
   HWND Handle() const { return Window_; }
   core::TViewerSession& Session() { return *Session_; }
@@ -77,14 +77,15 @@ class TMain final : private core::TStartupWindow {
   void menuQuitClick();
   void TrayerClick(LPARAM mouse);
   void TrayerMenuPopup();
-  void AddTrayItem(const core::TTrayItem& item);
+  void AddTrayItem(const core::TTrayItem& item) override;
+  void ClearTrayItems() override;
   void TrayItemClick(int tag);
   void InformationerTimer(bool byTimer);
   void ShowDay();
   // Drops the tray menu at a screen point and carries out the chosen item.
   void PopupTrayMenu(POINT at, UINT alignment);
 
-  // Start-up steps the session calls.
+  // Steps of the session's actions.
   void ShowChannels(const std::vector<core::TChannel>& channels) override;
   void SetColumnWidths() override;
   void ShowDate(const core::TDate& date) override;
@@ -93,8 +94,13 @@ class TMain final : private core::TStartupWindow {
   int Top() const override;
   void MoveTo(int left, int top) override;
   void ShowInformer(bool shown) override;
+  int CurrentCaptionOffset() override;
+  void HideWindow() override;
+  void SetFrame(bool tiny, int left, int top) override;
+  void EnableControls(bool dayControls, bool watch) override;
+  void ShowWindow() override;
 
-  int SelectedChannel() const;
+  int SelectedChannel() const override;
   void SelectChannel(int index) override;
   core::TDate SelectedDate() const;
   void SelectContentRow(int row);

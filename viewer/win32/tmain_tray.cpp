@@ -130,15 +130,18 @@ void TMain::PopupTrayMenu(POINT at, UINT alignment) {
 }
 
 void TMain::TrayerMenuPopup() {
+  Session_->RebuildTrayMenu(*this);
+}
+
+void TMain::ClearTrayItems() {
   for (int position = 0; position < ::GetMenuItemCount(TrayerMenu_);) {
-    if (ItemTag(TrayerMenu_, position) < 1) {
+    if (ItemTag(TrayerMenu_, position) == core::kTrayTagDesigned) {
       ++position;
     } else {
       ::DeleteMenu(TrayerMenu_, static_cast<UINT>(position), MF_BYPOSITION);
     }
   }
   TrayTags_.clear();
-  for (const core::TTrayItem& item : Session_->TrayItems()) AddTrayItem(item);
 }
 
 void TMain::AddTrayItem(const core::TTrayItem& item) {
@@ -159,12 +162,7 @@ void TMain::AddTrayItem(const core::TTrayItem& item) {
 }
 
 void TMain::TrayItemClick(int tag) {
-  if (tag == core::kTrayTagDesigned || tag == core::kTrayTagSeparator) return;
-  ShowDate(Session_->Now().Date);
-  SelectChannel(tag - 1);
-  ChannelSelectorChange();
-  SetTiny(false);
-  RestoreWindow();
+  Session_->ChooseTrayItem(*this, tag);
 }
 
 }  // namespace orvex::viewer::win32
