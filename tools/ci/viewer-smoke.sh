@@ -230,9 +230,9 @@ import -window root "$out/orvexv-tiny.png"
 read -r tiny_x tiny_y _ _ < <(client_place "$win")
 expect_place "the tiny strip" "191 $((137 + caption_offset)) $normal_width 40" "$(frame_place "$win")"
 
-# Quitting in tiny mode stores the tiny window's place.
+# Quitting in tiny mode stores the normal window's place: the tiny top less the caption.
 quit_viewer
-expect_ini "Top=$tiny_y" "Left=$tiny_x"
+expect_ini "Top=$((tiny_y - caption_offset))" "Left=$tiny_x"
 
 # --- a stored place is the frame's: the same frame start after start
 write_ini "Top=200" "Left=300"
@@ -275,6 +275,11 @@ expect_place "the row of controls' height on the screen" "$((200 + caption_offse
 switch_mode 40
 expect_place "the tiny strip after a trip" "$start_tiny" "$(frame_place "$win")"
 quit_viewer
-expect_ini "Top=$((200 + caption_offset))" "Left=300" "StartRolled=1"
+expect_ini "Top=200" "Left=300" "StartRolled=1"
+# Started tiny again from there, the strip stands where it stood: no creep.
+start_viewer
+expect_place "the tiny strip at the next start" "$start_tiny" "$(frame_place "$win")"
+quit_viewer
+expect_ini "Top=200" "Left=300" "StartRolled=1"
 
 echo "viewer-smoke: passed; screenshots in $out"

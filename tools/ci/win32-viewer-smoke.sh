@@ -96,11 +96,15 @@ main_managed() {
 }
 main_hidden() { [ "$(field shown)" = 0 ]; }
 
+start_viewer() {
+  (cd "$run" && LC_ALL=ru_RU.UTF-8 exec wine "$bin/orvexv.exe") >"$work/orvexv.log" 2>&1 &
+  viewer=$!
+  wait_for 60 "the main window" main_managed
+}
+
 # --- the viewer, started between two readings of the clock
 before=$(date '+%Y-%m-%d %H:%M')
-(cd "$run" && LC_ALL=ru_RU.UTF-8 exec wine "$bin/orvexv.exe") >"$work/orvexv.log" 2>&1 &
-viewer=$!
-wait_for 60 "the main window" main_managed
+start_viewer
 after=$(date '+%Y-%m-%d %H:%M')
 win=$(main_window)
 
@@ -258,17 +262,23 @@ final_left=$(field left)
 final_top=$(field top)
 
 # Quit through the menu button's drop-down menu: "Закрыть..." is the fourth item.
-focus_main
-xdotool mousemove --sync --window "$win" 565 20 click 1
-wait_for 10 "the drop-down menu" menu_window
-sleep 0.5
-menu_keys Down Down Down Down Return
 viewer_gone() { ! kill -0 "$viewer"; }
-wait_for 20 "orvexv.exe to end" viewer_gone
-status=0
-wait "$viewer" || status=$?
-viewer=
-[ "$status" = 0 ] || fail "orvexv.exe ended with status $status"
+wait_viewer_end() {
+  wait_for 20 "orvexv.exe to end" viewer_gone
+  local status=0
+  wait "$viewer" || status=$?
+  viewer=
+  [ "$status" = 0 ] || fail "orvexv.exe ended with status $status"
+}
+quit_viewer() {
+  focus_main
+  xdotool mousemove --sync --window "$(main_window)" 565 20 click 1
+  wait_for 10 "the drop-down menu" menu_window
+  sleep 0.5
+  menu_keys Down Down Down Down Return
+  wait_viewer_end
+}
+quit_viewer
 
 # The settings file written at the end: watch flags first, the dialog's values, then the
 # window's place.
@@ -281,4 +291,35 @@ if [ "$actual" != "$expected" ]; then
   printf 'expected:\n%s\nwritten:\n%s\n' "$expected" "$actual" >&2
   fail "orvexv.ini is not as expected"
 fi
+# --- quitting tiny stores the normal window's top: started tiny from there, the strip
+# stands where it stood, start after start.
+caption_offset=$((tiny_top - normal_top))
+set_general() {  # KEY VALUE
+  sed -i "s/^$1=.*\r\$/$1=$2\r/" "$ini"
+}
+set_general StartRolled 1
+set_general Top 200
+set_general Left 300
+for start in first second; do
+  start_viewer
+  tiny_place() { [ "$(field tiny) $(field left) $(field top)" = "1 300 $((200 + caption_offset))" ]; }
+  wait_for 10 "the tiny strip at the $start tiny start" tiny_place
+  quit_viewer
+  tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting tiny stored $(grep Top= "$ini")"
+done
+
+# --- quitting from the tray after the caption's minimise stores the normal place, not
+# the minimised window's.
+set_general StartRolled 0
+start_viewer
+xdotool windowminimize --sync "$(main_window)"
+wait_for 10 "the minimised window to go to the tray" main_hidden
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+wait_for 10 "the tray menu" menu_window
+sleep 0.5
+menu_keys Down Down Down Down Return
+wait_viewer_end
+tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting minimised stored $(grep Top= "$ini")"
+tr -d '\r' <"$ini" | grep -qx "Left=300" || fail "quitting minimised stored $(grep Left= "$ini")"
+
 echo "win32-viewer-smoke: passed; screenshots in $out"

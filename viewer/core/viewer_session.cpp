@@ -101,8 +101,9 @@ void TViewerSession::StorePosition(int top, int left) {
   Settings_.WriteInteger(kGeneral, kLeftKey, left);
 }
 
-void TViewerSession::StoreWindowPosition(const TSessionWindow& window) {
-  StorePosition(window.Top(), window.Left());
+void TViewerSession::StoreWindowPosition(TSessionWindow& window) {
+  const int top = window.IsTiny() ? window.Top() - window.CurrentCaptionOffset() : window.Top();
+  StorePosition(top, window.Left());
 }
 
 void TViewerSession::SetWatched(int index, bool watched) {

@@ -153,8 +153,9 @@ class TViewerSession {
   bool InformerShown() const;
   // Shut-down: General/Top, then General/Left. Throws TSettingsWriteError.
   void StorePosition(int top, int left);
-  // Shut-down: the window's place, as StorePosition stores it.
-  void StoreWindowPosition(const TSessionWindow& window);
+  // Shut-down: the normal window's place, as StorePosition stores it; in tiny mode the
+  // top less the caption, which the next start adds again.
+  void StoreWindowPosition(TSessionWindow& window);
 
   // --- channels
 

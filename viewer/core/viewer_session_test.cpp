@@ -238,6 +238,30 @@ TEST_F(ViewerSessionTest, TinyAndBackMoveByTheCaptionAndKeepTheChannel) {
                                   "day on, watch on", "select 1", "show"}));
 }
 
+TEST_F(ViewerSessionTest, QuittingWhileTinyStoresTheNormalWindowsTop) {
+  Control({"CHANNEL + \"a\" \"A\""});
+  TViewerSession& session = Start();
+  TRecorder window;
+  window.LeftPlace = 300;
+  window.TopPlace = 200;
+  session.StoreWindowPosition(window);
+  EXPECT_EQ(session.StoredTop(0), 200);
+  session.SetTiny(window, true);
+  EXPECT_EQ(window.TopPlace, 224);
+  session.StoreWindowPosition(window);
+  EXPECT_EQ(session.StoredTop(0), 200);
+  EXPECT_EQ(session.StoredLeft(0), 300);
+  // Start after start from the stored place, quitting tiny each time: no creep.
+  for (int start = 0; start < 3; ++start) {
+    TRecorder next;
+    session.Settings().WriteBool(kGeneral, "StartRolled", true);
+    session.StartWindow(next);
+    EXPECT_EQ(next.TopPlace, 224);
+    session.StoreWindowPosition(next);
+    EXPECT_EQ(session.StoredTop(0), 200);
+  }
+}
+
 TEST_F(ViewerSessionTest, ATrayLineShowsTodaysGridOfItsChannelInTheNormalWindow) {
   Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
   TViewerSession& session = Start();

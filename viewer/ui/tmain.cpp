@@ -197,6 +197,9 @@ void TMain::BuildForm() {
   Content.setSelectionBehavior(QAbstractItemView::SelectItems);
   Content.setWordWrap(false);
   Content.setShowGrid(true);
+  // Tab and Shift+Tab go on to the next control, as in a list view; the arrows move in
+  // the grid.
+  Content.setTabKeyNavigation(false);
 
   setTabOrder(&DateSelector, &WatchChannel);
   setTabOrder(&WatchChannel, &ChannelSelector);

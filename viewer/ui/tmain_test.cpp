@@ -260,6 +260,23 @@ class TMainTest : public test::TGuardedTest {
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
   }
 
+  void TabLeavesTheGridForTheNextControl() {
+    auto main = Started();
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    auto& content = Find<QTableWidget>(*main, "Content");
+    auto& channels = Find<QComboBox>(*main, "ChannelSelector");
+    content.setFocus();
+    QTRY_VERIFY(content.hasFocus());
+    QTest::keyClick(&content, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(channels.hasFocus());
+    QTest::keyClick(&channels, Qt::Key_Space);  // the key reaches the channel selector
+    QVERIFY(!Find<QCheckBox>(*main, "WatchChannel").isChecked());
+    content.setFocus();
+    QTest::keyClick(&content, Qt::Key_Tab);
+    QTRY_VERIFY(Find<TDateField>(*main, "DateSelector").hasFocus());
+  }
+
   void SpaceInTinyMode_data() {
     QTest::addColumn<QString>("ini");
     QTest::addColumn<bool>("toggles");
@@ -432,7 +449,7 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
-  void QuittingWhileTinyStoresTheTinyTop() {
+  void QuittingWhileTinyStoresTheNormalTop() {
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
@@ -441,8 +458,18 @@ class TMainTest : public test::TGuardedTest {
     Find<QAction>(*main, "menuQuit").trigger();
     QCOMPARE(closed.count(), 1);
     main.reset();
-    QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=%1").arg(137 + offset)));
+    QVERIFY(offset > 0);
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=137")));
     QVERIFY(Fixture().IniLines().contains(QStringLiteral("Left=191")));
+    // Started tiny from there, the window stands where it stood, start after start.
+    Fixture().WriteIni("[General]\r\nStartRolled=1\r\nTop=137\r\nLeft=191\r\n");
+    for (int start = 0; start < 3; ++start) {
+      main = Started();
+      QVERIFY(main);
+      QCOMPARE(main->OuterPos(), QPoint(191, 137 + offset));
+      main.reset();
+      QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=137")));
+    }
   }
 
   void MinimizeButtonAndCaptionMinimiseGoToTheTray() {
