@@ -308,16 +308,13 @@ for start in first second; do
   tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting tiny stored $(grep Top= "$ini")"
 done
 
-# --- quitting from the tray after the caption's minimise stores the normal place, not
-# the minimised window's.
+# --- closed while minimised by the caption's button (and so in the tray), the viewer
+# stores the normal place, not the minimised window's.
 set_general StartRolled 0
 start_viewer
 xdotool windowminimize --sync "$(main_window)"
 wait_for 10 "the minimised window to go to the tray" main_hidden
-xdotool mousemove --sync "$tray_x" "$tray_y" click 3
-wait_for 10 "the tray menu" menu_window
-sleep 0.5
-menu_keys Down Down Down Down Return
+probe close
 wait_viewer_end
 tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting minimised stored $(grep Top= "$ini")"
 tr -d '\r' <"$ini" | grep -qx "Left=300" || fail "quitting minimised stored $(grep Left= "$ini")"

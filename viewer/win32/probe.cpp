@@ -4,6 +4,7 @@
 //   orvexv_probe grid     the grid as orvexq's "day" prints it: the heading, then per row
 //                         "*" for the selected row or a space, the time, the programme
 //   orvexv_probe state    shown, tiny, outer left, top, width, height, selected channel
+//   orvexv_probe close    asks the window to close, as the taskbar's Close does
 #include <windows.h>
 
 #include <commctrl.h>
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
   }
   if (command == "grid") return Grid(main);
   if (command == "state") return State(main);
-  std::fputs("usage: orvexv_probe grid|state\n", stderr);
+  if (command == "close") return ::PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
+  std::fputs("usage: orvexv_probe grid|state|close\n", stderr);
   return 2;
 }

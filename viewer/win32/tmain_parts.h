@@ -33,6 +33,17 @@ inline RECT OuterRect(HWND window) {
   return rect;
 }
 
+// The outer place of the window as it stands when not minimised: a minimised window
+// stands off the screen, at -32000.
+inline RECT PlacedRect(HWND window) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (::IsIconic(window) && ::GetWindowPlacement(window, &placement)) {
+    return placement.rcNormalPosition;
+  }
+  return OuterRect(window);
+}
+
 // The outer size of a normal window around a client area.
 inline SIZE NormalOuterSize(int clientWidth, int clientHeight) {
   RECT rect{0, 0, clientWidth, clientHeight};

@@ -70,11 +70,11 @@ void TMain::MeasureCaptionOffset() {
 }
 
 int TMain::Left() const {
-  return OuterRect(Window_).left;
+  return PlacedRect(Window_).left;
 }
 
 int TMain::Top() const {
-  return OuterRect(Window_).top;
+  return PlacedRect(Window_).top;
 }
 
 void TMain::MoveTo(int left, int top) {
