@@ -201,6 +201,31 @@ class TRecorder final : public TSessionWindow {
 
 using TSteps = std::vector<std::string>;
 
+TEST_F(ViewerSessionTest, LongTitlesAreCutInTheTrayMenuAndTheInformer) {
+  Control({"CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +", "CHANNEL + \"ntv\" \"НТВ\" \"НТВ\" +"});
+  std::string title;
+  while (title.size() < 600) title += "Очень длинное название & <передачи> ";  // 300 letters
+  WriteTopic(Dir_ / "store", kSunday, "ort", {"21:00 " + title});
+  WriteTopic(Dir_ / "store", kSunday, "ntv", {"21:00 Время"});
+  TViewerSession& session = Start();
+  const std::vector<TTrayItem> items = session.TrayItems();
+  ASSERT_EQ(items.size(), 2u);
+  const std::string caption = U(items[0].Caption);
+  EXPECT_TRUE(caption.starts_with("Первый канал: Очень длинное"));
+  EXPECT_TRUE(
+      caption.ends_with("…"
+                        " (21:00)"));
+  EXPECT_EQ(items[0].Caption.size(), kTrayTextWidth + 8);
+  EXPECT_EQ(items[0].Hint, session.TrayLine(0));  // the whole line
+  EXPECT_EQ(U(items[1].Caption), "НТВ: Время (21:00)");
+  EXPECT_TRUE(items[1].Hint.empty());
+  const std::string informer = session.InformerLine(0);
+  EXPECT_EQ(informer.size(), std::string(W("Первый канал: 21:00 - ")).size() + kInformerTitleWidth);
+  EXPECT_TRUE(U(informer).ends_with("…"));
+  // A line without a time is cut at its end.
+  EXPECT_EQ(U(TrayCaption(W(std::string(70, 'x') + ": ничего"))), std::string(59, 'x') + "…");
+}
+
 TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
   Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
   TViewerSession& session = Start();

@@ -460,6 +460,9 @@ void TMain::ShowDay() {
     time->setFlags(Qt::ItemIsEnabled);
     time->setBackground(Content.palette().button());
     auto title = std::make_unique<QTableWidgetItem>(Shown(shown.Title));
+    // The whole title, which the column may cut, on either cell of the row.
+    time->setToolTip(title->text());
+    title->setToolTip(title->text());
     title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     Content.setItem(row, 0, time.release());
     Content.setItem(row, 1, title.release());

@@ -449,6 +449,16 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
+  void QuittingAfterATripToTinyModeStoresTheNormalTop() {
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    main->SetTiny(false);
+    QCOMPARE(main->OuterPos(), QPoint(191, 137));
+    main.reset();
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=137")));
+  }
+
   void QuittingWhileTinyStoresTheNormalTop() {
     auto main = Started();
     QVERIFY(main);

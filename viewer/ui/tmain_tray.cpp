@@ -22,6 +22,8 @@ void TMain::BuildTrayMenu() {
     TrayerMenu.addAction(item);
   }
   TrayerMenu.setDefaultAction(&menuOrvex);
+  // A cut channel line shows its whole text as a hint.
+  TrayerMenu.setToolTipsVisible(true);
 
   Trayer.setIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
   Trayer.setContextMenu(&TrayerMenu);
@@ -94,6 +96,7 @@ void TMain::AddTrayItem(const core::TTrayItem& built) {
   item->setData(built.Tag);
   item->setSeparator(built.Separator);
   if (!built.Separator) item->setText(Shown(built.Caption));
+  if (!built.Hint.empty()) item->setToolTip(Shown(built.Hint));
   item->setEnabled(built.Enabled);
   QAction* raw = item.get();
   connect(raw, &QAction::triggered, this, [this, raw] { TrayItemClick(raw); });

@@ -114,6 +114,30 @@ class TrayTest : public test::TGuardedTest {
     QCOMPARE(Items(*main), expected);
   }
 
+  void ALongTitleIsCutWithItsTimeKeptAndShownWholeAsAHint() {
+    QString title;
+    while (title.size() < 300) title += QStringLiteral("Очень длинное название & <передачи> ");
+    title = title.trimmed();
+    Fixture().WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +")});
+    Fixture().WriteTopic(7, 2, QStringLiteral("ort"), {{QStringLiteral("21.00"), title}});
+    auto main = Started();
+    QVERIFY(main);
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
+    const QAction* line = Find<QMenu>(*main, "TrayerMenu").actions().last();
+    QCOMPARE(line->text().size(), 60 + 8);
+    QVERIFY(line->text().endsWith(QStringLiteral("… (21:00)")));
+    QCOMPARE(line->toolTip(),
+             QStringLiteral("Первый канал: ") + title + QStringLiteral(" (21:00)"));
+    // The grid's row carries the whole title too; the informer's line is cut to 200.
+    const auto& grid = Find<QTableWidget>(*main, "Content");
+    QCOMPARE(grid.item(0, 1)->toolTip(), title);
+    QCOMPARE(grid.item(0, 0)->toolTip(), title);
+    Tick(Find<QTimer>(*main, "Informationer"));
+    const QString informer = Find<TInformerPanel>(*main, "Informer").Lines().value(0);
+    QCOMPARE(informer,
+             QStringLiteral("Первый канал: 21:00 - ") + title.left(199) + QStringLiteral("…"));
+  }
+
   void Dividers_data() {
     QTest::addColumn<QString>("divider");
     QTest::addColumn<bool>("between");

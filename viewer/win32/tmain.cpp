@@ -100,7 +100,7 @@ void TMain::BuildForm() {
       core::kContentPlace, kContent);
   ::SendMessageW(Content_, WM_SETFONT, reinterpret_cast<WPARAM>(GridFont_), FALSE);
   ::SendMessageW(Content_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   // Rows are as high as the small images: 16 pixels.
   RowHeight_ = ::ImageList_Create(1, core::kGridRowHeight, ILC_COLOR, 1, 0);
   ::SendMessageW(Content_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(RowHeight_));

@@ -123,6 +123,17 @@ LRESULT TMain::Notify(const NMHDR& header, LPARAM lParam) {
     MarkWeekends(reinterpret_cast<HWND>(::SendMessageW(DateSelector_, DTM_GETMONTHCAL, 0, 0)));
     return 0;
   }
+  if (header.hwndFrom == Content_ && header.code == LVN_GETINFOTIPW) {
+    // The whole title of the row, which the column may cut.
+    auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
+    LVITEMW item{};
+    item.iSubItem = 1;
+    item.pszText = tip.pszText;
+    item.cchTextMax = tip.cchTextMax;
+    ::SendMessageW(Content_, LVM_GETITEMTEXTW, static_cast<WPARAM>(tip.iItem),
+                   reinterpret_cast<LPARAM>(&item));
+    return 0;
+  }
   if (header.hwndFrom == Content_ && header.code == NM_CUSTOMDRAW) {
     return DrawGridCell(Content_, *reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
   }
