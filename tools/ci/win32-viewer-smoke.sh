@@ -123,6 +123,9 @@ grid_matches() {  # id
 }
 grid_matches ort || fail "the grid differs from orvexq's"
 probe grid | grep -q '^\*' || fail "no row of the grid is selected"
+# A full day: the list scrolls down, never sideways, and the time column stays in view.
+[ "$(field vbar) $(field hbar) $(field hscroll)" = "1 0 0" ] ||
+  fail "the grid's scroll bars: $(state)"
 read -r normal_left normal_top normal_height < <(echo "$(field left) $(field top) $(field height)")
 [ "$normal_left $normal_top" = "191 137" ] || fail "the window starts at $normal_left,$normal_top"
 sleep 3  # the informer's first line is under way

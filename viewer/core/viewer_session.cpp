@@ -1,5 +1,7 @@
 #include "viewer/core/viewer_session.h"
 
+#include <algorithm>
+
 #include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
@@ -117,6 +119,10 @@ bool TViewerSession::WatchChannelEnabled(bool tiny) const {
 
 TDayGrid TViewerSession::DayGrid(int channel, const TDate& date) const {
   return ShowDay(*Store_, Channel(channel), date, Now(), *Locale_);
+}
+
+int TViewerSession::TitleColumnWidth(int gridWidth, int roomWidth) {
+  return std::max(0, std::min(gridWidth - kTimeColumnWidth - 6, roomWidth - kTimeColumnWidth));
 }
 
 int TViewerSession::RowToSelect(int wanted, int rowCount) {

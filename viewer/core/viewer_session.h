@@ -180,6 +180,11 @@ class TViewerSession {
 
   // --- the grid, the informer and the tray menu
 
+  // The grid's programme column: the designed width (the grid's less the time column and
+  // 6), narrower where the room inside the grid beside its vertical scroll bar is less, so
+  // that the time column never scrolls out of view.
+  static int TitleColumnWidth(int gridWidth, int roomWidth);
+
   // The grid for a channel on a date; a damaged programme file goes to the error sink.
   TDayGrid DayGrid(int channel, const TDate& date) const;
   // The grid row to select among `rowCount` rows (the heading counted): the wanted one,

@@ -313,6 +313,12 @@ TEST_F(ViewerSessionTest, TheTrayMenuIsRebuiltFromTheWatchedChannels) {
   EXPECT_TRUE(window.Steps[3].starts_with("tray 3 C"));
 }
 
+TEST(ViewerSession, TheTitleColumnKeepsItsDesignedWidthWhereThereIsRoom) {
+  EXPECT_EQ(TViewerSession::TitleColumnWidth(571, 569), 525);  // no scroll bar
+  EXPECT_EQ(TViewerSession::TitleColumnWidth(571, 553), 513);  // beside a 16-pixel one
+  EXPECT_EQ(TViewerSession::TitleColumnWidth(30, 20), 0);
+}
+
 TEST(ViewerSession, RowToSelectFallsBackToTheLastRowThenTheFirst) {
   EXPECT_EQ(TViewerSession::RowToSelect(3, 5), 3);
   EXPECT_EQ(TViewerSession::RowToSelect(7, 5), 4);

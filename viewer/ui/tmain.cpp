@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextCharFormat>
 #include <QWindow>
 
@@ -190,6 +192,8 @@ void TMain::BuildForm() {
   Content.verticalHeader()->setDefaultSectionSize(core::kGridRowHeight);
   Content.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Content.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The time column never scrolls out of view: nothing to scroll sideways.
+  Content.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Content.horizontalHeader()->setHighlightSections(false);
   Content.horizontalHeader()->setFixedHeight(17);
   Content.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -226,6 +230,8 @@ void TMain::Connect() {
           [this](QSystemTrayIcon::ActivationReason reason) { TrayerClick(reason); });
   connect(&Informationer, &QTimer::timeout, this, [this] { InformationerTimer(true); });
   connect(&Startup, &QTimer::timeout, this, [this] { StartupTimer(); });
+  connect(Content.verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { FitTitleColumn(); });
 }
 
 bool TMain::FormCreate() {
@@ -326,7 +332,19 @@ void TMain::SelectChannel(int index) {
 
 void TMain::SetColumnWidths() {
   Content.setColumnWidth(0, core::kTimeColumnWidth);
-  Content.setColumnWidth(1, Content.width() - core::kTimeColumnWidth - 6);
+  FitTitleColumn();
+}
+
+void TMain::FitTitleColumn() {
+  const QScrollBar& bar = *Content.verticalScrollBar();
+  // The room the vertical scroll bar leaves, known before the grid lays itself out again.
+  const int scroller =
+      bar.maximum() > bar.minimum()
+          ? Content.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Content)
+          : 0;
+  const int room = Content.width() - 2 * Content.frameWidth() - scroller;
+  Content.setColumnWidth(1, core::TViewerSession::TitleColumnWidth(Content.width(), room));
+  Content.horizontalScrollBar()->setValue(0);
 }
 
 void TMain::ShowDate(const core::TDate& date) {

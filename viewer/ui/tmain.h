@@ -124,6 +124,8 @@ class TMain : public QWidget, private core::TSessionWindow {
   void TrayItemClick(QAction* item);
   void ShowDay();
   void SelectContentRow(int row);
+  // The programme column beside the grid's vertical scroll bar, if it has one.
+  void FitTitleColumn();
 
   // The session's steps: the selectors and the grid,
   void ShowChannels(const std::vector<core::TChannel>& channels) override;

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCharFormat>
@@ -258,6 +259,32 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(main->Session().Channel(0).Watched);  // the flag stays as stored
     QVERIFY(Fixture().IniLines().contains(QStringLiteral("ort=1")));
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  void AFullDayKeepsTheTimeColumnInView() {
+    std::vector<std::pair<QString, QString>> day;
+    for (int i = 0; i < 38; ++i) {
+      day.push_back({QStringLiteral("%1.%2")
+                         .arg(i * 37 / 60 % 24, 2, 10, QChar('0'))
+                         .arg(i * 37 % 60, 2, 10, QChar('0')),
+                     i == 36 ? QStringLiteral("Кино: очень длинное название, которое не помещается "
+                                              "в колонку целиком & <ещё> больше")
+                             : QStringLiteral("Передача %1").arg(i)});
+    }
+    Fixture().WriteTopic(7, 2, QStringLiteral("ort"), day);
+    auto main = Started();
+    QVERIFY(main);
+    const auto& grid = Find<QTableWidget>(*main, "Content");
+    QCOMPARE(main->ContentRowCount(), 39);
+    QTRY_VERIFY(grid.verticalScrollBar()->isVisible());
+    QVERIFY(main->ContentSelectedRow() > 20);  // scrolled down to the programme on now
+    QVERIFY(!grid.horizontalScrollBar()->isVisible());
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid.columnViewportPosition(0), 0);
+    QCOMPARE(grid.columnWidth(0), 40);
+    // The title takes what is left beside the scroll bar.
+    QCOMPARE(grid.columnViewportPosition(1) + grid.columnWidth(1), grid.viewport()->width());
+    QCOMPARE(main->ContentCell(0, 0), QStringLiteral("Время"));
   }
 
   void TabLeavesTheGridForTheNextControl() {

@@ -104,6 +104,8 @@ class TMain final : private core::TSessionWindow {
   void SelectChannel(int index) override;
   core::TDate SelectedDate() const;
   void SelectContentRow(int row);
+  // The programme column beside the list's vertical scroll bar, if it has one.
+  void FitTitleColumn();
   int ContentRowCount() const;
   // Runs a handler; a refused settings write shows its text and skips the rest.
   void Guarded(const std::function<void()>& handler);

@@ -9,11 +9,20 @@ namespace orvex::viewer::win32 {
 using namespace tmain;
 
 void TMain::SetColumnWidths() {
-  RECT content{};
-  ::GetWindowRect(Content_, &content);
   ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 0, core::kTimeColumnWidth);
-  ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 1,
-                 (content.right - content.left) - core::kTimeColumnWidth - 6);
+  FitTitleColumn();
+}
+
+void TMain::FitTitleColumn() {
+  // The client area lies inside the border and beside the vertical scroll bar, if any.
+  const RECT outer = OuterRect(Content_);
+  RECT room{};
+  ::GetClientRect(Content_, &room);
+  const int width =
+      core::TViewerSession::TitleColumnWidth(outer.right - outer.left, room.right - room.left);
+  ::SendMessageW(Content_, LVM_SETCOLUMNWIDTH, 1, width);
+  // Back to the time column, should the list have scrolled sideways meanwhile.
+  ::SendMessageW(Content_, LVM_SCROLL, static_cast<WPARAM>(-0x7FFF), 0);
 }
 
 void TMain::ShowDay() {
@@ -46,6 +55,7 @@ void TMain::ShowDay() {
     ::SendMessageW(Content_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
   }
   ::SendMessageW(Content_, WM_SETREDRAW, TRUE, 0);
+  FitTitleColumn();
   SelectContentRow(core::TViewerSession::RowToSelect(grid.SelectRow, ContentRowCount()));
   ::InvalidateRect(Content_, nullptr, TRUE);
 }
