@@ -322,4 +322,26 @@ wait_viewer_end
 tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting minimised stored $(grep Top= "$ini")"
 tr -d '\r' <"$ini" | grep -qx "Left=300" || fail "quitting minimised stored $(grep Left= "$ini")"
 
+# --- 2,000 channels, 668 of them watched: the tray menu fits the screen, the channels
+# that do not go into "Ещё" submenus.
+{
+  printf '%s\r\n' "TARGET \"Z:${store//\//\\}\""
+  for i in $(seq 1 2000); do
+    if [ $((i % 3)) = 1 ] && [ "$i" -le 2002 ]; then mark=" +"; else mark=""; fi
+    printf 'CHANNEL + "k%d" "Канал %d" "Канал %d"%s\r\n' "$i" "$i" "$i" "$mark"
+  done
+} | cp866 >"$run/orvex.ctl"
+rm -f "$ini"
+start_viewer
+focus_main
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+wait_for 10 "the tray menu" menu_window
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"
+[ "$HEIGHT" -le 768 ] && [ "$WIDTH" -le 512 ] || fail "the tray menu of 668 channels is ${WIDTH}x$HEIGHT"
+menu_keys Escape
+wait_for 10 "the tray menu to close" menu_gone
+probe close
+wait_viewer_end
+
 echo "win32-viewer-smoke: passed; screenshots in $out"

@@ -61,7 +61,20 @@ void TViewerSession::SetTiny(TSessionWindow& window, bool tiny) {
 
 void TViewerSession::RebuildTrayMenu(TSessionWindow& window) const {
   window.ClearTrayItems();
-  for (const TTrayItem& item : TrayItems()) window.AddTrayItem(item);
+  const std::vector<TTrayItem> items = TrayItems();
+  std::size_t next = 0;
+  for (int depth = 0; next < items.size(); ++depth) {
+    // Two rows at the least: a line and the way on.
+    const std::size_t room = static_cast<std::size_t>(std::max(2, window.TrayMenuRoom(depth)));
+    const std::size_t end = items.size() - next <= room ? items.size() : next + room - 1;
+    const std::size_t first = next;
+    for (; next < end; ++next) {
+      // A divider next to "Ещё" or first in a submenu divides nothing.
+      const bool edge = (depth > 0 && next == first) || (next + 1 == end && end < items.size());
+      if (items[next].Separator && edge) continue;
+      window.AddTrayItem(items[next], depth);
+    }
+  }
 }
 
 void TViewerSession::ChooseTrayItem(TSessionWindow& window, int tag) {

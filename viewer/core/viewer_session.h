@@ -107,9 +107,13 @@ class TSessionWindow {
   virtual void RestoreWindow() = 0;
   virtual void MinimizeToTray() = 0;
 
-  // The tray menu: drops every item after the designed ones, adds one after the rest.
+  // The tray menu: drops every item after the designed ones; how many items fit the
+  // screen's height in the menu at a depth (0: beside the designed ones, 1: in the first
+  // "Ещё" submenu, ...); adds an item after the rest at a depth, opening that depth's
+  // submenu as the last item of the one above where it is not there yet.
   virtual void ClearTrayItems() = 0;
-  virtual void AddTrayItem(const TTrayItem& item) = 0;
+  virtual int TrayMenuRoom(int depth) const = 0;
+  virtual void AddTrayItem(const TTrayItem& item, int depth) = 0;
 };
 
 class TViewerSession {
@@ -200,7 +204,8 @@ class TViewerSession {
 
   // The items the tray menu gets after its designed ones at each pop-up.
   std::vector<TTrayItem> TrayItems() const;
-  // The tray menu at its pop-up: the built items replaced by today's.
+  // The tray menu at its pop-up: the built items replaced by today's; those that do not fit
+  // the screen's height go, in their order, into a last submenu "Ещё", and so on.
   void RebuildTrayMenu(TSessionWindow& window) const;
   // A tray menu item chosen: for a channel's line, today's grid of that channel in the
   // normal window, in front; the designed items and separators do nothing here.

@@ -194,9 +194,12 @@ class TRecorder final : public TSessionWindow {
   void RestoreWindow() override { Steps.push_back("restore"); }
   void MinimizeToTray() override { Steps.push_back("to tray"); }
   void ClearTrayItems() override { Steps.push_back("clear tray"); }
-  void AddTrayItem(const TTrayItem& item) override {
-    Steps.push_back("tray " + std::to_string(item.Tag) + " " + item.Caption);
+  int TrayMenuRoom(int depth) const override { return depth == 0 ? Room : Room + 2; }
+  void AddTrayItem(const TTrayItem& item, int depth) override {
+    Steps.push_back((depth > 0 ? std::string(static_cast<std::size_t>(depth), '>') : "") + "tray " +
+                    std::to_string(item.Tag) + " " + item.Caption);
   }
+  int Room = 100;
 };
 
 using TSteps = std::vector<std::string>;
@@ -311,6 +314,30 @@ TEST_F(ViewerSessionTest, TheTrayMenuIsRebuiltFromTheWatchedChannels) {
   EXPECT_TRUE(window.Steps[1].starts_with("tray 1 A"));
   EXPECT_EQ(window.Steps[2], "tray 729 -");
   EXPECT_TRUE(window.Steps[3].starts_with("tray 3 C"));
+}
+
+TEST_F(ViewerSessionTest, WatchedChannelsBeyondTheScreenGoIntoMoreSubmenus) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string id = "c" + std::to_string(i);
+    lines.push_back("CHANNEL + \"" + id + "\" \"" + id + "\" \"" + id + "\" +");
+  }
+  lines.push_back("DIVIDER \"c2\"");  // at the edge of the main menu's part
+  lines.push_back("DIVIDER \"c3\"");  // inside the first submenu
+  Control(lines);
+  TViewerSession& session = Start();
+  TRecorder window;
+  window.Room = 3;  // the main menu: 2 lines and "Ещё"; a submenu: 4 lines and "Ещё"
+  session.RebuildTrayMenu(window);
+  std::vector<std::string> tags;
+  for (const std::string& step : window.Steps) tags.push_back(step.substr(0, step.find(" c")));
+  EXPECT_EQ(tags, (TSteps{"clear tray", "tray 1", "tray 2", ">tray 3", ">tray 729 -", ">tray 4",
+                          ">>tray 5", ">>tray 6", ">>tray 7", ">>tray 8", ">>>tray 9", ">>>tray 10",
+                          ">>>tray 11", ">>>tray 12"}));
+  // Room for all: no submenu.
+  TRecorder wide;
+  session.RebuildTrayMenu(wide);
+  EXPECT_EQ(wide.Steps.size(), 1u + 12u + 2u);
 }
 
 TEST(ViewerSession, TheTitleColumnKeepsItsDesignedWidthWhereThereIsRoom) {

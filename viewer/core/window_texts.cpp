@@ -18,6 +18,7 @@ const TWindowTexts& WindowTexts() {
       .MenuAbout = W("&Об авторе..."),
       .MenuSettings = W("&Настройки..."),
       .MenuQuit = W("Закр&ыть..."),
+      .MenuMore = W("Ещё"),
       .AboutCaption = W("Об авторе"),
       .AboutText = W("Orvex viewer\nversion 2.03\n\n"
                      "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"

@@ -22,6 +22,8 @@ struct TWindowTexts {
   std::string MenuAbout;
   std::string MenuSettings;
   std::string MenuQuit;
+  // The submenu of the watched channels that do not fit the screen's height.
+  std::string MenuMore;
 
   // Message boxes.
   std::string AboutCaption;

@@ -146,7 +146,8 @@ class TMain : public QWidget, private core::TSessionWindow {
   void StartInformer() override;
   void ShowInformer(bool shown) override;
   void ClearTrayItems() override;
-  void AddTrayItem(const core::TTrayItem& item) override;
+  int TrayMenuRoom(int depth) const override;
+  void AddTrayItem(const core::TTrayItem& item, int depth) override;
 
   // The frame of the normal window, for CaptionOffset: measured once at start-up, after
   // the stored position is applied and before the window may turn tiny.
@@ -168,6 +169,8 @@ class TMain : public QWidget, private core::TSessionWindow {
   std::unique_ptr<core::TViewerSession> session_;
   TFixedItemHeight channelItems_{core::kChannelItemHeight, nullptr};
   std::vector<std::unique_ptr<QAction>> trayItems_;
+  // The "Ещё" submenus, each the last item of the one before.
+  std::vector<std::unique_ptr<QMenu>> moreMenus_;
   // The frame of the normal (captioned) window, as the window manager draws it.
   QMargins normalFrame_;
   bool captionOffsetUsed_ = false;

@@ -3,9 +3,12 @@
 #include "viewer/ui/tmain.h"
 
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 #include "viewer/core/window_texts.h"
 #include "viewer/ui/tsettings.h"
@@ -81,17 +84,36 @@ void TMain::TrayerMenuPopup() {
 }
 
 void TMain::ClearTrayItems() {
-  for (int i = 0; i < TrayerMenu.actions().size();) {
-    QAction* item = TrayerMenu.actions().at(i);
-    if (item->data().toInt() == core::kTrayTagDesigned) {
-      ++i;
-      continue;
-    }
-    std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
-  }
+  // The submenus' own items go with them; every built item is in trayItems_.
+  moreMenus_.clear();
+  trayItems_.clear();
 }
 
-void TMain::AddTrayItem(const core::TTrayItem& built) {
+int TMain::TrayMenuRoom(int depth) const {
+  const QScreen* screen = TrayerMenu.screen();
+  const int line = TrayerMenu.actionGeometry(const_cast<QAction*>(&menuOrvex)).height();
+  if (screen == nullptr || line <= 0) return std::numeric_limits<int>::max();
+  const QStyle& style = *TrayerMenu.style();
+  int used = 2 * (style.pixelMetric(QStyle::PM_MenuVMargin, nullptr, &TrayerMenu) +
+                  style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &TrayerMenu));
+  if (depth == 0) {
+    for (const QAction* item :
+         {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2})
+      used += TrayerMenu.actionGeometry(const_cast<QAction*>(item)).height();
+  }
+  return (screen->availableGeometry().height() - used) / line;
+}
+
+void TMain::AddTrayItem(const core::TTrayItem& built, int depth) {
+  while (static_cast<int>(moreMenus_.size()) < depth) {
+    QMenu& above = moreMenus_.empty() ? TrayerMenu : *moreMenus_.back();
+    auto more = std::make_unique<QMenu>(Shown(core::WindowTexts().MenuMore));
+    more->setToolTipsVisible(true);
+    more->menuAction()->setData(core::kTrayTagSeparator);
+    above.addMenu(more.get());
+    moreMenus_.push_back(std::move(more));
+  }
+  QMenu& menu = depth == 0 ? TrayerMenu : *moreMenus_[static_cast<std::size_t>(depth) - 1];
   auto item = std::make_unique<QAction>();
   item->setData(built.Tag);
   item->setSeparator(built.Separator);
@@ -100,7 +122,7 @@ void TMain::AddTrayItem(const core::TTrayItem& built) {
   item->setEnabled(built.Enabled);
   QAction* raw = item.get();
   connect(raw, &QAction::triggered, this, [this, raw] { TrayItemClick(raw); });
-  TrayerMenu.addAction(raw);
+  menu.addAction(raw);
   trayItems_.push_back(std::move(item));
 }
 

@@ -1,3 +1,4 @@
+#include <QScreen>
 #include <QTest>
 
 #include "viewer/ui/tmain.h"
@@ -136,6 +137,47 @@ class TrayTest : public test::TGuardedTest {
     const QString informer = Find<TInformerPanel>(*main, "Informer").Lines().value(0);
     QCOMPARE(informer,
              QStringLiteral("Первый канал: 21:00 - ") + title.left(199) + QStringLiteral("…"));
+  }
+
+  void ManyWatchedChannelsGoIntoMoreSubmenusThatFitTheScreen() {
+    QStringList lines;
+    QList<int> watched;
+    for (int i = 1; i <= 2000; ++i) {
+      const bool watch = i % 3 == 1 && watched.size() < 668;
+      if (watch) watched += i;
+      lines += QStringLiteral("CHANNEL + \"к%1\" \"Канал %1\" \"Канал %1\"%2")
+                   .arg(i)
+                   .arg(watch ? QStringLiteral(" +") : QString());
+    }
+    Fixture().WriteChannels(lines);
+    auto main = Started();
+    QVERIFY(main);
+    QMenu& menu = Find<QMenu>(*main, "TrayerMenu");
+    emit menu.aboutToShow();
+    const int screen = menu.screen()->availableGeometry().height();
+    // Every menu fits the screen's height; the channels follow each other, in their
+    // order, down the chain of "Ещё" submenus.
+    QList<int> reached;
+    int submenus = 0;
+    for (const QMenu* shown = &menu; shown != nullptr;) {
+      QVERIFY2(shown->sizeHint().height() <= screen, qPrintable(QString::number(submenus)));
+      QVERIFY(shown->sizeHint().width() < menu.screen()->availableGeometry().width() / 2);
+      const QMenu* next = nullptr;
+      for (const QAction* item : shown->actions()) {
+        if (item->menu() != nullptr) {
+          QCOMPARE(item, shown->actions().last());
+          QCOMPARE(item->text(), QStringLiteral("Ещё"));
+          next = item->menu();
+        } else if (item->data().toInt() > 0 && item->data().toInt() != 729) {
+          reached += item->data().toInt();
+        }
+      }
+      if (next != nullptr) ++submenus;
+      shown = next;
+    }
+    QVERIFY(submenus >= 1);
+    QCOMPARE(reached, watched);
+    QCOMPARE(menu.actions().at(0), &Find<QAction>(*main, "menuOrvex"));  // designed ones stay
   }
 
   void Dividers_data() {

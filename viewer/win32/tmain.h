@@ -77,8 +77,9 @@ class TMain final : private core::TSessionWindow {
   void menuQuitClick();
   void TrayerClick(LPARAM mouse);
   void TrayerMenuPopup();
-  void AddTrayItem(const core::TTrayItem& item) override;
   void ClearTrayItems() override;
+  int TrayMenuRoom(int depth) const override;
+  void AddTrayItem(const core::TTrayItem& item, int depth) override;
   void TrayItemClick(int tag);
   void InformationerTimer(bool byTimer);
   void ShowDay();
@@ -137,7 +138,8 @@ class TMain final : private core::TSessionWindow {
   bool TrayShown_ = false;
   bool Created_ = false;
   bool FillingDate_ = false;
-  std::vector<int> TrayTags_;  // the tag of each menu command id from kTrayCommandBase on
+  std::vector<HMENU> MoreMenus_;  // the "Ещё" submenus, each the last item of the one before
+  std::vector<int> TrayTags_;     // the tag of each menu command id from kTrayCommandBase on
 };
 
 }  // namespace orvex::viewer::win32

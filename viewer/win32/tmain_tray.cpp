@@ -141,10 +141,34 @@ void TMain::ClearTrayItems() {
       ::DeleteMenu(TrayerMenu_, static_cast<UINT>(position), MF_BYPOSITION);
     }
   }
+  // Deleting the first submenu's item destroyed the chain of submenus.
+  MoreMenus_.clear();
   TrayTags_.clear();
 }
 
-void TMain::AddTrayItem(const core::TTrayItem& item) {
+int TMain::TrayMenuRoom(int depth) const {
+  RECT work{};
+  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1 << 20;
+  const int line = ::GetSystemMetrics(SM_CYMENUSIZE) + 1;
+  // The designed items: four lines and three separators of about half a line.
+  const int designed = depth == 0 ? 4 * line + 3 * (line / 2) : 0;
+  return (work.bottom - work.top - 2 * ::GetSystemMetrics(SM_CYEDGE) - designed) / line;
+}
+
+void TMain::AddTrayItem(const core::TTrayItem& item, int depth) {
+  while (static_cast<int>(MoreMenus_.size()) < depth) {
+    HMENU above = MoreMenus_.empty() ? TrayerMenu_ : MoreMenus_.back();
+    const std::wstring caption = Wide(core::WindowTexts().MenuMore);
+    MENUITEMINFOW more{};
+    more.cbSize = sizeof more;
+    more.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_DATA;
+    more.hSubMenu = ::CreatePopupMenu();
+    more.dwItemData = core::kTrayTagSeparator;
+    more.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+    ::InsertMenuItemW(above, ::GetMenuItemCount(above), TRUE, &more);
+    MoreMenus_.push_back(more.hSubMenu);
+  }
+  HMENU menu = depth == 0 ? TrayerMenu_ : MoreMenus_[static_cast<std::size_t>(depth) - 1];
   const std::wstring caption = Wide(item.Caption);
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
@@ -157,7 +181,7 @@ void TMain::AddTrayItem(const core::TTrayItem& item) {
     info.fMask |= MIIM_STRING;
     info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
   }
-  ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
+  ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &info);
   TrayTags_.push_back(item.Tag);
 }
 
