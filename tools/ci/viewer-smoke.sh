@@ -222,6 +222,17 @@ wait_for 10 "the window back from the tray" main_managed
 sleep 0.5
 win=$(main_window)
 
+# A second start in the same folder brings the first one's window back from the tray and
+# ends at once.
+xdotool mousemove --sync --window "$win" 530 20 click 1
+wait_for 10 "the window to go to the tray" main_hidden
+second=0
+(cd "$run" && timeout 20 "$build/bin/orvexv") >>"$work/orvexv.log" 2>&1 || second=$?
+[ "$second" = 0 ] || fail "the second orvexv ended with status $second"
+wait_for 10 "the second start to bring the window back" main_managed
+sleep 0.5
+win=$(main_window)
+
 # Tiny mode with the switch button: the strip keeps the frame's width, and the row of
 # controls stays where it was on the screen.
 switch_mode 40

@@ -236,6 +236,17 @@ xdotool mousemove --sync "$tray_x" "$tray_y" click 1
 wait_for 10 "the window back from the tray" main_managed
 win=$(main_window)
 
+# A second start in the same folder brings the first one's window back from the tray and
+# ends at once.
+xdotool mousemove --sync --window "$win" 530 20 click 1
+wait_for 10 "the minimise button to send the window to the tray" main_hidden
+second=0
+(cd "$run" && LC_ALL=ru_RU.UTF-8 timeout 60 wine "$bin/orvexv.exe") >>"$work/orvexv.log" 2>&1 ||
+  second=$?
+[ "$second" = 0 ] || fail "the second orvexv.exe ended with status $second"
+wait_for 10 "the second start to bring the window back" main_managed
+win=$(main_window)
+
 # The settings dialog ("Настройки..." is the third item) closed with OK (Enter) stores its
 # six values.
 dialog_shown() { xwininfo -root -tree | grep -q '"Настройки": ("orvexv.exe"'; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/core/core_test_support.h"
+#include "viewer/core/instance_key.h"
 
 namespace orvex::viewer::core {
 namespace {
@@ -344,6 +345,16 @@ TEST(ViewerSession, TheTitleColumnKeepsItsDesignedWidthWhereThereIsRoom) {
   EXPECT_EQ(TViewerSession::TitleColumnWidth(571, 569), 525);  // no scroll bar
   EXPECT_EQ(TViewerSession::TitleColumnWidth(571, 553), 513);  // beside a 16-pixel one
   EXPECT_EQ(TViewerSession::TitleColumnWidth(30, 20), 0);
+}
+
+TEST(ViewerSession, TheInstanceKeyNamesTheUserAndTheFolder) {
+  const std::string key = InstanceKey("anna", "/home/anna/.config/orvex");
+  EXPECT_EQ(key, InstanceKey("anna", "/home/anna/.config/orvex"));
+  EXPECT_EQ(key.size(), 7u + 16u);
+  EXPECT_TRUE(key.starts_with("orvexv-"));
+  EXPECT_NE(key, InstanceKey("boris", "/home/anna/.config/orvex"));
+  EXPECT_NE(key, InstanceKey("anna", "/home/anna/tv"));
+  EXPECT_NE(InstanceKey("ab", "c"), InstanceKey("a", "bc"));
 }
 
 TEST(ViewerSession, RowToSelectFallsBackToTheLastRowThenTheFirst) {

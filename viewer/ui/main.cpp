@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "viewer/ui/single_instance.h"
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/user_dir.h"
 #include "viewer/ui/viewer_model.h"
@@ -22,7 +23,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A second start in the same folder brings the first one's window forward and ends.
+  orvex::viewer::TSingleInstance instance;
+  if (instance.Another()) return 0;
+
   orvex::viewer::TMain main;
+  QObject::connect(&instance, &orvex::viewer::TSingleInstance::Raise, &main,
+                   [&main] { main.RestoreWindow(); });
   QObject::connect(&main, &orvex::viewer::TMain::Closed, &app, &QApplication::quit);
   if (!main.FormCreate()) return 1;
   main.show();

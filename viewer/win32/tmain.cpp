@@ -173,6 +173,11 @@ bool TMain::FormCreate() {
   return true;
 }
 
+void TMain::MarkInstance(const std::wstring& key) {
+  InstanceMark_ = key;
+  ::SetPropW(Window_, InstanceMark_.c_str(), reinterpret_cast<HANDLE>(1));
+}
+
 void TMain::ShowChannels(const std::vector<core::TChannel>& channels) {
   for (const core::TChannel& channel : channels) {
     ::SendMessageW(ChannelSelector_, CB_ADDSTRING, 0,

@@ -26,6 +26,8 @@ class TMain final : private core::TSessionWindow {
 
   // Start-up; false when the control file failed and the viewer must end.
   bool FormCreate();
+  // Marks the window as the one a later start in the same folder finds.
+  void MarkInstance(const std::wstring& key);
   // The message loop until the main window has been closed; the program's exit code.
   int Run();
 
@@ -134,6 +136,7 @@ class TMain final : private core::TSessionWindow {
   HICON MenuPicture_ = nullptr;
   HIMAGELIST RowHeight_ = nullptr;
   UINT TaskbarCreated_ = 0;
+  std::wstring InstanceMark_;
   int CaptionOffset_ = 0;
   bool TrayShown_ = false;
   bool Created_ = false;

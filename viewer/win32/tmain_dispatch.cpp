@@ -2,6 +2,7 @@
 #include "viewer/win32/tmain.h"
 
 #include "viewer/win32/controls.h"
+#include "viewer/win32/single_instance.h"
 #include "viewer/win32/tmain_parts.h"
 
 namespace orvex::viewer::win32 {
@@ -103,12 +104,14 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY: {
       HWND window = Window_;
+      if (!InstanceMark_.empty()) ::RemovePropW(window, InstanceMark_.c_str());
       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       Window_ = nullptr;
       return ::DefWindowProcW(window, message, wParam, lParam);
     }
     default:
       if (message == TaskbarCreated_ && TaskbarCreated_ != 0) ShowTrayIcon();
+      if (message == RaiseMessage()) RestoreWindow();
       break;
   }
   return ::DefWindowProcW(Window_, message, wParam, lParam);
