@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   // end the program then.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  if (orvex::viewer::WantsUserDir(QApplication::arguments())) {
+  const bool userDir = orvex::viewer::WantsUserDir(QApplication::arguments());
+  if (userDir) {
     QString error;
     if (!orvex::viewer::EnterUserDir(error)) {
       QMessageBox::critical(nullptr, orvex::viewer::Shown(orvex::viewer::core::ErrorCaption()),
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
   QObject::connect(&instance, &orvex::viewer::TSingleInstance::Raise, &main,
                    [&main] { main.RestoreWindow(); });
   QObject::connect(&main, &orvex::viewer::TMain::Closed, &app, &QApplication::quit);
-  if (!main.FormCreate()) return 1;
+  // Started from the menu in the per-user folder, a missing control file is asked for.
+  if (!main.FormCreate(userDir)) return 1;
   main.show();
   return QApplication::exec();
 }

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "viewer/core/window_texts.h"
+#include "viewer/ui/tsettings.h"
 #include "viewer/ui/window_frame.h"
 
 namespace orvex::viewer {
@@ -234,7 +235,18 @@ void TMain::Connect() {
           [this] { FitTitleColumn(); });
 }
 
-bool TMain::FormCreate() {
+bool TMain::AskControlFile() {
+  TSettings dialog(*this, true);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  bool stored = false;
+  Guarded([&] {
+    session_->Settings().WriteString(core::kGeneral, core::kControlFileKey, dialog.ControlFile());
+    stored = true;
+  });
+  return stored;
+}
+
+bool TMain::FormCreate(bool askControlFile) {
   const QString ini = QDir::current().absoluteFilePath(QStringLiteral("orvexv.ini"));
   session_ = std::make_unique<core::TViewerSession>(
       QFile::encodeName(ini).toStdString(), [this] { return NowOf(options_.Clock()); },
@@ -244,9 +256,15 @@ bool TMain::FormCreate() {
       core::SystemLocale());
 
   std::string error;
-  if (!session_->ReadControlFile(error)) {
+  bool read = session_->ReadControlFile(error);
+  if (!read && !askControlFile) {
     QMessageBox::critical(nullptr, Shown(core::ErrorCaption()), Shown(error));
     return false;
+  }
+  while (!read) {
+    if (!AskControlFile()) return false;
+    read = session_->ReadControlFile(error);
+    if (!read) QMessageBox::critical(nullptr, Shown(core::ErrorCaption()), Shown(error));
   }
   created_ = true;
   session_->StartWindow(*this);

@@ -50,8 +50,10 @@ class TMain : public QWidget, private core::TSessionWindow {
   explicit TMain(TOptions options = {});
   ~TMain() override;
 
-  // Start-up; false when the control file failed and the viewer must end.
-  bool FormCreate();
+  // Start-up; false when the control file failed and the viewer must end. askControlFile:
+  // a failed control file opens the settings dialog for its path instead, until one
+  // reads or the dialog is cancelled.
+  bool FormCreate(bool askControlFile = false);
 
   bool IsTiny() const override;
   void SetTiny(bool tiny);
@@ -161,6 +163,8 @@ class TMain : public QWidget, private core::TSessionWindow {
   void ChannelSelectorKeyDown(int key);
   void ContentKeyDown(int key);
   void ShowError(const QString& caption, const QString& text);
+  // The settings dialog for the control file's path, stored after OK; false on Cancel.
+  bool AskControlFile();
   // Runs a handler; a refused settings write shows its text and skips the rest.
   void Guarded(const std::function<void()>& handler);
   QDate Today() const;

@@ -1,5 +1,7 @@
 #include "viewer/ui/tsettings.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QStyle>
 
@@ -24,7 +26,7 @@ const core::TWindowTexts& Texts() {
 
 }  // namespace
 
-TSettings::TSettings(TMain& main)
+TSettings::TSettings(TMain& main, bool askPath)
     : QDialog(nullptr),
       Frame1(Shown(Texts().StartChannelFrame), this),
       DefaultChannel(&Frame1),
@@ -35,11 +37,30 @@ TSettings::TSettings(TMain& main)
       OneChannelWhileRoll(Shown(Texts().OneChannelWhileRoll), &Frame2),
       Label1(Shown(Texts().ControlFileLabel), this),
       Orvexctl(this),
+      BrowseButton(this),
       OkButton(Shown(Texts().Ok), this),
       CancelButton(Shown(Texts().Cancel), this),
       main_(main) {
   BuildForm();
   FormCreate();
+  if (askPath) {
+    // Only the path can be set before a control file has been read.
+    Frame1.setEnabled(false);
+    Frame2.setEnabled(false);
+    Orvexctl.setGeometry(250, 140, 135, 21);
+    BrowseButton.setGeometry(390, 140, 21, 21);
+    BrowseButton.show();
+    Orvexctl.setFocus();
+  }
+}
+
+std::string TSettings::ControlFile() const {
+  return Bytes(Orvexctl.text());
+}
+
+void TSettings::BrowseButtonClick() {
+  const QString chosen = QFileDialog::getOpenFileName(this, Label1.text(), Orvexctl.text());
+  if (!chosen.isEmpty()) Orvexctl.setText(QDir::toNativeSeparators(chosen));
 }
 
 void TSettings::BuildForm() {
@@ -55,6 +76,7 @@ void TSettings::BuildForm() {
       {&Label1, "Label1"},
       {&Orvexctl, "Orvexctl"},
       {&OkButton, "OkButton"},
+      {&BrowseButton, "BrowseButton"},
       {&CancelButton, "CancelButton"}};
   for (const auto& [component, name] : components)
     component->setObjectName(QString::fromLatin1(name));
@@ -90,6 +112,9 @@ void TSettings::BuildForm() {
   connect(&OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(&CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(&Orvexctl, &QLineEdit::textChanged, this, [this] { OrvexctlChange(); });
+  BrowseButton.setText(QStringLiteral("..."));
+  BrowseButton.hide();
+  connect(&BrowseButton, &QToolButton::clicked, this, [this] { BrowseButtonClick(); });
 }
 
 void TSettings::FormCreate() {

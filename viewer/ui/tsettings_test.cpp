@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/ui_test_support.h"
@@ -203,6 +204,42 @@ class TSettingsTest : public test::TGuardedTest {
     QVERIFY(Find<QListWidget>(dialog, "DefaultChannel").selectedItems().isEmpty());
     dialog.SaveSettings();
     QVERIFY(GeneralLines(Fixture()).contains(QStringLiteral("DefaultChannel=-1")));
+  }
+
+  void AFirstStartAsksForTheControlFileUntilOneReads() {
+    QVERIFY(QFile::rename(Fixture().Path(QStringLiteral("orvex.ctl")),
+                          Fixture().Path(QStringLiteral("tv.ctl"))));
+    test::TModalAnswerer& answerer = Answerer();
+    const auto choose = [&answerer](const QString& path) {
+      AnswerSettings(answerer, [path](TSettings& dialog) {
+        QVERIFY(Find<QToolButton>(dialog, "BrowseButton").isVisible());
+        QVERIFY(!Find<QListWidget>(dialog, "DefaultChannel").isEnabled());
+        Find<QLineEdit>(dialog, "Orvexctl").setText(path);
+        Find<QPushButton>(dialog, "OkButton").click();
+      });
+    };
+    choose(QStringLiteral("absent.ctl"));
+    answerer.ThenOk();  // the error box, then the dialog again
+    choose(QStringLiteral("tv.ctl"));
+    auto main = test::MakeMain();
+    QVERIFY(main->FormCreate(true));
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+    QCOMPARE(answerer.Seen.size(), 3u);
+    QCOMPARE(answerer.Seen[1].Caption, QStringLiteral("Ошибка"));
+    QCOMPARE(answerer.Seen[1].Text, QStringLiteral("absent.ctl(0): не смогли открыть"));
+    QVERIFY(Find<QComboBox>(*main, "ChannelSelector").count() > 0);  // started on it
+    main.reset();
+    QVERIFY(GeneralLines(Fixture()).contains(QStringLiteral("orvex.ctl=tv.ctl")));
+  }
+
+  void CancellingTheFirstStartsQuestionEndsTheViewer() {
+    QVERIFY(QFile::remove(Fixture().Path(QStringLiteral("orvex.ctl"))));
+    test::TModalAnswerer& answerer = Answerer();
+    AnswerSettings(answerer,
+                   [](TSettings& dialog) { Find<QPushButton>(dialog, "CancelButton").click(); });
+    auto main = test::MakeMain();
+    QVERIFY(!main->FormCreate(true));
+    QCOMPARE(answerer.Seen.size(), 1u);
   }
 
   void RefusedWriteShowsTheErrorAndSkipsTheRest() {
