@@ -258,6 +258,23 @@ sleep 0.5
 menu_keys Down Down Down Return
 wait_for 10 "the settings dialog" dialog_shown
 sleep 0.5
+# Tray commands wait while the dialog is open: a right click on the icon opens no menu
+# and no second dialog, and brings the dialog forward, which then takes Return.
+popups() {
+  local id n=0 HEIGHT
+  for id in $(xdotool search --onlyvisible --classname '^orvexv.exe$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Orvex viewer" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep '^HEIGHT=')"
+    [ "${HEIGHT:-0}" -gt 60 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+open_popups=$(popups)
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+sleep 1
+[ "$(popups)" = "$open_popups" ] || fail "a tray click over the settings dialog opened a window"
+[ "$(xwininfo -root -tree | grep -c '"Настройки": ("orvexv.exe"')" = 1 ] ||
+  fail "a second settings dialog"
 xdotool key Return
 wait_for 10 "the settings dialog to close" dialog_gone
 general=$(printf '%s\n' "DefaultChannel=0" "StartMinimized=0" "StartRolled=0" "Informer=1" \

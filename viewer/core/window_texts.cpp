@@ -20,8 +20,10 @@ const TWindowTexts& WindowTexts() {
       .MenuQuit = W("Закр&ыть..."),
       .MenuMore = W("Ещё"),
       .AboutCaption = W("Об авторе"),
+      // Short lines: a message box would break a longer one where it likes.
       .AboutText = W("Orvex viewer\nversion 2.03\n\n"
-                     "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
+                     "Телепрограмма из эхопочты:\n"
+                     "сетка дня, что идет сейчас,\n"
                      "наблюдение за каналами."),
       .RestartCaption = W("Внимание"),
       .RestartText = W("Для вступления изменений в силу вы должны перезапустить Orvex viewer."),

@@ -33,7 +33,6 @@ TMain::~TMain() {
   for (HICON icon : {AppIcon_, SmallIcon_, SwitchPicture_, MinimizePicture_, MenuPicture_}) {
     if (icon != nullptr) ::DestroyIcon(icon);
   }
-  if (RowHeight_ != nullptr) ::ImageList_Destroy(RowHeight_);
 }
 
 void TMain::BuildForm() {
@@ -101,7 +100,8 @@ void TMain::BuildForm() {
   ::SendMessageW(Content_, WM_SETFONT, reinterpret_cast<WPARAM>(GridFont_), FALSE);
   ::SendMessageW(Content_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-  // Rows are as high as the small images: 16 pixels.
+  // Rows are as high as the small images: 16 pixels. The list owns the image list and
+  // destroys it with itself.
   RowHeight_ = ::ImageList_Create(1, core::kGridRowHeight, ILC_COLOR, 1, 0);
   ::SendMessageW(Content_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(RowHeight_));
   LVCOLUMNW column{};

@@ -78,6 +78,9 @@ class TMain final : private core::TSessionWindow {
   void menuSettingsClick();
   void menuQuitClick();
   void TrayerClick(LPARAM mouse);
+  // The message box or dialog open over the viewer, or nullptr: tray and menu commands
+  // wait until it has closed and bring it forward instead.
+  HWND OpenModal() const;
   void TrayerMenuPopup();
   void ClearTrayItems() override;
   int TrayMenuRoom(int depth) const override;
@@ -134,7 +137,7 @@ class TMain final : private core::TSessionWindow {
   HICON SwitchPicture_ = nullptr;
   HICON MinimizePicture_ = nullptr;
   HICON MenuPicture_ = nullptr;
-  HIMAGELIST RowHeight_ = nullptr;
+  HIMAGELIST RowHeight_ = nullptr;  // the list's own
   UINT TaskbarCreated_ = 0;
   std::wstring InstanceMark_;
   int CaptionOffset_ = 0;

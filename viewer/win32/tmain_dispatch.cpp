@@ -53,6 +53,8 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       if (id == kChannelSelector && code == CBN_SELCHANGE) ChannelSelectorChange();
+      // A hint would stay up over the opened list.
+      if (id == kChannelSelector && code == CBN_DROPDOWN) ::SendMessageW(Hints_, TTM_POP, 0, 0);
       if (id == kWatchChannel && code == BN_CLICKED) WatchChannelClick();
       if (id == kSwitchButton && code == BN_CLICKED) SwitchButtonClick();
       if (id == kMinimizeButton && code == BN_CLICKED) MinimizeButtonClick();
@@ -61,6 +63,10 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kMenuButtonMessage: {
+      if (HWND modal = OpenModal()) {
+        ::SetForegroundWindow(modal);
+        return 0;
+      }
       RECT button{};
       ::GetWindowRect(menuButton_, &button);
       PopupTrayMenu({button.right, button.top}, TPM_LEFTALIGN | TPM_TOPALIGN);
@@ -123,6 +129,7 @@ LRESULT TMain::Notify(const NMHDR& header, LPARAM lParam) {
     return 0;
   }
   if (header.hwndFrom == DateSelector_ && header.code == DTN_DROPDOWN) {
+    ::SendMessageW(Hints_, TTM_POP, 0, 0);
     MarkWeekends(reinterpret_cast<HWND>(::SendMessageW(DateSelector_, DTM_GETMONTHCAL, 0, 0)));
     return 0;
   }

@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include <string_view>
+
 #include "viewer/core/window_texts.h"
 #include "viewer/win32/wide_text.h"
 
@@ -28,6 +30,15 @@ ULONG_PTR ItemTag(HMENU menu, int position) {
   info.fMask = MIIM_DATA;
   if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return 0;
   return info.dwItemData;
+}
+
+// A shown dialog or message box of this thread.
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t type[16] = {};
+  ::GetClassNameW(window, type, 16);
+  if (!::IsWindowVisible(window) || std::wstring_view(type) != L"#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
 }
 
 }  // namespace
@@ -80,8 +91,21 @@ void TMain::HideTrayIcon() {
   TrayShown_ = false;
 }
 
+HWND TMain::OpenModal() const {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 void TMain::TrayerClick(LPARAM mouse) {
-  switch (LOWORD(mouse)) {
+  const UINT button = LOWORD(mouse);
+  if (button == WM_LBUTTONUP || button == WM_LBUTTONDBLCLK || button == WM_RBUTTONUP) {
+    if (HWND modal = OpenModal()) {
+      ::SetForegroundWindow(modal);
+      return;
+    }
+  }
+  switch (button) {
     case WM_LBUTTONUP:
       RestoreWindow();
       break;
