@@ -269,6 +269,7 @@ popups() {
   done
   echo "$n"
 }
+[ "$(probe buttons | tr -d '\r')" = "ok=1 cancel=1" ] || fail "OK and Cancel show no pictures"
 open_popups=$(popups)
 xdotool mousemove --sync "$tray_x" "$tray_y" click 3
 sleep 1

@@ -6,6 +6,7 @@
 //   orvexv_probe state    shown, tiny, outer left, top, width, height, the grid's
 //                         scroll bars (hbar, vbar) and its sideways scroll, selected channel
 //   orvexv_probe close    asks the window to close, as the taskbar's Close does
+//   orvexv_probe buttons  whether the open settings dialog's OK and Cancel show pictures
 #include <windows.h>
 
 #include <commctrl.h>
@@ -150,6 +151,17 @@ int State(HWND main) {
   return 0;
 }
 
+int Buttons() {
+  HWND dialog = ::FindWindowW(L"#32770", nullptr);
+  if (dialog == nullptr) return 1;
+  const auto pictured = [dialog](int id) {
+    return ::SendMessageW(::GetDlgItem(dialog, id), BM_GETIMAGE, IMAGE_ICON, 0) != 0 ? 1 : 0;
+  };
+  Print("ok=" + std::to_string(pictured(IDOK)) + " cancel=" + std::to_string(pictured(IDCANCEL)) +
+        "\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +175,7 @@ int main(int argc, char** argv) {
   if (command == "grid") return Grid(main);
   if (command == "state") return State(main);
   if (command == "close") return ::PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
-  std::fputs("usage: orvexv_probe grid|state|close\n", stderr);
+  if (command == "buttons") return Buttons();
+  std::fputs("usage: orvexv_probe grid|state|close|buttons\n", stderr);
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/core/window_texts.h"
+#include "viewer/win32/controls.h"
 #include "viewer/win32/resource.h"
 #include "viewer/win32/tmain.h"
 #include "viewer/win32/wide_text.h"
@@ -33,6 +34,12 @@ void Check(HWND box, bool checked) {
 }  // namespace
 
 TSettings::TSettings(TMain& main) : Main_(main) {}
+
+TSettings::~TSettings() {
+  for (HICON picture : {OkPicture_, CancelPicture_}) {
+    if (picture != nullptr) ::DestroyIcon(picture);
+  }
+}
 
 bool TSettings::ShowModal() {
   const auto instance =
@@ -77,6 +84,12 @@ void TSettings::BuildForm() {
   SetText(Item(IDC_LABEL1), texts.ControlFileLabel);
   SetText(Item(IDOK), texts.Ok);
   SetText(Item(IDCANCEL), texts.Cancel);
+  const auto instance =
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(Main_.Handle(), GWLP_HINSTANCE));
+  OkPicture_ = Picture(instance, IDP_OK, 16);
+  CancelPicture_ = Picture(instance, IDP_CANCEL, 16);
+  ::SendMessageW(Item(IDOK), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(OkPicture_));
+  ::SendMessageW(Item(IDCANCEL), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(CancelPicture_));
   ::SendMessageW(Item(IDC_DEFAULT_CHANNEL), LB_SETITEMHEIGHT, 0, 13);
 
   // Only the four check boxes show hints.
