@@ -222,6 +222,17 @@ wait_for 10 "the window back from the tray" main_managed
 sleep 0.5
 win=$(main_window)
 
+# A second start in the same folder brings the first one's window back from the tray and
+# ends at once.
+xdotool mousemove --sync --window "$win" 530 20 click 1
+wait_for 10 "the window to go to the tray" main_hidden
+second=0
+(cd "$run" && timeout 20 "$build/bin/orvexv") >>"$work/orvexv.log" 2>&1 || second=$?
+[ "$second" = 0 ] || fail "the second orvexv ended with status $second"
+wait_for 10 "the second start to bring the window back" main_managed
+sleep 0.5
+win=$(main_window)
+
 # Tiny mode with the switch button: the strip keeps the frame's width, and the row of
 # controls stays where it was on the screen.
 switch_mode 40
@@ -230,9 +241,9 @@ import -window root "$out/orvexv-tiny.png"
 read -r tiny_x tiny_y _ _ < <(client_place "$win")
 expect_place "the tiny strip" "191 $((137 + caption_offset)) $normal_width 40" "$(frame_place "$win")"
 
-# Quitting in tiny mode stores the tiny window's place.
+# Quitting in tiny mode stores the normal window's place: the tiny top less the caption.
 quit_viewer
-expect_ini "Top=$tiny_y" "Left=$tiny_x"
+expect_ini "Top=$((tiny_y - caption_offset))" "Left=$tiny_x"
 
 # --- a stored place is the frame's: the same frame start after start
 write_ini "Top=200" "Left=300"
@@ -275,6 +286,11 @@ expect_place "the row of controls' height on the screen" "$((200 + caption_offse
 switch_mode 40
 expect_place "the tiny strip after a trip" "$start_tiny" "$(frame_place "$win")"
 quit_viewer
-expect_ini "Top=$((200 + caption_offset))" "Left=300" "StartRolled=1"
+expect_ini "Top=200" "Left=300" "StartRolled=1"
+# Started tiny again from there, the strip stands where it stood: no creep.
+start_viewer
+expect_place "the tiny strip at the next start" "$start_tiny" "$(frame_place "$win")"
+quit_viewer
+expect_ini "Top=200" "Left=300" "StartRolled=1"
 
 echo "viewer-smoke: passed; screenshots in $out"

@@ -96,11 +96,15 @@ main_managed() {
 }
 main_hidden() { [ "$(field shown)" = 0 ]; }
 
+start_viewer() {
+  (cd "$run" && LC_ALL=ru_RU.UTF-8 exec wine "$bin/orvexv.exe") >"$work/orvexv.log" 2>&1 &
+  viewer=$!
+  wait_for 60 "the main window" main_managed
+}
+
 # --- the viewer, started between two readings of the clock
 before=$(date '+%Y-%m-%d %H:%M')
-(cd "$run" && LC_ALL=ru_RU.UTF-8 exec wine "$bin/orvexv.exe") >"$work/orvexv.log" 2>&1 &
-viewer=$!
-wait_for 60 "the main window" main_managed
+start_viewer
 after=$(date '+%Y-%m-%d %H:%M')
 win=$(main_window)
 
@@ -119,6 +123,9 @@ grid_matches() {  # id
 }
 grid_matches ort || fail "the grid differs from orvexq's"
 probe grid | grep -q '^\*' || fail "no row of the grid is selected"
+# A full day: the list scrolls down, never sideways, and the time column stays in view.
+[ "$(field vbar) $(field hbar) $(field hscroll)" = "1 0 0" ] ||
+  fail "the grid's scroll bars: $(state)"
 read -r normal_left normal_top normal_height < <(echo "$(field left) $(field top) $(field height)")
 [ "$normal_left $normal_top" = "191 137" ] || fail "the window starts at $normal_left,$normal_top"
 sleep 3  # the informer's first line is under way
@@ -229,6 +236,17 @@ xdotool mousemove --sync "$tray_x" "$tray_y" click 1
 wait_for 10 "the window back from the tray" main_managed
 win=$(main_window)
 
+# A second start in the same folder brings the first one's window back from the tray and
+# ends at once.
+xdotool mousemove --sync --window "$win" 530 20 click 1
+wait_for 10 "the minimise button to send the window to the tray" main_hidden
+second=0
+(cd "$run" && LC_ALL=ru_RU.UTF-8 timeout 60 wine "$bin/orvexv.exe") >>"$work/orvexv.log" 2>&1 ||
+  second=$?
+[ "$second" = 0 ] || fail "the second orvexv.exe ended with status $second"
+wait_for 10 "the second start to bring the window back" main_managed
+win=$(main_window)
+
 # The settings dialog ("Настройки..." is the third item) closed with OK (Enter) stores its
 # six values.
 dialog_shown() { xwininfo -root -tree | grep -q '"Настройки": ("orvexv.exe"'; }
@@ -240,6 +258,24 @@ sleep 0.5
 menu_keys Down Down Down Return
 wait_for 10 "the settings dialog" dialog_shown
 sleep 0.5
+# Tray commands wait while the dialog is open: a right click on the icon opens no menu
+# and no second dialog, and brings the dialog forward, which then takes Return.
+popups() {
+  local id n=0 HEIGHT
+  for id in $(xdotool search --onlyvisible --classname '^orvexv.exe$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Orvex viewer" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep '^HEIGHT=')"
+    [ "${HEIGHT:-0}" -gt 60 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+[ "$(probe buttons | tr -d '\r')" = "ok=1 cancel=1" ] || fail "OK and Cancel show no pictures"
+open_popups=$(popups)
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+sleep 1
+[ "$(popups)" = "$open_popups" ] || fail "a tray click over the settings dialog opened a window"
+[ "$(xwininfo -root -tree | grep -c '"Настройки": ("orvexv.exe"')" = 1 ] ||
+  fail "a second settings dialog"
 xdotool key Return
 wait_for 10 "the settings dialog to close" dialog_gone
 general=$(printf '%s\n' "DefaultChannel=0" "StartMinimized=0" "StartRolled=0" "Informer=1" \
@@ -258,17 +294,23 @@ final_left=$(field left)
 final_top=$(field top)
 
 # Quit through the menu button's drop-down menu: "Закрыть..." is the fourth item.
-focus_main
-xdotool mousemove --sync --window "$win" 565 20 click 1
-wait_for 10 "the drop-down menu" menu_window
-sleep 0.5
-menu_keys Down Down Down Down Return
 viewer_gone() { ! kill -0 "$viewer"; }
-wait_for 20 "orvexv.exe to end" viewer_gone
-status=0
-wait "$viewer" || status=$?
-viewer=
-[ "$status" = 0 ] || fail "orvexv.exe ended with status $status"
+wait_viewer_end() {
+  wait_for 20 "orvexv.exe to end" viewer_gone
+  local status=0
+  wait "$viewer" || status=$?
+  viewer=
+  [ "$status" = 0 ] || fail "orvexv.exe ended with status $status"
+}
+quit_viewer() {
+  focus_main
+  xdotool mousemove --sync --window "$(main_window)" 565 20 click 1
+  wait_for 10 "the drop-down menu" menu_window
+  sleep 0.5
+  menu_keys Down Down Down Down Return
+  wait_viewer_end
+}
+quit_viewer
 
 # The settings file written at the end: watch flags first, the dialog's values, then the
 # window's place.
@@ -281,4 +323,54 @@ if [ "$actual" != "$expected" ]; then
   printf 'expected:\n%s\nwritten:\n%s\n' "$expected" "$actual" >&2
   fail "orvexv.ini is not as expected"
 fi
+# --- quitting tiny stores the normal window's top: started tiny from there, the strip
+# stands where it stood, start after start.
+caption_offset=$((tiny_top - normal_top))
+set_general() {  # KEY VALUE
+  sed -i "s/^$1=.*\r\$/$1=$2\r/" "$ini"
+}
+set_general StartRolled 1
+set_general Top 200
+set_general Left 300
+for start in first second; do
+  start_viewer
+  tiny_place() { [ "$(field tiny) $(field left) $(field top)" = "1 300 $((200 + caption_offset))" ]; }
+  wait_for 10 "the tiny strip at the $start tiny start" tiny_place
+  quit_viewer
+  tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting tiny stored $(grep Top= "$ini")"
+done
+
+# --- closed while minimised by the caption's button (and so in the tray), the viewer
+# stores the normal place, not the minimised window's.
+set_general StartRolled 0
+start_viewer
+xdotool windowminimize --sync "$(main_window)"
+wait_for 10 "the minimised window to go to the tray" main_hidden
+probe close
+wait_viewer_end
+tr -d '\r' <"$ini" | grep -qx "Top=200" || fail "quitting minimised stored $(grep Top= "$ini")"
+tr -d '\r' <"$ini" | grep -qx "Left=300" || fail "quitting minimised stored $(grep Left= "$ini")"
+
+# --- 2,000 channels, 668 of them watched: the tray menu fits the screen, the channels
+# that do not go into "Ещё" submenus.
+{
+  printf '%s\r\n' "TARGET \"Z:${store//\//\\}\""
+  for i in $(seq 1 2000); do
+    if [ $((i % 3)) = 1 ] && [ "$i" -le 2002 ]; then mark=" +"; else mark=""; fi
+    printf 'CHANNEL + "k%d" "Канал %d" "Канал %d"%s\r\n' "$i" "$i" "$i" "$mark"
+  done
+} | cp866 >"$run/orvex.ctl"
+rm -f "$ini"
+start_viewer
+focus_main
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+wait_for 10 "the tray menu" menu_window
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"
+[ "$HEIGHT" -le 768 ] && [ "$WIDTH" -le 512 ] || fail "the tray menu of 668 channels is ${WIDTH}x$HEIGHT"
+menu_keys Escape
+wait_for 10 "the tray menu to close" menu_gone
+probe close
+wait_viewer_end
+
 echo "win32-viewer-smoke: passed; screenshots in $out"

@@ -1,7 +1,8 @@
-// Month and weekday names for the grid header. The window supplies the system's own
-// (Qt's locale); the core and orvexq carry a Russian one.
+// Month and weekday names for the grid header: the system's own for the windows, a
+// Russian one for orvexq (its output is documented) and wherever the system has none.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace orvex::viewer::core {
@@ -21,5 +22,14 @@ class TRussianLocale final : public TLocale {
   std::string LongMonthName(int month) const override;
   std::string LongDayName(int weekday) const override;
 };
+
+// The windows' names: the system's locale (LC_TIME on POSIX systems, the user's locale on
+// Windows), the Russian names where it has none that 1251 can show. The C locale counts
+// as none: its English names are no one's choice.
+std::unique_ptr<TLocale> SystemLocale();
+
+// The name of the locale SystemLocale chose, as a toolkit's locale takes it ("de_DE",
+// "ru_RU"), so that a calendar shows the same names as the grid.
+std::string SystemLocaleName();
 
 }  // namespace orvex::viewer::core

@@ -2,6 +2,7 @@
 
 #include "viewer/core/codepage.h"
 #include "viewer/core/day_view.h"
+#include "viewer/core/tray_menu.h"
 
 namespace orvex::viewer::core {
 
@@ -10,7 +11,8 @@ std::string InformerLine(const TStore& store, const TChannel& channel, const TNo
   const std::string text = channel.Title + ": ";
   if (!on.HasProgramme) return text + W("нет программы");
   if (!on.HasEntry) return text + W("ничего");
-  return text + on.Time + " - " + on.Title;
+  // Cut, so that a pass of the line takes seconds, not a minute.
+  return text + on.Time + " - " + Shortened(on.Title, kInformerTitleWidth);
 }
 
 int NextWatchedChannel(const std::vector<TChannel>& channels, int& rotationIndex) {

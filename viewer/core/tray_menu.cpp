@@ -13,6 +13,21 @@ std::string TrayLine(const TStore& store, const TChannel& channel, const TNow& n
   return text + on.Title + " (" + on.Time + ")";
 }
 
+std::string Shortened(std::string_view text, std::size_t width) {
+  if (text.size() <= width || width == 0) return std::string(text);
+  return std::string(text.substr(0, width - 1)) + W("…");
+}
+
+std::string TrayCaption(const std::string& line) {
+  // " (21:00)": the time stays readable however long the title.
+  constexpr std::size_t kTime = 8;
+  const bool timed = line.size() > kTime && line.ends_with(")") &&
+                     line.compare(line.size() - kTime, 2, " (") == 0 &&
+                     line[line.size() - 4] == ':';
+  const std::size_t text = timed ? line.size() - kTime : line.size();
+  return Shortened(std::string_view(line).substr(0, text), kTrayTextWidth) + line.substr(text);
+}
+
 std::string NoWatchesLine() {
   return W("наблюдение отключено");
 }
@@ -25,12 +40,14 @@ std::vector<TTrayItem> TrayItems(const TStore& store, const std::vector<TChannel
     const TChannel& channel = channels[i];
     if (!channel.Watched) continue;
     ++counted;
-    items.push_back({static_cast<int>(i) + 1, TrayLine(store, channel, now), false, true});
-    if (channel.Divider) items.push_back({kTrayTagSeparator, "-", true, true});
+    const std::string line = TrayLine(store, channel, now);
+    const std::string caption = TrayCaption(line);
+    items.push_back({static_cast<int>(i) + 1, caption, false, true, caption == line ? "" : line});
+    if (channel.Divider) items.push_back({kTrayTagSeparator, "-", true, true, ""});
   }
   // A divider after the last watched channel leaves no trailing separator.
   if (!items.empty() && items.back().Separator) items.pop_back();
-  if (counted == 0) items.push_back({kTrayTagSeparator, NoWatchesLine(), false, false});
+  if (counted == 0) items.push_back({kTrayTagSeparator, NoWatchesLine(), false, false, ""});
   return items;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "viewer/core/calendar.h"
@@ -22,6 +23,7 @@ struct TTrayItem {
   std::string Caption;  // 1251; "-" for a separator
   bool Separator = false;
   bool Enabled = true;
+  std::string Hint;  // the whole line where Caption is cut; empty otherwise
 
   friend bool operator==(const TTrayItem&, const TTrayItem&) = default;
 };
@@ -30,10 +32,20 @@ struct TTrayItem {
 // "Title: Programme (21:00)", "Title: нет программы", "Title: ничего".
 std::string TrayLine(const TStore& store, const TChannel& channel, const TNow& now);
 
+// The widest a tray menu item's text runs before its " (HH:MM)", and an informer line's
+// programme title, in characters; a longer one is cut, "…" its last character.
+inline constexpr std::size_t kTrayTextWidth = 60;
+inline constexpr std::size_t kInformerTitleWidth = 200;
+std::string Shortened(std::string_view text, std::size_t width);
+
+// A tray line cut to kTrayTextWidth before its time, which stays whole.
+std::string TrayCaption(const std::string& line);
+
 // The tray menu's line when no channel is watched: "наблюдение отключено".
 std::string NoWatchesLine();
 
-// The items after the designed ones: a line for each watched channel, a separator after
+// The items after the designed ones: a line for each watched channel (cut, the whole line
+// its hint), a separator after
 // one with a divider (none at the end), or the disabled "nothing watched" line.
 std::vector<TTrayItem> TrayItems(const TStore& store, const std::vector<TChannel>& channels,
                                  const TNow& now);

@@ -1,5 +1,7 @@
 #include "viewer/core/viewer_session.h"
 
+#include <algorithm>
+
 #include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
@@ -26,7 +28,7 @@ bool TViewerSession::ReadControlFile(std::string& error) {
   return true;
 }
 
-void TViewerSession::StartWindow(TStartupWindow& window) {
+void TViewerSession::StartWindow(TSessionWindow& window) {
   window.ShowChannels(Channels());
   window.SelectChannel(StartChannel());
   window.SetColumnWidths();
@@ -36,7 +38,52 @@ void TViewerSession::StartWindow(TStartupWindow& window) {
   window.StartInformer();
   window.MoveTo(StoredLeft(window.Left()), StoredTop(window.Top()));
   window.ShowInformer(InformerShown());
-  if (StartRolled()) window.SetTiny(true);
+  if (StartRolled()) SetTiny(window, true);
+}
+
+void TViewerSession::StartupTick(TSessionWindow& window) {
+  if (StartMinimized()) window.MinimizeToTray();
+}
+
+void TViewerSession::SetTiny(TSessionWindow& window, bool tiny) {
+  if (tiny == window.IsTiny()) return;
+  const int offset = window.CurrentCaptionOffset();
+  const int left = window.Left();
+  const int top = window.Top();
+  const int channel = window.SelectedChannel();
+  window.HideWindow();
+  window.SetFrame(tiny, left, tiny ? top + offset : top - offset);
+  window.ShowInformer(tiny || InformerShown());
+  window.EnableControls(!tiny, WatchChannelEnabled(tiny));
+  window.SelectChannel(channel);
+  window.ShowWindow();
+}
+
+void TViewerSession::RebuildTrayMenu(TSessionWindow& window) const {
+  window.ClearTrayItems();
+  const std::vector<TTrayItem> items = TrayItems();
+  std::size_t next = 0;
+  for (int depth = 0; next < items.size(); ++depth) {
+    // Two rows at the least: a line and the way on.
+    const std::size_t room = static_cast<std::size_t>(std::max(2, window.TrayMenuRoom(depth)));
+    const std::size_t end = items.size() - next <= room ? items.size() : next + room - 1;
+    const std::size_t first = next;
+    for (; next < end; ++next) {
+      // A divider next to "Ещё" or first in a submenu divides nothing.
+      const bool edge = (depth > 0 && next == first) || (next + 1 == end && end < items.size());
+      if (items[next].Separator && edge) continue;
+      window.AddTrayItem(items[next], depth);
+    }
+  }
+}
+
+void TViewerSession::ChooseTrayItem(TSessionWindow& window, int tag) {
+  if (tag == kTrayTagDesigned || tag == kTrayTagSeparator) return;
+  window.ShowDate(Now().Date);
+  window.SelectChannel(tag - 1);
+  window.ChannelSelectorChange();
+  SetTiny(window, false);
+  window.RestoreWindow();
 }
 
 int TViewerSession::StartChannel() const {
@@ -69,6 +116,11 @@ void TViewerSession::StorePosition(int top, int left) {
   Settings_.WriteInteger(kGeneral, kLeftKey, left);
 }
 
+void TViewerSession::StoreWindowPosition(TSessionWindow& window) {
+  const int top = window.IsTiny() ? window.Top() - window.CurrentCaptionOffset() : window.Top();
+  StorePosition(top, window.Left());
+}
+
 void TViewerSession::SetWatched(int index, bool watched) {
   core::SetWatched(Control_.ChannelList.at(index), watched, Settings_);
 }
@@ -80,6 +132,10 @@ bool TViewerSession::WatchChannelEnabled(bool tiny) const {
 
 TDayGrid TViewerSession::DayGrid(int channel, const TDate& date) const {
   return ShowDay(*Store_, Channel(channel), date, Now(), *Locale_);
+}
+
+int TViewerSession::TitleColumnWidth(int gridWidth, int roomWidth) {
+  return std::max(0, std::min(gridWidth - kTimeColumnWidth - 6, roomWidth - kTimeColumnWidth));
 }
 
 int TViewerSession::RowToSelect(int wanted, int rowCount) {

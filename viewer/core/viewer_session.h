@@ -32,8 +32,26 @@ inline constexpr int kDesignedClientHeight = 351;
 inline constexpr int kNormalClientHeight = 350;
 inline constexpr int kTinyClientHeight = 40;
 
-// The start-up timer's tick.
+// A control's place in the main window's client area.
+struct TPlace {
+  int Left, Top, Width, Height;
+};
+inline constexpr TPlace kDateSelectorPlace{10, 10, 99, 21};
+inline constexpr TPlace kWatchChannelPlace{113, 12, 15, 17};
+inline constexpr TPlace kChannelSelectorPlace{130, 10, 151, 21};
+inline constexpr TPlace kInformerPlace{280, 10, 190, 21};
+inline constexpr TPlace kSwitchButtonPlace{470, 10, 41, 21};
+inline constexpr TPlace kMinimizeButtonPlace{510, 10, 41, 21};
+inline constexpr TPlace kMenuButtonPlace{550, 10, 31, 21};
+inline constexpr TPlace kContentPlace{10, 40, 571, 301};
+// The grid's time column; its rows; the channel list's items.
+inline constexpr int kTimeColumnWidth = 40;
+inline constexpr int kGridRowHeight = 16;
+inline constexpr int kChannelItemHeight = 13;
+
+// The start-up timer's tick; how long a hint stays up.
 inline constexpr int kStartupInterval = 1;
+inline constexpr int kHintDuration = 5000;
 
 // What the settings dialog shows and, after OK, stores.
 struct TSettingsForm {
@@ -52,28 +70,50 @@ struct TSettingsApplied {
   bool RestartMessage = false;              // the control-file path was edited
 };
 
-// What only a window can do at the steps of its start-up; TViewerSession::StartWindow
-// calls them in their order.
-class TStartupWindow {
+// What only a window can do at the steps of an action; the session calls them in their
+// order (start-up, tiny mode and back, the tray menu and its channel lines).
+class TSessionWindow {
  public:
-  virtual ~TStartupWindow() = default;
+  virtual ~TSessionWindow() = default;
   // The channel selector's items, in list order.
   virtual void ShowChannels(const std::vector<TChannel>& channels) = 0;
+  virtual int SelectedChannel() const = 0;
   virtual void SelectChannel(int index) = 0;
-  // The grid's columns: the time 40 wide, the programme the rest less 6.
+  // The grid's columns: the time kTimeColumnWidth wide, the programme the rest.
   virtual void SetColumnWidths() = 0;
   // The date selector's date, without raising its change event.
   virtual void ShowDate(const TDate& date) = 0;
   // Fills the grid and sets the check box, as a change of channel does.
   virtual void ChannelSelectorChange() = 0;
-  // The 1000 ms timer of the informer's next line.
+  // The kInformerInterval timer of the informer's next line.
   virtual void StartInformer() = 0;
   // The window's outer top-left, as Top and Left are stored.
   virtual int Left() const = 0;
   virtual int Top() const = 0;
   virtual void MoveTo(int left, int top) = 0;
   virtual void ShowInformer(bool shown) = 0;
-  virtual void SetTiny(bool tiny) = 0;
+
+  // Tiny mode: whether the window has no caption now; the caption's height, by which the
+  // tiny window's top lies below the normal one's.
+  virtual bool IsTiny() const = 0;
+  virtual int CurrentCaptionOffset() = 0;
+  virtual void HideWindow() = 0;
+  // The frame of either mode, its size, and its outer top-left.
+  virtual void SetFrame(bool tiny, int left, int top) = 0;
+  // dayControls: the grid and the date selector; watch: the check box.
+  virtual void EnableControls(bool dayControls, bool watch) = 0;
+  virtual void ShowWindow() = 0;
+  // Shown, not minimised, in front.
+  virtual void RestoreWindow() = 0;
+  virtual void MinimizeToTray() = 0;
+
+  // The tray menu: drops every item after the designed ones; how many items fit the
+  // screen's height in the menu at a depth (0: beside the designed ones, 1: in the first
+  // "Ещё" submenu, ...); adds an item after the rest at a depth, opening that depth's
+  // submenu as the last item of the one above where it is not there yet.
+  virtual void ClearTrayItems() = 0;
+  virtual int TrayMenuRoom(int depth) const = 0;
+  virtual void AddTrayItem(const TTrayItem& item, int depth) = 0;
 };
 
 class TViewerSession {
@@ -99,7 +139,9 @@ class TViewerSession {
   // The steps after a good load, in order: the channels and the start channel, the
   // columns, today's date, the grid and check box, the rotation from its start, the
   // informer's timer, the stored place, the informer shown or not, tiny mode.
-  void StartWindow(TStartupWindow& window);
+  void StartWindow(TSessionWindow& window);
+  // The start-up timer's first tick: to the tray when General/StartMinimized.
+  void StartupTick(TSessionWindow& window);
 
   // General/DefaultChannel [0]; a stored index beyond the list selects the first channel,
   // so that the grid, the check box and the informer always have one.
@@ -115,6 +157,9 @@ class TViewerSession {
   bool InformerShown() const;
   // Shut-down: General/Top, then General/Left. Throws TSettingsWriteError.
   void StorePosition(int top, int left);
+  // Shut-down: the normal window's place, as StorePosition stores it; in tiny mode the
+  // top less the caption, which the next start adds again.
+  void StoreWindowPosition(TSessionWindow& window);
 
   // --- channels
 
@@ -127,12 +172,22 @@ class TViewerSession {
 
   // --- tiny mode and the keys that depend on it
 
+  // Into tiny mode or back: the window hidden, its frame and place changed by the caption's
+  // height, the informer shown (tiny) or as General/Informer says, the grid and date
+  // selector enabled outside tiny mode, the selection kept, the window shown again.
+  void SetTiny(TSessionWindow& window, bool tiny);
+
   // The watch check box: disabled in tiny mode when General/OneChannelWhileRoll [false].
   bool WatchChannelEnabled(bool tiny) const;
   // Space in the channel selector toggles the check box unless the same holds.
   bool SpaceTogglesWatch(bool tiny) const { return WatchChannelEnabled(tiny); }
 
   // --- the grid, the informer and the tray menu
+
+  // The grid's programme column: the designed width (the grid's less the time column and
+  // 6), narrower where the room inside the grid beside its vertical scroll bar is less, so
+  // that the time column never scrolls out of view.
+  static int TitleColumnWidth(int gridWidth, int roomWidth);
 
   // The grid for a channel on a date; a damaged programme file goes to the error sink.
   TDayGrid DayGrid(int channel, const TDate& date) const;
@@ -149,6 +204,12 @@ class TViewerSession {
 
   // The items the tray menu gets after its designed ones at each pop-up.
   std::vector<TTrayItem> TrayItems() const;
+  // The tray menu at its pop-up: the built items replaced by today's; those that do not fit
+  // the screen's height go, in their order, into a last submenu "Ещё", and so on.
+  void RebuildTrayMenu(TSessionWindow& window) const;
+  // A tray menu item chosen: for a channel's line, today's grid of that channel in the
+  // normal window, in front; the designed items and separators do nothing here.
+  void ChooseTrayItem(TSessionWindow& window, int tag);
 
   int RotationIndex() const { return RotationIndex_; }
   void SetRotationIndex(int index) { RotationIndex_ = index; }

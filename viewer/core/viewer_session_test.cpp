@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/core/core_test_support.h"
+#include "viewer/core/instance_key.h"
 
 namespace orvex::viewer::core {
 namespace {
@@ -147,36 +148,96 @@ TEST_F(ViewerSessionTest, SavingTheDialogWritesInOrderAndTellsWhatApplies) {
   EXPECT_FALSE(tiny.RestartMessage);
 }
 
+// Records the steps a session asks of its window.
+class TRecorder final : public TSessionWindow {
+ public:
+  std::vector<std::string> Steps;
+  bool Tiny = false;
+  int Selected = 0;
+  int LeftPlace = 191;
+  int TopPlace = 137;
+
+  void ShowChannels(const std::vector<TChannel>& channels) override {
+    Steps.push_back("channels " + std::to_string(channels.size()));
+  }
+  int SelectedChannel() const override { return Selected; }
+  void SelectChannel(int index) override {
+    Selected = index;
+    Steps.push_back("select " + std::to_string(index));
+  }
+  void SetColumnWidths() override { Steps.push_back("columns"); }
+  void ShowDate(const TDate& date) override { Steps.push_back("date " + std::to_string(date.Day)); }
+  void ChannelSelectorChange() override { Steps.push_back("channel change"); }
+  void StartInformer() override { Steps.push_back("informer timer"); }
+  int Left() const override { return LeftPlace; }
+  int Top() const override { return TopPlace; }
+  void MoveTo(int left, int top) override {
+    LeftPlace = left;
+    TopPlace = top;
+    Steps.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+  }
+  void ShowInformer(bool shown) override { Steps.push_back(shown ? "informer" : "no informer"); }
+  bool IsTiny() const override { return Tiny; }
+  int CurrentCaptionOffset() override { return 24; }
+  void HideWindow() override { Steps.push_back("hide"); }
+  void SetFrame(bool tiny, int left, int top) override {
+    Tiny = tiny;
+    LeftPlace = left;
+    TopPlace = top;
+    Steps.push_back(std::string(tiny ? "tiny " : "normal ") + std::to_string(left) + "," +
+                    std::to_string(top));
+  }
+  void EnableControls(bool dayControls, bool watch) override {
+    Steps.push_back(std::string(dayControls ? "day on" : "day off") +
+                    (watch ? ", watch on" : ", watch off"));
+  }
+  void ShowWindow() override { Steps.push_back("show"); }
+  void RestoreWindow() override { Steps.push_back("restore"); }
+  void MinimizeToTray() override { Steps.push_back("to tray"); }
+  void ClearTrayItems() override { Steps.push_back("clear tray"); }
+  int TrayMenuRoom(int depth) const override { return depth == 0 ? Room : Room + 2; }
+  void AddTrayItem(const TTrayItem& item, int depth) override {
+    Steps.push_back((depth > 0 ? std::string(static_cast<std::size_t>(depth), '>') : "") + "tray " +
+                    std::to_string(item.Tag) + " " + item.Caption);
+  }
+  int Room = 100;
+};
+
+using TSteps = std::vector<std::string>;
+
+TEST_F(ViewerSessionTest, LongTitlesAreCutInTheTrayMenuAndTheInformer) {
+  Control({"CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +", "CHANNEL + \"ntv\" \"НТВ\" \"НТВ\" +"});
+  std::string title;
+  while (title.size() < 600) title += "Очень длинное название & <передачи> ";  // 300 letters
+  WriteTopic(Dir_ / "store", kSunday, "ort", {"21:00 " + title});
+  WriteTopic(Dir_ / "store", kSunday, "ntv", {"21:00 Время"});
+  TViewerSession& session = Start();
+  const std::vector<TTrayItem> items = session.TrayItems();
+  ASSERT_EQ(items.size(), 2u);
+  const std::string caption = U(items[0].Caption);
+  EXPECT_TRUE(caption.starts_with("Первый канал: Очень длинное"));
+  EXPECT_TRUE(
+      caption.ends_with("…"
+                        " (21:00)"));
+  EXPECT_EQ(items[0].Caption.size(), kTrayTextWidth + 8);
+  EXPECT_EQ(items[0].Hint, session.TrayLine(0));  // the whole line
+  EXPECT_EQ(U(items[1].Caption), "НТВ: Время (21:00)");
+  EXPECT_TRUE(items[1].Hint.empty());
+  const std::string informer = session.InformerLine(0);
+  EXPECT_EQ(informer.size(), std::string(W("Первый канал: 21:00 - ")).size() + kInformerTitleWidth);
+  EXPECT_TRUE(U(informer).ends_with("…"));
+  // A line without a time is cut at its end.
+  EXPECT_EQ(U(TrayCaption(W(std::string(70, 'x') + ": ничего"))), std::string(59, 'x') + "…");
+}
+
 TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
-  class TRecorder final : public TStartupWindow {
-   public:
-    std::vector<std::string> Steps;
-    void ShowChannels(const std::vector<TChannel>& channels) override {
-      Steps.push_back("channels " + std::to_string(channels.size()));
-    }
-    void SelectChannel(int index) override { Steps.push_back("select " + std::to_string(index)); }
-    void SetColumnWidths() override { Steps.push_back("columns"); }
-    void ShowDate(const TDate& date) override {
-      Steps.push_back("date " + std::to_string(date.Day));
-    }
-    void ChannelSelectorChange() override { Steps.push_back("channel change"); }
-    void StartInformer() override { Steps.push_back("informer timer"); }
-    int Left() const override { return 191; }
-    int Top() const override { return 137; }
-    void MoveTo(int left, int top) override {
-      Steps.push_back("move " + std::to_string(left) + "," + std::to_string(top));
-    }
-    void ShowInformer(bool shown) override { Steps.push_back(shown ? "informer" : "no informer"); }
-    void SetTiny(bool tiny) override { Steps.push_back(tiny ? "tiny" : "normal"); }
-  };
   Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
   TViewerSession& session = Start();
   session.SetRotationIndex(1);
   TRecorder first;
   session.StartWindow(first);
-  EXPECT_EQ(first.Steps, (std::vector<std::string>{"channels 2", "select 0", "columns", "date 2",
-                                                   "channel change", "informer timer",
-                                                   "move 191,137", "informer"}));
+  EXPECT_EQ(first.Steps, (TSteps{"channels 2", "select 0", "columns", "date 2", "channel change",
+                                 "informer timer", "move 191,137", "informer"}));
   EXPECT_EQ(session.RotationIndex(), -1);
   session.Settings().WriteInteger(kGeneral, "DefaultChannel", 1);
   session.Settings().WriteInteger(kGeneral, "Top", 0x1F);
@@ -184,9 +245,116 @@ TEST_F(ViewerSessionTest, StartWindowTakesItsStepsInOrder) {
   session.Settings().WriteBool(kGeneral, "StartRolled", true);
   TRecorder second;
   session.StartWindow(second);
-  EXPECT_EQ(second.Steps, (std::vector<std::string>{"channels 2", "select 1", "columns", "date 2",
-                                                    "channel change", "informer timer",
-                                                    "move 191,31", "no informer", "tiny"}));
+  EXPECT_EQ(second.Steps,
+            (TSteps{"channels 2", "select 1", "columns", "date 2", "channel change",
+                    "informer timer", "move 191,31", "no informer", "hide", "tiny 191,55",
+                    "informer", "day off, watch on", "select 1", "show"}));
+}
+
+TEST_F(ViewerSessionTest, TinyAndBackMoveByTheCaptionAndKeepTheChannel) {
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  session.Settings().WriteBool(kGeneral, "Informer", false);
+  session.Settings().WriteBool(kGeneral, "OneChannelWhileRoll", true);
+  TRecorder window;
+  window.Selected = 1;
+  session.SetTiny(window, false);  // already normal: nothing
+  EXPECT_TRUE(window.Steps.empty());
+  session.SetTiny(window, true);
+  session.SetTiny(window, false);
+  EXPECT_EQ(window.Steps, (TSteps{"hide", "tiny 191,161", "informer", "day off, watch off",
+                                  "select 1", "show", "hide", "normal 191,137", "no informer",
+                                  "day on, watch on", "select 1", "show"}));
+}
+
+TEST_F(ViewerSessionTest, QuittingWhileTinyStoresTheNormalWindowsTop) {
+  Control({"CHANNEL + \"a\" \"A\""});
+  TViewerSession& session = Start();
+  TRecorder window;
+  window.LeftPlace = 300;
+  window.TopPlace = 200;
+  session.StoreWindowPosition(window);
+  EXPECT_EQ(session.StoredTop(0), 200);
+  session.SetTiny(window, true);
+  EXPECT_EQ(window.TopPlace, 224);
+  session.StoreWindowPosition(window);
+  EXPECT_EQ(session.StoredTop(0), 200);
+  EXPECT_EQ(session.StoredLeft(0), 300);
+  // Start after start from the stored place, quitting tiny each time: no creep.
+  for (int start = 0; start < 3; ++start) {
+    TRecorder next;
+    session.Settings().WriteBool(kGeneral, "StartRolled", true);
+    session.StartWindow(next);
+    EXPECT_EQ(next.TopPlace, 224);
+    session.StoreWindowPosition(next);
+    EXPECT_EQ(session.StoredTop(0), 200);
+  }
+}
+
+TEST_F(ViewerSessionTest, ATrayLineShowsTodaysGridOfItsChannelInTheNormalWindow) {
+  Control({"CHANNEL + \"a\" \"A\"", "CHANNEL + \"b\" \"B\""});
+  TViewerSession& session = Start();
+  TRecorder window;
+  window.Tiny = true;
+  window.TopPlace = 161;
+  for (const int tag : {kTrayTagDesigned, kTrayTagSeparator}) session.ChooseTrayItem(window, tag);
+  EXPECT_TRUE(window.Steps.empty());
+  session.ChooseTrayItem(window, 2);
+  EXPECT_EQ(window.Steps, (TSteps{"date 2", "select 1", "channel change", "hide", "normal 191,137",
+                                  "informer", "day on, watch on", "select 1", "show", "restore"}));
+}
+
+TEST_F(ViewerSessionTest, TheTrayMenuIsRebuiltFromTheWatchedChannels) {
+  Control({"CHANNEL + \"a\" \"A\" \"A\" +", "CHANNEL + \"b\" \"B\"",
+           "CHANNEL + \"c\" \"C\" \"C\" +", "DIVIDER \"a\""});
+  TViewerSession& session = Start();
+  TRecorder window;
+  session.RebuildTrayMenu(window);
+  ASSERT_EQ(window.Steps.size(), 4u);
+  EXPECT_EQ(window.Steps[0], "clear tray");
+  EXPECT_TRUE(window.Steps[1].starts_with("tray 1 A"));
+  EXPECT_EQ(window.Steps[2], "tray 729 -");
+  EXPECT_TRUE(window.Steps[3].starts_with("tray 3 C"));
+}
+
+TEST_F(ViewerSessionTest, WatchedChannelsBeyondTheScreenGoIntoMoreSubmenus) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string id = "c" + std::to_string(i);
+    lines.push_back("CHANNEL + \"" + id + "\" \"" + id + "\" \"" + id + "\" +");
+  }
+  lines.push_back("DIVIDER \"c2\"");  // at the edge of the main menu's part
+  lines.push_back("DIVIDER \"c3\"");  // inside the first submenu
+  Control(lines);
+  TViewerSession& session = Start();
+  TRecorder window;
+  window.Room = 3;  // the main menu: 2 lines and "Ещё"; a submenu: 4 lines and "Ещё"
+  session.RebuildTrayMenu(window);
+  std::vector<std::string> tags;
+  for (const std::string& step : window.Steps) tags.push_back(step.substr(0, step.find(" c")));
+  EXPECT_EQ(tags, (TSteps{"clear tray", "tray 1", "tray 2", ">tray 3", ">tray 729 -", ">tray 4",
+                          ">>tray 5", ">>tray 6", ">>tray 7", ">>tray 8", ">>>tray 9", ">>>tray 10",
+                          ">>>tray 11", ">>>tray 12"}));
+  // Room for all: no submenu.
+  TRecorder wide;
+  session.RebuildTrayMenu(wide);
+  EXPECT_EQ(wide.Steps.size(), 1u + 12u + 2u);
+}
+
+TEST(ViewerSession, TheTitleColumnKeepsItsDesignedWidthWhereThereIsRoom) {
+  EXPECT_EQ(TViewerSession::TitleColumnWidth(571, 569), 525);  // no scroll bar
+  EXPECT_EQ(TViewerSession::TitleColumnWidth(571, 553), 513);  // beside a 16-pixel one
+  EXPECT_EQ(TViewerSession::TitleColumnWidth(30, 20), 0);
+}
+
+TEST(ViewerSession, TheInstanceKeyNamesTheUserAndTheFolder) {
+  const std::string key = InstanceKey("anna", "/home/anna/.config/orvex");
+  EXPECT_EQ(key, InstanceKey("anna", "/home/anna/.config/orvex"));
+  EXPECT_EQ(key.size(), 7u + 16u);
+  EXPECT_TRUE(key.starts_with("orvexv-"));
+  EXPECT_NE(key, InstanceKey("boris", "/home/anna/.config/orvex"));
+  EXPECT_NE(key, InstanceKey("anna", "/home/anna/tv"));
+  EXPECT_NE(InstanceKey("ab", "c"), InstanceKey("a", "bc"));
 }
 
 TEST(ViewerSession, RowToSelectFallsBackToTheLastRowThenTheFirst) {

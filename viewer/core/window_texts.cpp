@@ -18,9 +18,12 @@ const TWindowTexts& WindowTexts() {
       .MenuAbout = W("&Об авторе..."),
       .MenuSettings = W("&Настройки..."),
       .MenuQuit = W("Закр&ыть..."),
+      .MenuMore = W("Ещё"),
       .AboutCaption = W("Об авторе"),
+      // Short lines: a message box would break a longer one where it likes.
       .AboutText = W("Orvex viewer\nversion 2.03\n\n"
-                     "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
+                     "Телепрограмма из эхопочты:\n"
+                     "сетка дня, что идет сейчас,\n"
                      "наблюдение за каналами."),
       .RestartCaption = W("Внимание"),
       .RestartText = W("Для вступления изменений в силу вы должны перезапустить Orvex viewer."),
@@ -40,6 +43,8 @@ const TWindowTexts& WindowTexts() {
       .ControlFileLabel = W("Путь к конфигу Orvex:"),
       .Ok = "OK",
       .Cancel = "Cancel",
+      .UserDirNotMade = W("Не смогли создать папку "),
+      .UserDirNotEntered = W("Не смогли перейти в папку "),
   };
   return texts;
 }

@@ -22,6 +22,8 @@ struct TWindowTexts {
   std::string MenuAbout;
   std::string MenuSettings;
   std::string MenuQuit;
+  // The submenu of the watched channels that do not fit the screen's height.
+  std::string MenuMore;
 
   // Message boxes.
   std::string AboutCaption;
@@ -44,6 +46,10 @@ struct TWindowTexts {
   std::string ControlFileLabel;
   std::string Ok;
   std::string Cancel;
+
+  // --user-dir: the folder's path follows.
+  std::string UserDirNotMade;
+  std::string UserDirNotEntered;
 };
 
 const TWindowTexts& WindowTexts();

@@ -48,8 +48,7 @@ class TDateFieldTest : public test::TGuardedTest {
   }
   void CalendarTakesTheKeys() {
     QFETCH(int, tinyTrips);
-    TFixture fixture;
-    auto main = Started(fixture);
+    auto main = Started(Fixture());
     QVERIFY(main);
     for (int trip = 0; trip < tinyTrips; ++trip) {
       main->SetTiny(true);
@@ -73,8 +72,7 @@ class TDateFieldTest : public test::TGuardedTest {
     const QLocale system;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto restore = qScopeGuard([&] { QLocale::setDefault(system); });
-    TFixture fixture;
-    auto main = Started(fixture);
+    auto main = Started(Fixture());
     QVERIFY(main);
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 2, четверг"));
     Find<TDateField>(*main, "DateSelector").OpenCalendar();
@@ -94,8 +92,7 @@ class TDateFieldTest : public test::TGuardedTest {
   }
 
   void FieldShowsNeitherCaretNorSelectedPart() {
-    TFixture fixture;
-    auto main = Started(fixture);
+    auto main = Started(Fixture());
     QVERIFY(main);
     auto* text = Find<TDateField>(*main, "DateSelector").findChild<QLineEdit*>();
     QVERIFY(text);

@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "viewer/ui/single_instance.h"
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/user_dir.h"
+#include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -12,17 +14,26 @@ int main(int argc, char** argv) {
   // end the program then.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  if (orvex::viewer::WantsUserDir(QApplication::arguments())) {
+  const bool userDir = orvex::viewer::WantsUserDir(QApplication::arguments());
+  if (userDir) {
     QString error;
     if (!orvex::viewer::EnterUserDir(error)) {
-      QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
+      QMessageBox::critical(nullptr, orvex::viewer::Shown(orvex::viewer::core::ErrorCaption()),
+                            error);
       return 1;
     }
   }
 
+  // A second start in the same folder brings the first one's window forward and ends.
+  orvex::viewer::TSingleInstance instance;
+  if (instance.Another()) return 0;
+
   orvex::viewer::TMain main;
+  QObject::connect(&instance, &orvex::viewer::TSingleInstance::Raise, &main,
+                   [&main] { main.RestoreWindow(); });
   QObject::connect(&main, &orvex::viewer::TMain::Closed, &app, &QApplication::quit);
-  if (!main.FormCreate()) return 1;
+  // Started from the menu in the per-user folder, a missing control file is asked for.
+  if (!main.FormCreate(userDir)) return 1;
   main.show();
   return QApplication::exec();
 }

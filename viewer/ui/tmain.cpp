@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextCharFormat>
 #include <QWindow>
 
@@ -15,14 +17,14 @@
 #include <initializer_list>
 #include <utility>
 
+#include "viewer/core/window_texts.h"
+#include "viewer/ui/tsettings.h"
 #include "viewer/ui/window_frame.h"
 
 namespace orvex::viewer {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Orvex viewer");
-constexpr int kHintDuration = 5000;
 // Any caption hint takes the frameless hint off again, so tiny mode carries none.
 constexpr Qt::WindowFlags kNormalFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -49,46 +51,20 @@ QFont PixelFont(const QString& family, QFont::StyleHint hint) {
   return font;
 }
 
-void Hint(QWidget& widget, const QString& text) {
-  widget.setToolTip(text);
-  widget.setToolTipDuration(kHintDuration);
+void Hint(QWidget& widget, const std::string& text) {
+  widget.setToolTip(Shown(text));
+  widget.setToolTipDuration(core::kHintDuration);
+}
+
+QRect Place(const core::TPlace& place) {
+  return {place.Left, place.Top, place.Width, place.Height};
+}
+
+const core::TWindowTexts& Texts() {
+  return core::WindowTexts();
 }
 
 }  // namespace
-
-// The window's side of the start-up steps, which the core's session takes in order.
-class TMain::TStartupSteps final : public core::TStartupWindow {
- public:
-  explicit TStartupSteps(TMain& main) : main_(main) {}
-
-  void ShowChannels(const std::vector<core::TChannel>&) override {
-    main_.ChannelSelector.addItems(main_.Model().ChannelTitles());
-  }
-  void SelectChannel(int index) override { main_.ChannelSelector.setCurrentIndex(index); }
-  void SetColumnWidths() override {
-    main_.Content.setColumnWidth(0, 40);
-    main_.Content.setColumnWidth(1, main_.Content.width() - 40 - 6);
-  }
-  void ShowDate(const core::TDate& date) override {
-    const QSignalBlocker quiet(main_.DateSelector);  // ChannelSelectorChange fills the grid next
-    main_.DateSelector.setDate(QDate(date.Year, date.Month, date.Day));
-  }
-  void ChannelSelectorChange() override { main_.ChannelSelectorChange(); }
-  void StartInformer() override { main_.Informationer.start(); }
-  int Left() const override { return main_.pos().x(); }
-  int Top() const override { return main_.pos().y(); }
-  // Placed before the native window exists, the position is the frame's, as stored; the
-  // frame is measured after, while the window still has its caption.
-  void MoveTo(int left, int top) override {
-    main_.move(left, top);
-    main_.MeasureCaptionOffset();
-  }
-  void ShowInformer(bool shown) override { main_.Informer.setVisible(shown); }
-  void SetTiny(bool tiny) override { main_.SetTiny(tiny); }
-
- private:
-  TMain& main_;
-};
 
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
@@ -107,12 +83,12 @@ TMain::TMain(TOptions options)
       menuButton(this),
       Content(this),
       TrayerMenu(this),
-      menuOrvex(QStringLiteral("&Orvex"), this),
+      menuOrvex(Shown(Texts().MenuOrvex), this),
       menuDiv1(this),
-      menuAbout(QStringLiteral("&Об авторе..."), this),
-      menuSettings(QStringLiteral("&Настройки..."), this),
+      menuAbout(Shown(Texts().MenuAbout), this),
+      menuSettings(Shown(Texts().MenuSettings), this),
       menuDiv3(this),
-      menuQuit(QStringLiteral("Закр&ыть..."), this),
+      menuQuit(Shown(Texts().MenuQuit), this),
       menuDiv2(this),
       Trayer(this),
       Informationer(this),
@@ -162,21 +138,22 @@ void TMain::BuildForm() {
   NameComponents();
   SubstituteFonts();
   setWindowFlags(kNormalFlags);
-  setWindowTitle(kCaption);
+  const core::TWindowTexts& texts = Texts();
+  setWindowTitle(Shown(texts.MainCaption));
   setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
   setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
-  setFixedSize(kClientWidth, kDesignedHeight);
-  move(kDesignedLeft, kDesignedTop);
+  setFixedSize(core::kClientWidth, core::kDesignedClientHeight);
+  move(core::kDesignedLeft, core::kDesignedTop);
 
   Bevel.setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Bevel.setGeometry(rect());
   Bevel.lower();
 
-  DateSelector.setGeometry(10, 10, 99, 21);
+  DateSelector.setGeometry(Place(core::kDateSelectorPlace));
   DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
-  Hint(DateSelector, QStringLiteral("Выбор даты"));
+  Hint(DateSelector, texts.DateHint);
   if (QCalendarWidget* calendar = DateSelector.calendarWidget()) {
-    // The same month and weekday names as the grid's heading, whatever the system says.
+    // The same month and weekday names as the grid's heading.
     calendar->setLocale(ViewerLocale());
     QTextCharFormat weekend;
     weekend.setForeground(Qt::red);
@@ -184,39 +161,40 @@ void TMain::BuildForm() {
     calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
   }
 
-  WatchChannel.setGeometry(113, 12, 15, 17);
-  Hint(WatchChannel, QStringLiteral("Наблюдать за текущим каналом"));
+  WatchChannel.setGeometry(Place(core::kWatchChannelPlace));
+  Hint(WatchChannel, texts.WatchHint);
 
-  ChannelSelector.setGeometry(130, 10, 151, 21);
+  ChannelSelector.setGeometry(Place(core::kChannelSelectorPlace));
   ChannelSelector.setEditable(false);
   ChannelSelector.setItemDelegate(&channelItems_);
-  Hint(ChannelSelector, QStringLiteral("Выберите канал"));
+  Hint(ChannelSelector, texts.ChannelHint);
 
-  Informer.setGeometry(280, 10, 190, 21);
-  Hint(Informer, QStringLiteral("То, что сейчас идет на каналах..."));
+  Informer.setGeometry(Place(core::kInformerPlace));
+  Hint(Informer, texts.InformerHint);
 
-  const auto flat = [](QToolButton& button, const char* picture, const QString& hint, QRect place) {
+  const auto flat = [](QToolButton& button, const char* picture, const std::string& hint,
+                       const core::TPlace& place) {
     button.setAutoRaise(true);
     button.setIcon(QIcon(QString::fromLatin1(picture)));
-    button.setGeometry(place);
+    button.setGeometry(Place(place));
     button.setFocusPolicy(Qt::NoFocus);
     Hint(button, hint);
   };
-  flat(SwitchButton, ":/orvexv/switch.png", QStringLiteral("Уменьшить/развернуть окно Orvexv"),
-       QRect(470, 10, 41, 21));
-  flat(MinimizeButton, ":/orvexv/minimize.png", QStringLiteral("Минимизировать Orvex"),
-       QRect(510, 10, 41, 21));
-  flat(menuButton, ":/orvexv/menu.png", QStringLiteral("Меню"), QRect(550, 10, 31, 21));
+  flat(SwitchButton, ":/orvexv/switch.png", texts.SwitchHint, core::kSwitchButtonPlace);
+  flat(MinimizeButton, ":/orvexv/minimize.png", texts.MinimizeHint, core::kMinimizeButtonPlace);
+  flat(menuButton, ":/orvexv/menu.png", texts.MenuHint, core::kMenuButtonPlace);
 
-  Content.setGeometry(10, 40, 571, 301);
+  Content.setGeometry(Place(core::kContentPlace));
   Content.setFont(PixelFont(QStringLiteral("Courier"), QFont::TypeWriter));
   Content.setColumnCount(2);
   Content.verticalHeader()->hide();
   // The minimum first: the default is held at or above it, and the font's would be 19.
   Content.verticalHeader()->setMinimumSectionSize(16);
-  Content.verticalHeader()->setDefaultSectionSize(16);
+  Content.verticalHeader()->setDefaultSectionSize(core::kGridRowHeight);
   Content.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Content.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The time column never scrolls out of view: nothing to scroll sideways.
+  Content.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Content.horizontalHeader()->setHighlightSections(false);
   Content.horizontalHeader()->setFixedHeight(17);
   Content.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -224,13 +202,16 @@ void TMain::BuildForm() {
   Content.setSelectionBehavior(QAbstractItemView::SelectItems);
   Content.setWordWrap(false);
   Content.setShowGrid(true);
+  // Tab and Shift+Tab go on to the next control, as in a list view; the arrows move in
+  // the grid.
+  Content.setTabKeyNavigation(false);
 
   setTabOrder(&DateSelector, &WatchChannel);
   setTabOrder(&WatchChannel, &ChannelSelector);
   setTabOrder(&ChannelSelector, &Content);
 
-  Informationer.setInterval(1000);
-  Startup.setInterval(1);
+  Informationer.setInterval(core::kInformerInterval);
+  Startup.setInterval(core::kStartupInterval);
 }
 
 void TMain::Connect() {
@@ -250,32 +231,50 @@ void TMain::Connect() {
           [this](QSystemTrayIcon::ActivationReason reason) { TrayerClick(reason); });
   connect(&Informationer, &QTimer::timeout, this, [this] { InformationerTimer(true); });
   connect(&Startup, &QTimer::timeout, this, [this] { StartupTimer(); });
+  connect(Content.verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { FitTitleColumn(); });
 }
 
-bool TMain::FormCreate() {
-  const QString ini = QDir::current().absoluteFilePath(QStringLiteral("orvexv.ini"));
-  model_ = std::make_unique<TViewerModel>(
-      QFile::encodeName(ini).toStdString(), options_.Clock,
-      [this](const QString& caption, const QString& text) { ShowError(caption, text); });
+bool TMain::AskControlFile() {
+  TSettings dialog(*this, true);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  bool stored = false;
+  Guarded([&] {
+    session_->Settings().WriteString(core::kGeneral, core::kControlFileKey, dialog.ControlFile());
+    stored = true;
+  });
+  return stored;
+}
 
-  QString error;
-  if (!model_->ReadControlFile(error)) {
-    QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
+bool TMain::FormCreate(bool askControlFile) {
+  const QString ini = QDir::current().absoluteFilePath(QStringLiteral("orvexv.ini"));
+  session_ = std::make_unique<core::TViewerSession>(
+      QFile::encodeName(ini).toStdString(), [this] { return NowOf(options_.Clock()); },
+      [this](const std::string& caption, const std::string& text) {
+        ShowError(Shown(caption), Shown(text));
+      },
+      core::SystemLocale());
+
+  std::string error;
+  bool read = session_->ReadControlFile(error);
+  if (!read && !askControlFile) {
+    QMessageBox::critical(nullptr, Shown(core::ErrorCaption()), Shown(error));
     return false;
   }
+  while (!read) {
+    if (!AskControlFile()) return false;
+    read = session_->ReadControlFile(error);
+    if (!read) QMessageBox::critical(nullptr, Shown(core::ErrorCaption()), Shown(error));
+  }
   created_ = true;
-  TStartupSteps steps(*this);
-  model_->StartWindow(steps);
+  session_->StartWindow(*this);
   // Only the message loop after start-up may see the first tick.
   Startup.start();
   return true;
 }
 
 void TMain::FormDestroy() {
-  Guarded([this] {
-    const QPoint outer = OuterPos();
-    model_->StorePosition(outer.y(), outer.x());
-  });
+  Guarded([this] { session_->StoreWindowPosition(*this); });
   created_ = false;
 }
 
@@ -285,10 +284,6 @@ void TMain::MeasureCaptionOffset() {
   if (window == nullptr) return;
   // A shown window has the frame as drawn; one not shown yet the frame it will get.
   normalFrame_ = isVisible() ? window->frameMargins() : FrameBeforeShow(*window);
-}
-
-QDate TMain::Today() const {
-  return options_.Clock().date();
 }
 
 bool TMain::IsTiny() const {
@@ -301,32 +296,101 @@ QPoint TMain::OuterPos() const {
 }
 
 void TMain::SetTiny(bool tiny) {
-  if (tiny == IsTiny()) return;
-  if (tiny && !captionOffsetUsed_ && isVisible()) MeasureCaptionOffset();
+  session_->SetTiny(*this, tiny);
+}
+
+int TMain::CurrentCaptionOffset() {
+  // Measured on the frame as shown, once, while the window still has its caption.
+  if (!IsTiny() && !captionOffsetUsed_ && isVisible()) MeasureCaptionOffset();
   captionOffsetUsed_ = true;
-  const QPoint outer = OuterPos();
-  // The tiny window is as wide as the normal one with its frame.
-  const int outerWidth = kClientWidth + normalFrame_.left() + normalFrame_.right();
+  return CaptionOffset();
+}
+
+void TMain::HideWindow() {
   hide();
-  const int channel = ChannelSelector.currentIndex();
+}
+
+void TMain::SetFrame(bool tiny, int left, int top) {
   if (tiny) {
+    // The tiny window is as wide as the normal one with its frame.
+    const int outerWidth = core::kClientWidth + normalFrame_.left() + normalFrame_.right();
     setWindowFlags(kTinyFlags);
-    setFixedSize(outerWidth, kTinyHeight);
-    setGeometry(QRect(outer + QPoint(0, CaptionOffset()), size()));
+    setFixedSize(outerWidth, core::kTinyClientHeight);
+    setGeometry(QRect(QPoint(left, top), size()));
     Bevel.setFrameShadow(QFrame::Raised);
-    Informer.setVisible(true);
   } else {
     setWindowFlags(kNormalFlags);
-    setFixedSize(kClientWidth, kNormalHeight);
-    move(outer - QPoint(0, CaptionOffset()));
+    setFixedSize(core::kClientWidth, core::kNormalClientHeight);
+    move(left, top);
     Bevel.setFrameShadow(QFrame::Sunken);
-    Informer.setVisible(model_->InformerShown());
   }
-  Content.setEnabled(!tiny);
-  DateSelector.setEnabled(!tiny);
-  WatchChannel.setEnabled(model_->WatchChannelEnabled(tiny));
-  ChannelSelector.setCurrentIndex(channel);
+}
+
+void TMain::EnableControls(bool dayControls, bool watch) {
+  Content.setEnabled(dayControls);
+  DateSelector.setEnabled(dayControls);
+  WatchChannel.setEnabled(watch);
+}
+
+void TMain::ShowWindow() {
   show();
+}
+
+void TMain::ShowChannels(const std::vector<core::TChannel>& channels) {
+  ChannelSelector.addItems(ChannelTitles(channels));
+}
+
+int TMain::SelectedChannel() const {
+  return ChannelSelector.currentIndex();
+}
+
+void TMain::SelectChannel(int index) {
+  ChannelSelector.setCurrentIndex(index);
+}
+
+void TMain::SetColumnWidths() {
+  Content.setColumnWidth(0, core::kTimeColumnWidth);
+  FitTitleColumn();
+}
+
+void TMain::FitTitleColumn() {
+  const QScrollBar& bar = *Content.verticalScrollBar();
+  // The room the vertical scroll bar leaves, known before the grid lays itself out again.
+  const int scroller =
+      bar.maximum() > bar.minimum()
+          ? Content.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Content)
+          : 0;
+  const int room = Content.width() - 2 * Content.frameWidth() - scroller;
+  Content.setColumnWidth(1, core::TViewerSession::TitleColumnWidth(Content.width(), room));
+  Content.horizontalScrollBar()->setValue(0);
+}
+
+void TMain::ShowDate(const core::TDate& date) {
+  const QSignalBlocker quiet(DateSelector);  // ChannelSelectorChange fills the grid next
+  DateSelector.setDate(ShownDate(date));
+}
+
+void TMain::StartInformer() {
+  Informationer.start();
+}
+
+int TMain::Left() const {
+  return OuterPos().x();
+}
+
+int TMain::Top() const {
+  return OuterPos().y();
+}
+
+// Placed before the native window exists, the position is the frame's, as stored; the
+// frame is measured after, while the window still has its caption.
+void TMain::MoveTo(int left, int top) {
+  move(left, top);
+  MeasureCaptionOffset();
+}
+
+void TMain::ShowInformer(bool shown) {
+  Informer.setVisible(shown);
 }
 
 void TMain::RestoreWindow() {
@@ -376,7 +440,7 @@ void TMain::FormKeyDown(int key) {
 
 void TMain::ChannelSelectorKeyDown(int key) {
   if (key != Qt::Key_Space) return;
-  if (!model_->SpaceTogglesWatch(IsTiny())) return;
+  if (!session_->SpaceTogglesWatch(IsTiny())) return;
   WatchChannel.setChecked(!WatchChannel.isChecked());
 }
 
@@ -392,7 +456,7 @@ void TMain::DateSelectorChange() {
 void TMain::ChannelSelectorChange() {
   ShowDay();
   const int channel = ChannelSelector.currentIndex();
-  if (channel >= 0) WatchChannel.setChecked(model_->Watched(channel));
+  if (channel >= 0) WatchChannel.setChecked(session_->Channel(channel).Watched);
   if (IsTiny()) {
     Informer.SetActive(false);
     InformationerTimer(false);
@@ -402,7 +466,7 @@ void TMain::ChannelSelectorChange() {
 void TMain::WatchChannelClick() {
   const int channel = ChannelSelector.currentIndex();
   if (channel < 0 || !created_) return;
-  Guarded([&] { model_->SetWatched(channel, WatchChannel.isChecked()); });
+  Guarded([&] { session_->SetWatched(channel, WatchChannel.isChecked()); });
 }
 
 void TMain::SwitchButtonClick() {
@@ -414,31 +478,33 @@ void TMain::MinimizeButtonClick() {
 }
 
 void TMain::StartupTimer() {
-  if (created_ && model_->StartMinimized()) MinimizeToTray();
   Startup.stop();
+  if (created_) session_->StartupTick(*this);
 }
 
 void TMain::ShowDay() {
   const int channel = ChannelSelector.currentIndex();
-  if (channel < 0 || !model_) return;
-  const TDayGrid grid = model_->DayGrid(channel, DateSelector.date());
+  if (channel < 0 || !session_) return;
+  const core::TDayGrid grid = session_->DayGrid(channel, DateOf(DateSelector.date()));
   Content.setUpdatesEnabled(false);
   Content.clearContents();
-  Content.setHorizontalHeaderLabels({grid.TimeHeading, grid.TitleHeading});
-  Content.setRowCount(static_cast<int>(grid.Times.size()));
-  for (int row = 0; row < grid.Times.size(); ++row) {
-    auto time = std::make_unique<QTableWidgetItem>(grid.Times.at(row));
+  Content.setHorizontalHeaderLabels({Shown(grid.TimeHeading), Shown(grid.TitleHeading)});
+  Content.setRowCount(static_cast<int>(grid.Rows.size()));
+  for (int row = 0; row < Content.rowCount(); ++row) {
+    const core::TGridRow& shown = grid.Rows[static_cast<std::size_t>(row)];
+    auto time = std::make_unique<QTableWidgetItem>(Shown(shown.Time));
     time->setFlags(Qt::ItemIsEnabled);
     time->setBackground(Content.palette().button());
-    auto title = std::make_unique<QTableWidgetItem>(grid.Titles.value(row));
+    auto title = std::make_unique<QTableWidgetItem>(Shown(shown.Title));
+    // The whole title, which the column may cut, on either cell of the row.
+    time->setToolTip(title->text());
+    title->setToolTip(title->text());
     title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     Content.setItem(row, 0, time.release());
     Content.setItem(row, 1, title.release());
   }
   Content.setUpdatesEnabled(true);
-  int row = grid.SelectRow;
-  if (row < 1 || row >= ContentRowCount()) row = ContentRowCount() - 1;
-  SelectContentRow(std::max(row, 1));
+  SelectContentRow(core::TViewerSession::RowToSelect(grid.SelectRow, ContentRowCount()));
 }
 
 int TMain::ContentRowCount() const {
@@ -470,8 +536,8 @@ void TMain::ShowError(const QString& caption, const QString& text) {
 void TMain::Guarded(const std::function<void()>& handler) {
   try {
     handler();
-  } catch (const TWriteError& error) {
-    ShowError(kCaption, QString::fromUtf8(error.what()));
+  } catch (const core::TSettingsWriteError& error) {
+    ShowError(Shown(Texts().MainCaption), WriteErrorText(error));
   }
 }
 

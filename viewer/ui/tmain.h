@@ -36,21 +36,13 @@ class TFixedItemHeight : public QStyledItemDelegate {
   int height_;
 };
 
-class TMain : public QWidget {
+class TMain : public QWidget, private core::TSessionWindow {
   Q_OBJECT
 
  public:
-  static constexpr int kDesignedLeft = 191;
-  static constexpr int kDesignedTop = 137;
-  static constexpr int kClientWidth = 589;
-  static constexpr int kDesignedHeight = 351;
-  static constexpr int kNormalHeight = 350;
-  static constexpr int kTinyHeight = 40;
-  static constexpr int kTrayTagSeparator = core::kTrayTagSeparator;
-
   struct TOptions {
     // "now" for the date selector, the grid and the informer; the system clock when empty.
-    TViewerModel::TClock Clock;
+    std::function<QDateTime()> Clock;
     // Whether a notification area exists; QSystemTrayIcon's answer when empty.
     std::function<bool()> TrayAvailable;
   };
@@ -58,18 +50,20 @@ class TMain : public QWidget {
   explicit TMain(TOptions options = {});
   ~TMain() override;
 
-  // Start-up; false when the control file failed and the viewer must end.
-  bool FormCreate();
+  // Start-up; false when the control file failed and the viewer must end. askControlFile:
+  // a failed control file opens the settings dialog for its path instead, until one
+  // reads or the dialog is cancelled.
+  bool FormCreate(bool askControlFile = false);
 
-  bool IsTiny() const;
+  bool IsTiny() const override;
   void SetTiny(bool tiny);
-  void RestoreWindow();
-  void MinimizeToTray();
+  void RestoreWindow() override;
+  void MinimizeToTray() override;
 
   int CaptionOffset() const { return normalFrame_.top(); }
   // The window's outer top-left, as Top and Left are stored.
   QPoint OuterPos() const;
-  TViewerModel& Model() { return *model_; }
+  core::TViewerSession& Session() { return *session_; }
   bool TrayAvailable() const;
 
   // Grid rows as the user sees them: 0 is the heading, 1 the first programme.
@@ -88,8 +82,6 @@ class TMain : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The start-up steps fill the components as the session asks.
-  class TStartupSteps;
   // The dialog applies part of what it saves to the informer and the watch box.
   friend class TSettings;
 
@@ -117,7 +109,7 @@ class TMain : public QWidget {
   QTimer Startup;
 
   void DateSelectorChange();
-  void ChannelSelectorChange();
+  void ChannelSelectorChange() override;
   void menuOrvexClick();
   void TrayerClick(QSystemTrayIcon::ActivationReason reason);
   void TrayerMenuPopup();
@@ -131,11 +123,33 @@ class TMain : public QWidget {
   void menuAboutClick();
   void menuSettingsClick();
   void menuQuitClick();
-  QAction* AddTrayItem(int tag);
   void TrayItemClick(QAction* item);
-  int NextWatchedChannel();
   void ShowDay();
   void SelectContentRow(int row);
+  // The programme column beside the grid's vertical scroll bar, if it has one.
+  void FitTitleColumn();
+
+  // The session's steps: the selectors and the grid,
+  void ShowChannels(const std::vector<core::TChannel>& channels) override;
+  int SelectedChannel() const override;
+  void SelectChannel(int index) override;
+  void ShowDate(const core::TDate& date) override;
+  void SetColumnWidths() override;
+  // the place and the frames,
+  int Left() const override;
+  int Top() const override;
+  void MoveTo(int left, int top) override;
+  int CurrentCaptionOffset() override;
+  void SetFrame(bool tiny, int left, int top) override;
+  void HideWindow() override;
+  void ShowWindow() override;
+  void EnableControls(bool dayControls, bool watch) override;
+  // the informer and the tray menu.
+  void StartInformer() override;
+  void ShowInformer(bool shown) override;
+  void ClearTrayItems() override;
+  int TrayMenuRoom(int depth) const override;
+  void AddTrayItem(const core::TTrayItem& item, int depth) override;
 
   // The frame of the normal window, for CaptionOffset: measured once at start-up, after
   // the stored position is applied and before the window may turn tiny.
@@ -149,15 +163,18 @@ class TMain : public QWidget {
   void ChannelSelectorKeyDown(int key);
   void ContentKeyDown(int key);
   void ShowError(const QString& caption, const QString& text);
+  // The settings dialog for the control file's path, stored after OK; false on Cancel.
+  bool AskControlFile();
   // Runs a handler; a refused settings write shows its text and skips the rest.
   void Guarded(const std::function<void()>& handler);
   QDate Today() const;
 
   TOptions options_;
-  std::unique_ptr<TViewerModel> model_;
-  TFixedItemHeight channelItems_{13, nullptr};
+  std::unique_ptr<core::TViewerSession> session_;
+  TFixedItemHeight channelItems_{core::kChannelItemHeight, nullptr};
   std::vector<std::unique_ptr<QAction>> trayItems_;
-  QAction* lastTrayItem_ = nullptr;
+  // The "Ещё" submenus, each the last item of the one before.
+  std::vector<std::unique_ptr<QMenu>> moreMenus_;
   // The frame of the normal (captioned) window, as the window manager draws it.
   QMargins normalFrame_;
   bool captionOffsetUsed_ = false;

@@ -6,14 +6,10 @@ namespace orvex::viewer {
 
 void TMain::InformationerTimer(bool bySender) {
   if (Informer.Active() || !created_) return;
-  const int channel = model_->InformerChannel(ChannelSelector.currentIndex(), bySender, IsTiny());
+  const int channel = session_->InformerChannel(ChannelSelector.currentIndex(), bySender, IsTiny());
   if (channel < 0) return;
-  Informer.Lines() = QStringList{model_->InformerLine(channel)};
+  Informer.Lines() = QStringList{Shown(session_->InformerLine(channel))};
   Informer.SetActive(true);
-}
-
-int TMain::NextWatchedChannel() {
-  return model_->NextWatchedChannel();
 }
 
 }  // namespace orvex::viewer

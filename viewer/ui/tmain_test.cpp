@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCharFormat>
@@ -58,9 +59,12 @@ class TMainTest : public test::TGuardedTest {
   Q_OBJECT
 
  private slots:
+  void init() {
+    TGuardedTest::init();
+    WriteStore(Fixture());
+  }
+
   void ComponentsStandWhereDesigned() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(main->size(), QSize(589, 351));
@@ -91,8 +95,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void StartsWithoutSettingsFileAndStoresThePositionAtTheEnd() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(main->pos(), QPoint(191, 137));
@@ -108,14 +110,12 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(!main->isMinimized());
     QVERIFY(!Find<QTimer>(*main, "Startup").isActive());
     main.reset();
-    QCOMPARE(fixture.IniLines(), QStringList({"[Watches]", "ort=1", "ntv=0", "rtr=0", "[General]",
-                                              "Top=137", "Left=191"}));
+    QCOMPARE(Fixture().IniLines(), QStringList({"[Watches]", "ort=1", "ntv=0", "rtr=0", "[General]",
+                                                "Top=137", "Left=191"}));
   }
 
   void StartsFromTheSettingsFile() {
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni(
+    Fixture().WriteIni(
         "[General]\r\nDefaultChannel=1\r\nTop=0x1F\r\nLeft=200\r\nInformer=0\r\n"
         "[Watches]\r\nORT=0\r\nntv=1\r\n");
     auto main = Started();
@@ -123,14 +123,12 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(main->pos(), QPoint(200, 31));
     QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 1);
     QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isChecked());
-    QVERIFY(!main->Model().Watched(0));  // the stored flag wins over the line's sign
+    QVERIFY(!main->Session().Channel(0).Watched);  // the stored flag wins over the line's sign
     QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void StoredChannelBeyondTheListSelectsTheFirst() {
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni("[General]\r\nDefaultChannel=7\r\n");
+    Fixture().WriteIni("[General]\r\nDefaultChannel=7\r\n");
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 0);
@@ -144,9 +142,7 @@ class TMainTest : public test::TGuardedTest {
   }
   void StartsTinyThenGoesToTheTray() {
     QFETCH(bool, tray);
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni("[General]\r\nStartRolled=1\r\nStartMinimized=1\r\n");
+    Fixture().WriteIni("[General]\r\nStartRolled=1\r\nStartMinimized=1\r\n");
     auto main = test::MakeMain(tray);
     QVERIFY(main->FormCreate());
     QVERIFY(main->IsTiny());
@@ -166,7 +162,7 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void ControlFileFailureEndsTheViewer() {
-    TFixture fixture;  // no orvex.ctl
+    QVERIFY(QFile::remove(Fixture().Path(QStringLiteral("orvex.ctl"))));
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
     auto main = test::MakeMain();
@@ -176,12 +172,10 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(answerer.Seen[0].Text, QStringLiteral("orvex.ctl(0): не смогли открыть"));
     QVERIFY(answerer.Failures.isEmpty());
     main.reset();
-    QVERIFY(!fixture.IniExists());
+    QVERIFY(!Fixture().IniExists());
   }
 
   void GridShowsTheDayWithTheProgrammeOnNow() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Column(*main, 0), QStringList({"Время", "06:00", "21:00", "21:40"}));
@@ -210,14 +204,12 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void DamagedProgrammeFileIsReportedAndAFolderIsMissing() {
-    TFixture fixture;
-    WriteStore(fixture);
     // Today's file opens but its first read fails: a link to the process's own memory,
     // whose time is always now. Yesterday's is a folder, which is no file at all.
     const QDateTime now = QDateTime::currentDateTime();
-    const auto rtrFile = [&fixture](const QDate& date) {
+    const auto rtrFile = [this](const QDate& date) {
       return QStringLiteral("%1/%2/%3.rtr")
-          .arg(fixture.StoreDir())
+          .arg(Fixture().StoreDir())
           .arg(date.month(), 2, 10, QLatin1Char('0'))
           .arg(date.day(), 2, 10, QLatin1Char('0'));
     };
@@ -242,25 +234,21 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void SpaceInTheChannelSelectorTogglesWatching() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
     QVERIFY(!Find<QCheckBox>(*main, "WatchChannel").isChecked());
-    QVERIFY(!main->Model().Watched(0));
-    QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=0")));
+    QVERIFY(!main->Session().Channel(0).Watched);
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("ort=0")));
     QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
     QVERIFY(Find<QCheckBox>(*main, "WatchChannel").isChecked());
-    QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=1")));
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("ort=1")));
   }
 
   void RefusedWatchWriteShowsTheError() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    const QString ini = fixture.Path(QStringLiteral("orvexv.ini"));
+    const QString ini = Fixture().Path(QStringLiteral("orvexv.ini"));
     QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     test::TModalAnswerer& answerer = Answerer();
     answerer.ThenOk();
@@ -268,9 +256,52 @@ class TMainTest : public test::TGuardedTest {
     QCOMPARE(answerer.Seen.size(), 1u);
     QCOMPARE(answerer.Seen[0].Caption, QStringLiteral("Orvex viewer"));
     QCOMPARE(answerer.Seen[0].Text, QStringLiteral("Unable to write to ") + ini);
-    QVERIFY(main->Model().Watched(0));  // the flag stays as stored
-    QVERIFY(fixture.IniLines().contains(QStringLiteral("ort=1")));
+    QVERIFY(main->Session().Channel(0).Watched);  // the flag stays as stored
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("ort=1")));
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  void AFullDayKeepsTheTimeColumnInView() {
+    std::vector<std::pair<QString, QString>> day;
+    for (int i = 0; i < 38; ++i) {
+      day.push_back({QStringLiteral("%1.%2")
+                         .arg(i * 37 / 60 % 24, 2, 10, QChar('0'))
+                         .arg(i * 37 % 60, 2, 10, QChar('0')),
+                     i == 36 ? QStringLiteral("Кино: очень длинное название, которое не помещается "
+                                              "в колонку целиком & <ещё> больше")
+                             : QStringLiteral("Передача %1").arg(i)});
+    }
+    Fixture().WriteTopic(7, 2, QStringLiteral("ort"), day);
+    auto main = Started();
+    QVERIFY(main);
+    const auto& grid = Find<QTableWidget>(*main, "Content");
+    QCOMPARE(main->ContentRowCount(), 39);
+    QTRY_VERIFY(grid.verticalScrollBar()->isVisible());
+    QVERIFY(main->ContentSelectedRow() > 20);  // scrolled down to the programme on now
+    QVERIFY(!grid.horizontalScrollBar()->isVisible());
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid.columnViewportPosition(0), 0);
+    QCOMPARE(grid.columnWidth(0), 40);
+    // The title takes what is left beside the scroll bar.
+    QCOMPARE(grid.columnViewportPosition(1) + grid.columnWidth(1), grid.viewport()->width());
+    QCOMPARE(main->ContentCell(0, 0), QStringLiteral("Время"));
+  }
+
+  void TabLeavesTheGridForTheNextControl() {
+    auto main = Started();
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    auto& content = Find<QTableWidget>(*main, "Content");
+    auto& channels = Find<QComboBox>(*main, "ChannelSelector");
+    content.setFocus();
+    QTRY_VERIFY(content.hasFocus());
+    QTest::keyClick(&content, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(channels.hasFocus());
+    QTest::keyClick(&channels, Qt::Key_Space);  // the key reaches the channel selector
+    QVERIFY(!Find<QCheckBox>(*main, "WatchChannel").isChecked());
+    content.setFocus();
+    QTest::keyClick(&content, Qt::Key_Tab);
+    QTRY_VERIFY(Find<TDateField>(*main, "DateSelector").hasFocus());
   }
 
   void SpaceInTinyMode_data() {
@@ -283,21 +314,17 @@ class TMainTest : public test::TGuardedTest {
   void SpaceInTinyMode() {
     QFETCH(QString, ini);
     QFETCH(bool, toggles);
-    TFixture fixture;
-    WriteStore(fixture);
-    if (!ini.isEmpty()) fixture.WriteIni(ini);
+    if (!ini.isEmpty()) Fixture().WriteIni(ini);
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
     QCOMPARE(Find<QCheckBox>(*main, "WatchChannel").isEnabled(), toggles);
     QTest::keyClick(&Find<QComboBox>(*main, "ChannelSelector"), Qt::Key_Space);
     QCOMPARE(Find<QCheckBox>(*main, "WatchChannel").isChecked(), !toggles);
-    QCOMPARE(fixture.IniLines().contains(QStringLiteral("ort=0")), toggles);
+    QCOMPARE(Fixture().IniLines().contains(QStringLiteral("ort=0")), toggles);
   }
 
   void HomeAndEndInTheGrid() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(main->ContentSelectedRow(), 2);
@@ -320,8 +347,6 @@ class TMainTest : public test::TGuardedTest {
   void EscapeMinimisesFromAnyControl() {
     QFETCH(QString, control);
     QFETCH(bool, tray);
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started(tray);
     QVERIFY(main);
     QWidget* target =
@@ -342,8 +367,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void DateCannotBeTyped() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QTest::keyClicks(&Find<TDateField>(*main, "DateSelector"), "15");
@@ -364,8 +387,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void TinyModeThereAndBack() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     Choose(Find<QComboBox>(*main, "ChannelSelector"), 1);
@@ -401,8 +422,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void StartsTinyWithTheNormalFrameMeasured() {
-    TFixture fixture;
-    WriteStore(fixture);
     QSize normalOuter;
     int offset = 0;
     {
@@ -413,7 +432,7 @@ class TMainTest : public test::TGuardedTest {
       offset = normal->CaptionOffset();
     }
     QVERIFY(offset > 0);
-    fixture.WriteIni("[General]\r\nStartRolled=1\r\nTop=200\r\nLeft=300\r\n");
+    Fixture().WriteIni("[General]\r\nStartRolled=1\r\nTop=200\r\nLeft=300\r\n");
     auto main = Started();
     QVERIFY(main);
     QVERIFY(main->IsTiny());
@@ -431,8 +450,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void RowsStandAsDesigned() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Find<QTableWidget>(*main, "Content").rowViewportPosition(1) -
@@ -450,20 +467,26 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void LeavingTinyModeShowsTheInformerAsTheSettingsSay() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
-    main->Model().WriteBool("General", "Informer", false);
+    main->Session().Settings().WriteBool(core::kGeneral, core::kInformerKey, false);
     QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
     main->SetTiny(false);
     QVERIFY(!Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
-  void QuittingWhileTinyStoresTheTinyTop() {
-    TFixture fixture;
-    WriteStore(fixture);
+  void QuittingAfterATripToTinyModeStoresTheNormalTop() {
+    auto main = Started();
+    QVERIFY(main);
+    main->SetTiny(true);
+    main->SetTiny(false);
+    QCOMPARE(main->OuterPos(), QPoint(191, 137));
+    main.reset();
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=137")));
+  }
+
+  void QuittingWhileTinyStoresTheNormalTop() {
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
@@ -472,13 +495,21 @@ class TMainTest : public test::TGuardedTest {
     Find<QAction>(*main, "menuQuit").trigger();
     QCOMPARE(closed.count(), 1);
     main.reset();
-    QVERIFY(fixture.IniLines().contains(QStringLiteral("Top=%1").arg(137 + offset)));
-    QVERIFY(fixture.IniLines().contains(QStringLiteral("Left=191")));
+    QVERIFY(offset > 0);
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=137")));
+    QVERIFY(Fixture().IniLines().contains(QStringLiteral("Left=191")));
+    // Started tiny from there, the window stands where it stood, start after start.
+    Fixture().WriteIni("[General]\r\nStartRolled=1\r\nTop=137\r\nLeft=191\r\n");
+    for (int start = 0; start < 3; ++start) {
+      main = Started();
+      QVERIFY(main);
+      QCOMPARE(main->OuterPos(), QPoint(191, 137 + offset));
+      main.reset();
+      QVERIFY(Fixture().IniLines().contains(QStringLiteral("Top=137")));
+    }
   }
 
   void MinimizeButtonAndCaptionMinimiseGoToTheTray() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QTest::mouseClick(&Find<QToolButton>(*main, "MinimizeButton"), Qt::LeftButton);
@@ -493,8 +524,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void AboutBox() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     test::TModalAnswerer& answerer = Answerer();
@@ -507,8 +536,6 @@ class TMainTest : public test::TGuardedTest {
   }
 
   void MenuButtonDropsTheTrayMenu() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     QTest::mouseClick(&Find<QToolButton>(*main, "menuButton"), Qt::LeftButton);

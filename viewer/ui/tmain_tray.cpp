@@ -3,10 +3,14 @@
 #include "viewer/ui/tmain.h"
 
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
+#include "viewer/core/window_texts.h"
 #include "viewer/ui/tsettings.h"
 
 namespace orvex::viewer {
@@ -17,10 +21,12 @@ void TMain::BuildTrayMenu() {
   menuDiv2.setSeparator(true);
   for (QAction* item :
        {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2}) {
-    item->setData(0);
+    item->setData(core::kTrayTagDesigned);
     TrayerMenu.addAction(item);
   }
   TrayerMenu.setDefaultAction(&menuOrvex);
+  // A cut channel line shows its whole text as a hint.
+  TrayerMenu.setToolTipsVisible(true);
 
   Trayer.setIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
   Trayer.setContextMenu(&TrayerMenu);
@@ -52,10 +58,9 @@ void TMain::menuOrvexClick() {
 }
 
 void TMain::menuAboutClick() {
-  QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Об авторе"),
-                           QStringLiteral("Orvex viewer\nversion 2.03\n\n"
-                                          "Телепрограмма из эхопочты: сетка дня, что идет сейчас,\n"
-                                          "наблюдение за каналами."));
+  const core::TWindowTexts& texts = core::WindowTexts();
+  QMessageBox::information(isVisible() ? this : nullptr, Shown(texts.AboutCaption),
+                           Shown(texts.AboutText));
 }
 
 void TMain::menuSettingsClick() {
@@ -75,42 +80,54 @@ void TMain::TrayerClick(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void TMain::TrayerMenuPopup() {
-  for (int i = 0; i < TrayerMenu.actions().size();) {
-    QAction* item = TrayerMenu.actions().at(i);
-    if (item->data().toInt() < 1) {
-      ++i;
-      continue;
-    }
-    std::erase_if(trayItems_, [item](const auto& owned) { return owned.get() == item; });
-  }
-  lastTrayItem_ = nullptr;
-  for (const TTrayItem& built : model_->TrayItems()) {
-    QAction* item = AddTrayItem(built.Tag);
-    item->setSeparator(built.Separator);
-    if (!built.Separator) item->setText(built.Caption);
-    item->setEnabled(built.Enabled);
-  }
+  session_->RebuildTrayMenu(*this);
 }
 
-QAction* TMain::AddTrayItem(int tag) {
+void TMain::ClearTrayItems() {
+  // The submenus' own items go with them; every built item is in trayItems_.
+  moreMenus_.clear();
+  trayItems_.clear();
+}
+
+int TMain::TrayMenuRoom(int depth) const {
+  const QScreen* screen = TrayerMenu.screen();
+  const int line = TrayerMenu.actionGeometry(const_cast<QAction*>(&menuOrvex)).height();
+  if (screen == nullptr || line <= 0) return std::numeric_limits<int>::max();
+  const QStyle& style = *TrayerMenu.style();
+  int used = 2 * (style.pixelMetric(QStyle::PM_MenuVMargin, nullptr, &TrayerMenu) +
+                  style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &TrayerMenu));
+  if (depth == 0) {
+    for (const QAction* item :
+         {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2})
+      used += TrayerMenu.actionGeometry(const_cast<QAction*>(item)).height();
+  }
+  return (screen->availableGeometry().height() - used) / line;
+}
+
+void TMain::AddTrayItem(const core::TTrayItem& built, int depth) {
+  while (static_cast<int>(moreMenus_.size()) < depth) {
+    QMenu& above = moreMenus_.empty() ? TrayerMenu : *moreMenus_.back();
+    auto more = std::make_unique<QMenu>(Shown(core::WindowTexts().MenuMore));
+    more->setToolTipsVisible(true);
+    more->menuAction()->setData(core::kTrayTagSeparator);
+    above.addMenu(more.get());
+    moreMenus_.push_back(std::move(more));
+  }
+  QMenu& menu = depth == 0 ? TrayerMenu : *moreMenus_[static_cast<std::size_t>(depth) - 1];
   auto item = std::make_unique<QAction>();
-  item->setData(tag);
+  item->setData(built.Tag);
+  item->setSeparator(built.Separator);
+  if (!built.Separator) item->setText(Shown(built.Caption));
+  if (!built.Hint.empty()) item->setToolTip(Shown(built.Hint));
+  item->setEnabled(built.Enabled);
   QAction* raw = item.get();
   connect(raw, &QAction::triggered, this, [this, raw] { TrayItemClick(raw); });
-  TrayerMenu.addAction(raw);
+  menu.addAction(raw);
   trayItems_.push_back(std::move(item));
-  lastTrayItem_ = raw;
-  return raw;
 }
 
 void TMain::TrayItemClick(QAction* item) {
-  const int tag = item->data().toInt();
-  if (tag == 0 || tag == kTrayTagSeparator) return;
-  DateSelector.setDate(Today());
-  ChannelSelector.setCurrentIndex(tag - 1);
-  ChannelSelectorChange();
-  SetTiny(false);
-  RestoreWindow();
+  session_->ChooseTrayItem(*this, item->data().toInt());
 }
 
 }  // namespace orvex::viewer

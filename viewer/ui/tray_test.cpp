@@ -1,3 +1,4 @@
+#include <QScreen>
 #include <QTest>
 
 #include "viewer/ui/tmain.h"
@@ -91,21 +92,20 @@ class TrayTest : public test::TGuardedTest {
 
  private slots:
   void MenuAfterTwoPopups() {
-    TFixture fixture;
-    fixture.WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
-                           QStringLiteral("CHANNEL + \"ntv\" \"НТВ\""),
-                           QStringLiteral("CHANNEL + \"rtr\" \"РТР\" \"РТР\" +")});
-    fixture.WriteTopic(7, 2, QStringLiteral("ort"),
-                       {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
-                        {QStringLiteral("21.00"), QStringLiteral("Время")}});
+    Fixture().WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +"),
+                             QStringLiteral("CHANNEL + \"ntv\" \"НТВ\""),
+                             QStringLiteral("CHANNEL + \"rtr\" \"РТР\" \"РТР\" +")});
+    Fixture().WriteTopic(7, 2, QStringLiteral("ort"),
+                         {{QStringLiteral("06.00"), QStringLiteral("Доброе утро")},
+                          {QStringLiteral("21.00"), QStringLiteral("Время")}});
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Items(*main), Designed());
     QCOMPARE(Find<QMenu>(*main, "TrayerMenu").defaultAction(), &Find<QAction>(*main, "menuOrvex"));
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
-    main->Model().SetWatched(1, true);
-    fixture.WriteTopic(7, 2, QStringLiteral("ntv"),
-                       {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
+    main->Session().SetWatched(1, true);
+    Fixture().WriteTopic(7, 2, QStringLiteral("ntv"),
+                         {{QStringLiteral("21.15"), QStringLiteral("Футбол")}});
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
     const QList<TItem> expected = Designed() + QList<TItem>{
                                                    Channel("Первый канал: Время (21:00)", 1),
@@ -113,6 +113,71 @@ class TrayTest : public test::TGuardedTest {
                                                    Channel("РТР: нет программы", 3),
                                                };
     QCOMPARE(Items(*main), expected);
+  }
+
+  void ALongTitleIsCutWithItsTimeKeptAndShownWholeAsAHint() {
+    QString title;
+    while (title.size() < 300) title += QStringLiteral("Очень длинное название & <передачи> ");
+    title = title.trimmed();
+    Fixture().WriteChannels({QStringLiteral("CHANNEL + \"ort\" \"ОРТ\" \"Первый канал\" +")});
+    Fixture().WriteTopic(7, 2, QStringLiteral("ort"), {{QStringLiteral("21.00"), title}});
+    auto main = Started();
+    QVERIFY(main);
+    emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
+    const QAction* line = Find<QMenu>(*main, "TrayerMenu").actions().last();
+    QCOMPARE(line->text().size(), 60 + 8);
+    QVERIFY(line->text().endsWith(QStringLiteral("… (21:00)")));
+    QCOMPARE(line->toolTip(),
+             QStringLiteral("Первый канал: ") + title + QStringLiteral(" (21:00)"));
+    // The grid's row carries the whole title too; the informer's line is cut to 200.
+    const auto& grid = Find<QTableWidget>(*main, "Content");
+    QCOMPARE(grid.item(0, 1)->toolTip(), title);
+    QCOMPARE(grid.item(0, 0)->toolTip(), title);
+    Tick(Find<QTimer>(*main, "Informationer"));
+    const QString informer = Find<TInformerPanel>(*main, "Informer").Lines().value(0);
+    QCOMPARE(informer,
+             QStringLiteral("Первый канал: 21:00 - ") + title.left(199) + QStringLiteral("…"));
+  }
+
+  void ManyWatchedChannelsGoIntoMoreSubmenusThatFitTheScreen() {
+    QStringList lines;
+    QList<int> watched;
+    for (int i = 1; i <= 2000; ++i) {
+      const bool watch = i % 3 == 1 && watched.size() < 668;
+      if (watch) watched += i;
+      lines += QStringLiteral("CHANNEL + \"к%1\" \"Канал %1\" \"Канал %1\"%2")
+                   .arg(i)
+                   .arg(watch ? QStringLiteral(" +") : QString());
+    }
+    Fixture().WriteChannels(lines);
+    auto main = Started();
+    QVERIFY(main);
+    QMenu& menu = Find<QMenu>(*main, "TrayerMenu");
+    emit menu.aboutToShow();
+    const int screen = menu.screen()->availableGeometry().height();
+    // Every menu fits the screen's height; the channels follow each other, in their
+    // order, down the chain of "Ещё" submenus.
+    QList<int> reached;
+    int submenus = 0;
+    for (const QMenu* shown = &menu; shown != nullptr;) {
+      QVERIFY2(shown->sizeHint().height() <= screen, qPrintable(QString::number(submenus)));
+      QVERIFY(shown->sizeHint().width() < menu.screen()->availableGeometry().width() / 2);
+      const QMenu* next = nullptr;
+      for (const QAction* item : shown->actions()) {
+        if (item->menu() != nullptr) {
+          QCOMPARE(item, shown->actions().last());
+          QCOMPARE(item->text(), QStringLiteral("Ещё"));
+          next = item->menu();
+        } else if (item->data().toInt() > 0 && item->data().toInt() != 729) {
+          reached += item->data().toInt();
+        }
+      }
+      if (next != nullptr) ++submenus;
+      shown = next;
+    }
+    QVERIFY(submenus >= 1);
+    QCOMPARE(reached, watched);
+    QCOMPARE(menu.actions().at(0), &Find<QAction>(*main, "menuOrvex"));  // designed ones stay
   }
 
   void Dividers_data() {
@@ -126,12 +191,11 @@ class TrayTest : public test::TGuardedTest {
     QFETCH(bool, between);
     QList<TItem> channels{Channel("A: Кино (21:00)", 1), Channel("B: ничего", 2)};
     if (between) channels.insert(1, Divider());
-    TFixture fixture;
-    fixture.WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +"),
-                           QStringLiteral("CHANNEL + \"b\" \"B\" \"B\" +"),
-                           QStringLiteral("DIVIDER \"%1\"").arg(divider)});
-    fixture.WriteTopic(7, 2, "a", {{"21.00", "Кино"}});
-    fixture.WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
+    Fixture().WriteChannels({QStringLiteral("CHANNEL + \"a\" \"A\" \"A\" +"),
+                             QStringLiteral("CHANNEL + \"b\" \"B\" \"B\" +"),
+                             QStringLiteral("DIVIDER \"%1\"").arg(divider)});
+    Fixture().WriteTopic(7, 2, "a", {{"21.00", "Кино"}});
+    Fixture().WriteTopic(7, 2, "b", {{"22.00", "Новости"}});
     auto main = Started();
     QVERIFY(main);
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
@@ -140,8 +204,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void NothingWatched() {
-    TFixture fixture;
-    fixture.WriteChannels(
+    Fixture().WriteChannels(
         {QStringLiteral("CHANNEL + \"a\" \"A\""), QStringLiteral("CHANNEL + \"b\" \"B\"")});
     auto main = Started();
     QVERIFY(main);
@@ -155,8 +218,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void ChannelItemBringsBackTheNormalWindow() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "024");
+    WriteSixChannels(Fixture(), "024");
     auto main = Started();
     QVERIFY(main);
     Find<TDateField>(*main, "DateSelector").setDate(QDate(2026, 7, 20));
@@ -177,8 +239,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void InformerRotatesOverTheWatchedChannels() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
+    WriteSixChannels(Fixture(), "025");
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Rotation(*main, 6),
@@ -188,8 +249,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void InformerWaitsForTheRunningLine() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
+    WriteSixChannels(Fixture(), "025");
     auto main = Started();
     QVERIFY(main);
     Tick(Find<QTimer>(*main, "Informationer"));
@@ -197,12 +257,11 @@ class TrayTest : public test::TGuardedTest {
     QVERIFY(Find<TInformerPanel>(*main, "Informer").Active());
     QCOMPARE(Find<TInformerPanel>(*main, "Informer").Lines(),
              QStringList{"Канал 0: 21:00 - Передача 0"});
-    QCOMPARE(main->Model().RotationIndex(), 0);
+    QCOMPARE(main->Session().RotationIndex(), 0);
   }
 
   void FirstLineIsTheOnlyWatchedChannel() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "2");
+    WriteSixChannels(Fixture(), "2");
     auto main = Started();
     QVERIFY(main);
     QCOMPARE(Find<QComboBox>(*main, "ChannelSelector").currentIndex(), 0);
@@ -217,9 +276,8 @@ class TrayTest : public test::TGuardedTest {
   }
   void TinyModeShowsTheSelectedChannel() {
     QFETCH(QString, ini);
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
-    if (!ini.isEmpty()) fixture.WriteIni(ini);
+    WriteSixChannels(Fixture(), "025");
+    if (!ini.isEmpty()) Fixture().WriteIni(ini);
     auto main = Started();
     QVERIFY(main);
     Choose(Find<QComboBox>(*main, "ChannelSelector"), 3);
@@ -237,9 +295,8 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void TinyModeWithTheSettingOffRotates() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "025");
-    fixture.WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
+    WriteSixChannels(Fixture(), "025");
+    Fixture().WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
@@ -249,8 +306,7 @@ class TrayTest : public test::TGuardedTest {
   }
 
   void InformerRunsFromItsTimer() {
-    TFixture fixture;
-    WriteSixChannels(fixture, "5");
+    WriteSixChannels(Fixture(), "5");
     auto main = Started();
     QVERIFY(main);
     Find<QTimer>(*main, "Informationer").start();

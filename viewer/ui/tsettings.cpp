@@ -1,41 +1,66 @@
 #include "viewer/ui/tsettings.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QStyle>
 
 #include <initializer_list>
 #include <utility>
 
-#include "viewer/core/codepage.h"
+#include "viewer/core/window_texts.h"
 #include "viewer/ui/tmain.h"
 
 namespace orvex::viewer {
 
 namespace {
 
-void Option(QCheckBox& box, const QString& hint, int top) {
+void Option(QCheckBox& box, const std::string& hint, int top) {
   box.setGeometry(10, top, 141, 17);
-  box.setToolTip(hint);
+  box.setToolTip(Shown(hint));
+}
+
+const core::TWindowTexts& Texts() {
+  return core::WindowTexts();
 }
 
 }  // namespace
 
-TSettings::TSettings(TMain& main)
+TSettings::TSettings(TMain& main, bool askPath)
     : QDialog(nullptr),
-      Frame1(QStringLiteral(" Канал при запуске "), this),
+      Frame1(Shown(Texts().StartChannelFrame), this),
       DefaultChannel(&Frame1),
-      Frame2(QStringLiteral(" Опции  "), this),
-      StartMinimized(QStringLiteral("запускаться minimized"), &Frame2),
-      StartRolled(QStringLiteral("tiny при запуске"), &Frame2),
-      EnableInformer(QStringLiteral("показывать informer"), &Frame2),
-      OneChannelWhileRoll(QStringLiteral("один канал пока tiny"), &Frame2),
-      Label1(QStringLiteral("Путь к конфигу Orvex:"), this),
-      Orvexctl(QStringLiteral("orvex.ctl"), this),
-      OkButton(QStringLiteral("OK"), this),
-      CancelButton(QStringLiteral("Cancel"), this),
+      Frame2(Shown(Texts().OptionsFrame), this),
+      StartMinimized(Shown(Texts().StartMinimized), &Frame2),
+      StartRolled(Shown(Texts().StartRolled), &Frame2),
+      EnableInformer(Shown(Texts().EnableInformer), &Frame2),
+      OneChannelWhileRoll(Shown(Texts().OneChannelWhileRoll), &Frame2),
+      Label1(Shown(Texts().ControlFileLabel), this),
+      Orvexctl(this),
+      BrowseButton(this),
+      OkButton(Shown(Texts().Ok), this),
+      CancelButton(Shown(Texts().Cancel), this),
       main_(main) {
   BuildForm();
   FormCreate();
+  if (askPath) {
+    // Only the path can be set before a control file has been read.
+    Frame1.setEnabled(false);
+    Frame2.setEnabled(false);
+    Orvexctl.setGeometry(250, 140, 135, 21);
+    BrowseButton.setGeometry(390, 140, 21, 21);
+    BrowseButton.show();
+    Orvexctl.setFocus();
+  }
+}
+
+std::string TSettings::ControlFile() const {
+  return Bytes(Orvexctl.text());
+}
+
+void TSettings::BrowseButtonClick() {
+  const QString chosen = QFileDialog::getOpenFileName(this, Label1.text(), Orvexctl.text());
+  if (!chosen.isEmpty()) Orvexctl.setText(QDir::toNativeSeparators(chosen));
 }
 
 void TSettings::BuildForm() {
@@ -51,12 +76,13 @@ void TSettings::BuildForm() {
       {&Label1, "Label1"},
       {&Orvexctl, "Orvexctl"},
       {&OkButton, "OkButton"},
+      {&BrowseButton, "BrowseButton"},
       {&CancelButton, "CancelButton"}};
   for (const auto& [component, name] : components)
     component->setObjectName(QString::fromLatin1(name));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Настройки"));
+  setWindowTitle(Shown(Texts().SettingsCaption));
   setFont(main_.font());
   setFixedSize(420, 210);
   move(216, 176);
@@ -65,14 +91,10 @@ void TSettings::BuildForm() {
   DefaultChannel.setGeometry(10, 20, 211, 161);
   DefaultChannel.setSelectionMode(QAbstractItemView::SingleSelection);
   Frame2.setGeometry(250, 10, 161, 111);
-  Option(StartMinimized, QStringLiteral("запускать Orvex viewer минимизированным"), 20);
-  Option(StartRolled, QStringLiteral("запускать Orvex viewer \"уменьшенным\""), 40);
-  Option(EnableInformer,
-         QStringLiteral("показывать informer (не имеет значения, если OrvexV \"уменьшен\")"), 60);
-  Option(OneChannelWhileRoll,
-         QStringLiteral("\"крутить\" программы для всех помеченых для наблюдения каналов либо "
-                        "только текущего (распространяется только на tiny-режим)"),
-         80);
+  Option(StartMinimized, Texts().StartMinimizedHint, 20);
+  Option(StartRolled, Texts().StartRolledHint, 40);
+  Option(EnableInformer, Texts().EnableInformerHint, 60);
+  Option(OneChannelWhileRoll, Texts().OneChannelWhileRollHint, 80);
   Label1.setGeometry(250, 126, 107, 13);
   Label1.adjustSize();  // sized to its caption, whatever the face
   Label1.setAttribute(Qt::WA_TranslucentBackground);
@@ -90,12 +112,15 @@ void TSettings::BuildForm() {
   connect(&OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(&CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(&Orvexctl, &QLineEdit::textChanged, this, [this] { OrvexctlChange(); });
+  BrowseButton.setText(QStringLiteral("..."));
+  BrowseButton.hide();
+  connect(&BrowseButton, &QToolButton::clicked, this, [this] { BrowseButtonClick(); });
 }
 
 void TSettings::FormCreate() {
-  TViewerModel& model = main_.Model();
-  DefaultChannel.addItems(model.ChannelTitles());
-  const core::TSettingsForm form = model.ReadSettingsForm();
+  core::TViewerSession& session = main_.Session();
+  DefaultChannel.addItems(ChannelTitles(session.Channels()));
+  const core::TSettingsForm form = session.ReadSettingsForm();
   if (form.DefaultChannel >= 0) {
     DefaultChannel.setCurrentRow(form.DefaultChannel);
   } else {
@@ -106,7 +131,7 @@ void TSettings::FormCreate() {
   StartRolled.setChecked(form.StartRolled);
   EnableInformer.setChecked(form.Informer);
   OneChannelWhileRoll.setChecked(form.OneChannelWhileRoll);
-  Orvexctl.setText(QString::fromStdString(core::Cp1251ToUtf8(form.ControlFile)));
+  Orvexctl.setText(Shown(form.ControlFile));
   pathEdited_ = false;
 }
 
@@ -122,15 +147,13 @@ void TSettings::SaveSettings() {
   form.StartRolled = StartRolled.isChecked();
   form.Informer = EnableInformer.isChecked();
   form.OneChannelWhileRoll = OneChannelWhileRoll.isChecked();
-  form.ControlFile = core::Utf8ToCp1251(Orvexctl.text().toStdString());
+  form.ControlFile = Bytes(Orvexctl.text());
   const core::TSettingsApplied applied =
-      main_.Model().SaveSettingsForm(form, main_.IsTiny(), pathEdited_);
+      main_.Session().SaveSettingsForm(form, main_.IsTiny(), pathEdited_);
   if (applied.InformerVisible) main_.Informer.setVisible(*applied.InformerVisible);
   if (applied.WatchChannelEnabled) main_.WatchChannel.setEnabled(*applied.WatchChannelEnabled);
   if (applied.RestartMessage) {
-    QMessageBox::information(
-        nullptr, QStringLiteral("Внимание"),
-        QStringLiteral("Для вступления изменений в силу вы должны перезапустить Orvex viewer."));
+    QMessageBox::information(nullptr, Shown(Texts().RestartCaption), Shown(Texts().RestartText));
   }
 }
 

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <string>
 
 namespace orvex::viewer {
 
@@ -18,11 +21,16 @@ class TSettings : public QDialog {
   Q_OBJECT
 
  public:
-  // Fills itself from the settings file (the dialog's FormCreate).
-  explicit TSettings(TMain& main);
+  // Fills itself from the settings file (the dialog's FormCreate). askPath: the first
+  // start without a readable control file, which asks for its path only and offers a
+  // browse button beside the field.
+  explicit TSettings(TMain& main, bool askPath = false);
+
+  // The control file's path in the field, in 1251.
+  std::string ControlFile() const;
 
   // After OK: writes the values and applies part of them to the main window. A refused
-  // write throws TWriteError and leaves the rest undone.
+  // write throws core::TSettingsWriteError and leaves the rest undone.
   void SaveSettings();
 
   // Whether the path of the control file was edited since the dialog was filled.
@@ -39,12 +47,14 @@ class TSettings : public QDialog {
   QCheckBox OneChannelWhileRoll;
   QLabel Label1;
   QLineEdit Orvexctl;
+  QToolButton BrowseButton;
   QPushButton OkButton;
   QPushButton CancelButton;
 
   void BuildForm();
   void FormCreate();
   void OrvexctlChange();
+  void BrowseButtonClick();
 
   TMain& main_;
   bool pathEdited_ = false;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/ui_test_support.h"
@@ -53,9 +54,12 @@ class TSettingsTest : public test::TGuardedTest {
   Q_OBJECT
 
  private slots:
+  void init() {
+    TGuardedTest::init();
+    WriteStore(Fixture());
+  }
+
   void FillsFromDefaultsWithoutASettingsFile() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     TSettings dialog(*main);
@@ -75,12 +79,10 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void FillsFromTheSettingsFile() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     // Written after start-up: the path would be used by the load.
-    fixture.WriteIni(
+    Fixture().WriteIni(
         "[general]\r\ndefaultchannel=1\r\nStartMinimized=1\r\nStartRolled=2\r\nInformer=0\r\n"
         "OneChannelWhileRoll=0\r\norvex.ctl=\"d:\\tv\\orvex.ctl\"\r\n");
     TSettings dialog(*main);
@@ -94,8 +96,6 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void OkWithoutChangesWritesTheSixKeys() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     main->MinimizeToTray();
@@ -106,14 +106,12 @@ class TSettingsTest : public test::TGuardedTest {
     QVERIFY(main->isVisible());  // the dialog brings the window back first
     QCOMPARE(answerer.Seen.size(), 1u);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
-    QCOMPARE(GeneralLines(fixture),
+    QCOMPARE(GeneralLines(Fixture()),
              QStringList({"DefaultChannel=0", "StartMinimized=0", "StartRolled=0", "Informer=1",
                           "OneChannelWhileRoll=1", "orvex.ctl=orvex.ctl"}));
   }
 
   void EditedPathAsksForARestart() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     test::TModalAnswerer& answerer = Answerer();
@@ -147,11 +145,9 @@ class TSettingsTest : public test::TGuardedTest {
   }
   void CancelChangesNothing() {
     QFETCH(bool, escape);
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
-    const QStringList before = fixture.IniLines();
+    const QStringList before = Fixture().IniLines();
     test::TModalAnswerer& answerer = Answerer();
     AnswerSettings(answerer, [escape](TSettings& dialog) {
       Find<QCheckBox>(dialog, "EnableInformer").setChecked(false);
@@ -166,13 +162,11 @@ class TSettingsTest : public test::TGuardedTest {
     Find<QAction>(*main, "menuSettings").trigger();
     QCOMPARE(answerer.Seen.size(), 1u);
     QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
-    QCOMPARE(fixture.IniLines(), before);
+    QCOMPARE(Fixture().IniLines(), before);
     QVERIFY(Find<TInformerPanel>(*main, "Informer").isVisible());
   }
 
   void InformerOptionActsAtOnceOnlyInNormalMode() {
-    TFixture fixture;
-    WriteStore(fixture);
     auto main = Started();
     QVERIFY(main);
     TSettings normal(*main);
@@ -191,9 +185,7 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void OneChannelOptionDisablesTheWatchBoxInTinyMode() {
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
+    Fixture().WriteIni("[General]\r\nOneChannelWhileRoll=0\r\n");
     auto main = Started();
     QVERIFY(main);
     main->SetTiny(true);
@@ -205,15 +197,49 @@ class TSettingsTest : public test::TGuardedTest {
   }
 
   void StoredChannelBeyondTheListStoresMinusOne() {
-    TFixture fixture;
-    WriteStore(fixture);
-    fixture.WriteIni("[General]\r\nDefaultChannel=5\r\n");
+    Fixture().WriteIni("[General]\r\nDefaultChannel=5\r\n");
     auto main = Started();
     QVERIFY(main);
     TSettings dialog(*main);
     QVERIFY(Find<QListWidget>(dialog, "DefaultChannel").selectedItems().isEmpty());
     dialog.SaveSettings();
-    QVERIFY(GeneralLines(fixture).contains(QStringLiteral("DefaultChannel=-1")));
+    QVERIFY(GeneralLines(Fixture()).contains(QStringLiteral("DefaultChannel=-1")));
+  }
+
+  void AFirstStartAsksForTheControlFileUntilOneReads() {
+    QVERIFY(QFile::rename(Fixture().Path(QStringLiteral("orvex.ctl")),
+                          Fixture().Path(QStringLiteral("tv.ctl"))));
+    test::TModalAnswerer& answerer = Answerer();
+    const auto choose = [&answerer](const QString& path) {
+      AnswerSettings(answerer, [path](TSettings& dialog) {
+        QVERIFY(Find<QToolButton>(dialog, "BrowseButton").isVisible());
+        QVERIFY(!Find<QListWidget>(dialog, "DefaultChannel").isEnabled());
+        Find<QLineEdit>(dialog, "Orvexctl").setText(path);
+        Find<QPushButton>(dialog, "OkButton").click();
+      });
+    };
+    choose(QStringLiteral("absent.ctl"));
+    answerer.ThenOk();  // the error box, then the dialog again
+    choose(QStringLiteral("tv.ctl"));
+    auto main = test::MakeMain();
+    QVERIFY(main->FormCreate(true));
+    QVERIFY2(answerer.Failures.isEmpty(), qPrintable(answerer.Failures.join(" | ")));
+    QCOMPARE(answerer.Seen.size(), 3u);
+    QCOMPARE(answerer.Seen[1].Caption, QStringLiteral("Ошибка"));
+    QCOMPARE(answerer.Seen[1].Text, QStringLiteral("absent.ctl(0): не смогли открыть"));
+    QVERIFY(Find<QComboBox>(*main, "ChannelSelector").count() > 0);  // started on it
+    main.reset();
+    QVERIFY(GeneralLines(Fixture()).contains(QStringLiteral("orvex.ctl=tv.ctl")));
+  }
+
+  void CancellingTheFirstStartsQuestionEndsTheViewer() {
+    QVERIFY(QFile::remove(Fixture().Path(QStringLiteral("orvex.ctl"))));
+    test::TModalAnswerer& answerer = Answerer();
+    AnswerSettings(answerer,
+                   [](TSettings& dialog) { Find<QPushButton>(dialog, "CancelButton").click(); });
+    auto main = test::MakeMain();
+    QVERIFY(!main->FormCreate(true));
+    QCOMPARE(answerer.Seen.size(), 1u);
   }
 
   void RefusedWriteShowsTheErrorAndSkipsTheRest() {

@@ -164,9 +164,11 @@ void TModalAnswerer::Poll() {
 
 void TGuardedTest::init() {
   answerer_ = std::make_unique<TModalAnswerer>();
+  fixture_ = std::make_unique<TFixture>();
 }
 
 void TGuardedTest::cleanup() {
+  fixture_.reset();
   QVERIFY2(answerer_->Failures.isEmpty(), qPrintable(answerer_->Failures.join(" | ")));
   QCOMPARE(answerer_->Pending(), 0u);
   answerer_.reset();

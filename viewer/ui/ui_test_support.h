@@ -121,20 +121,23 @@ class TModalAnswerer : public QObject {
   int watchdogTicks_;
 };
 
-// A test class whose every test runs with a modal answerer: a stray dialog fails the test
-// instead of hanging it, and an answer left unused fails it too.
+// A test class whose every test runs with a modal answerer (a stray dialog fails the test
+// instead of hanging it, and an answer left unused fails it too) in a fresh fixture
+// folder. A class that shares more set-up has an init() of its own that calls this one.
 class TGuardedTest : public QObject {
   Q_OBJECT
 
  protected:
   TModalAnswerer& Answerer() { return *answerer_; }
+  TFixture& Fixture() { return *fixture_; }
 
- private slots:
+ protected slots:
   void init();
   void cleanup();
 
  private:
   std::unique_ptr<TModalAnswerer> answerer_;
+  std::unique_ptr<TFixture> fixture_;
 };
 
 }  // namespace orvex::viewer::test

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "viewer/core/window_texts.h"
+#include "viewer/ui/viewer_model.h"
+
 namespace orvex::viewer {
 
 namespace {
@@ -36,11 +39,11 @@ QString UserDir() {
 bool EnterUserDir(QString& error) {
   const QString dir = UserDir();
   if (!MakeOwnerOnlyPath(dir)) {
-    error = QStringLiteral("Не смогли создать папку %1").arg(QDir::toNativeSeparators(dir));
+    error = Shown(core::WindowTexts().UserDirNotMade) + QDir::toNativeSeparators(dir);
     return false;
   }
   if (!QDir::setCurrent(dir)) {
-    error = QStringLiteral("Не смогли перейти в папку %1").arg(QDir::toNativeSeparators(dir));
+    error = Shown(core::WindowTexts().UserDirNotEntered) + QDir::toNativeSeparators(dir);
     return false;
   }
   return true;

@@ -32,6 +32,7 @@ void FillWeekends(const SYSTEMTIME& first, int count, MONTHDAYSTATE* states) {
 // Its calendar asks it for the weekend marks of the months it turns to.
 LRESULT CALLBACK DateFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR) {
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, DateFieldProc, 1);
   if (message == WM_NOTIFY) {
     auto* request = reinterpret_cast<NMDAYSTATE*>(lParam);
     if (request->nmhdr.code == MCN_GETDAYSTATE) {
@@ -49,6 +50,8 @@ LRESULT CALLBACK DateFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 // The grid's heading cells, drawn with the same narrow margin as its cells.
 LRESULT CALLBACK ContentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR) {
+  // A subclass ends with its window.
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, ContentProc, 1);
   if (message == WM_DRAWITEM) {
     const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (item.CtlType == ODT_HEADER) {

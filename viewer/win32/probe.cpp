@@ -3,7 +3,10 @@
 //
 //   orvexv_probe grid     the grid as orvexq's "day" prints it: the heading, then per row
 //                         "*" for the selected row or a space, the time, the programme
-//   orvexv_probe state    shown, tiny, outer left, top, width, height, selected channel
+//   orvexv_probe state    shown, tiny, outer left, top, width, height, the grid's
+//                         scroll bars (hbar, vbar) and its sideways scroll, selected channel
+//   orvexv_probe close    asks the window to close, as the taskbar's Close does
+//   orvexv_probe buttons  whether the open settings dialog's OK and Cancel show pictures
 #include <windows.h>
 
 #include <commctrl.h>
@@ -133,11 +136,29 @@ int State(HWND main) {
     ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(channel.data()));
     channel.resize(channel.find(L'\0'));
   }
-  char line[160];
-  std::snprintf(line, sizeof line, "shown=%d tiny=%d left=%ld top=%ld width=%ld height=%ld ",
+  HWND list = Child(main, WC_LISTVIEWW);
+  const LONG listStyle = list != nullptr ? ::GetWindowLongW(list, GWL_STYLE) : 0;
+  const int sideways = list != nullptr ? ::GetScrollPos(list, SB_HORZ) : 0;
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "shown=%d tiny=%d left=%ld top=%ld width=%ld height=%ld hbar=%d vbar=%d "
+                "hscroll=%d ",
                 ::IsWindowVisible(main) ? 1 : 0, tiny ? 1 : 0, outer.left, outer.top,
-                outer.right - outer.left, outer.bottom - outer.top);
+                outer.right - outer.left, outer.bottom - outer.top,
+                (listStyle & WS_HSCROLL) != 0 ? 1 : 0, (listStyle & WS_VSCROLL) != 0 ? 1 : 0,
+                sideways);
   Print(line + std::string("channel=") + Utf8(channel) + "\n");
+  return 0;
+}
+
+int Buttons() {
+  HWND dialog = ::FindWindowW(L"#32770", nullptr);
+  if (dialog == nullptr) return 1;
+  const auto pictured = [dialog](int id) {
+    return ::SendMessageW(::GetDlgItem(dialog, id), BM_GETIMAGE, IMAGE_ICON, 0) != 0 ? 1 : 0;
+  };
+  Print("ok=" + std::to_string(pictured(IDOK)) + " cancel=" + std::to_string(pictured(IDCANCEL)) +
+        "\n");
   return 0;
 }
 
@@ -153,6 +174,8 @@ int main(int argc, char** argv) {
   }
   if (command == "grid") return Grid(main);
   if (command == "state") return State(main);
-  std::fputs("usage: orvexv_probe grid|state\n", stderr);
+  if (command == "close") return ::PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == "buttons") return Buttons();
+  std::fputs("usage: orvexv_probe grid|state|close|buttons\n", stderr);
   return 2;
 }

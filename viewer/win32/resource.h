@@ -9,6 +9,9 @@
 #define IDP_SWITCH 102
 #define IDP_MINIMIZE 103
 #define IDP_MENU 104
+// The settings dialog's OK and Cancel, as the Qt face's buttons show them.
+#define IDP_OK 105
+#define IDP_CANCEL 106
 
 // The settings dialog and its controls.
 #define IDD_SETTINGS 200

@@ -17,7 +17,7 @@
 
 namespace orvex::viewer::win32 {
 
-class TMain final : private core::TStartupWindow {
+class TMain final : private core::TSessionWindow {
  public:
   explicit TMain(HINSTANCE instance);
   ~TMain();
@@ -26,13 +26,15 @@ class TMain final : private core::TStartupWindow {
 
   // Start-up; false when the control file failed and the viewer must end.
   bool FormCreate();
+  // Marks the window as the one a later start in the same folder finds.
+  void MarkInstance(const std::wstring& key);
   // The message loop until the main window has been closed; the program's exit code.
   int Run();
 
-  bool IsTiny() const;
-  void SetTiny(bool tiny) override;
-  void RestoreWindow();
-  void MinimizeToTray();
+  bool IsTiny() const override;
+  void SetTiny(bool tiny);
+  void RestoreWindow() override;
+  void MinimizeToTray() override;
 
   HWND Handle() const { return Window_; }
   core::TViewerSession& Session() { return *Session_; }
@@ -76,15 +78,20 @@ class TMain final : private core::TStartupWindow {
   void menuSettingsClick();
   void menuQuitClick();
   void TrayerClick(LPARAM mouse);
+  // The message box or dialog open over the viewer, or nullptr: tray and menu commands
+  // wait until it has closed and bring it forward instead.
+  HWND OpenModal() const;
   void TrayerMenuPopup();
-  void AddTrayItem(const core::TTrayItem& item);
+  void ClearTrayItems() override;
+  int TrayMenuRoom(int depth) const override;
+  void AddTrayItem(const core::TTrayItem& item, int depth) override;
   void TrayItemClick(int tag);
   void InformationerTimer(bool byTimer);
   void ShowDay();
   // Drops the tray menu at a screen point and carries out the chosen item.
   void PopupTrayMenu(POINT at, UINT alignment);
 
-  // Start-up steps the session calls.
+  // Steps of the session's actions.
   void ShowChannels(const std::vector<core::TChannel>& channels) override;
   void SetColumnWidths() override;
   void ShowDate(const core::TDate& date) override;
@@ -93,11 +100,18 @@ class TMain final : private core::TStartupWindow {
   int Top() const override;
   void MoveTo(int left, int top) override;
   void ShowInformer(bool shown) override;
+  int CurrentCaptionOffset() override;
+  void HideWindow() override;
+  void SetFrame(bool tiny, int left, int top) override;
+  void EnableControls(bool dayControls, bool watch) override;
+  void ShowWindow() override;
 
-  int SelectedChannel() const;
+  int SelectedChannel() const override;
   void SelectChannel(int index) override;
   core::TDate SelectedDate() const;
   void SelectContentRow(int row);
+  // The programme column beside the list's vertical scroll bar, if it has one.
+  void FitTitleColumn();
   int ContentRowCount() const;
   // Runs a handler; a refused settings write shows its text and skips the rest.
   void Guarded(const std::function<void()>& handler);
@@ -123,13 +137,15 @@ class TMain final : private core::TStartupWindow {
   HICON SwitchPicture_ = nullptr;
   HICON MinimizePicture_ = nullptr;
   HICON MenuPicture_ = nullptr;
-  HIMAGELIST RowHeight_ = nullptr;
+  HIMAGELIST RowHeight_ = nullptr;  // the list's own
   UINT TaskbarCreated_ = 0;
+  std::wstring InstanceMark_;
   int CaptionOffset_ = 0;
   bool TrayShown_ = false;
   bool Created_ = false;
   bool FillingDate_ = false;
-  std::vector<int> TrayTags_;  // the tag of each menu command id from kTrayCommandBase on
+  std::vector<HMENU> MoreMenus_;  // the "Ещё" submenus, each the last item of the one before
+  std::vector<int> TrayTags_;     // the tag of each menu command id from kTrayCommandBase on
 };
 
 }  // namespace orvex::viewer::win32

@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include <string_view>
+
 #include "viewer/core/window_texts.h"
 #include "viewer/win32/wide_text.h"
 
@@ -28,6 +30,15 @@ ULONG_PTR ItemTag(HMENU menu, int position) {
   info.fMask = MIIM_DATA;
   if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return 0;
   return info.dwItemData;
+}
+
+// A shown dialog or message box of this thread.
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t type[16] = {};
+  ::GetClassNameW(window, type, 16);
+  if (!::IsWindowVisible(window) || std::wstring_view(type) != L"#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
 }
 
 }  // namespace
@@ -80,8 +91,21 @@ void TMain::HideTrayIcon() {
   TrayShown_ = false;
 }
 
+HWND TMain::OpenModal() const {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 void TMain::TrayerClick(LPARAM mouse) {
-  switch (LOWORD(mouse)) {
+  const UINT button = LOWORD(mouse);
+  if (button == WM_LBUTTONUP || button == WM_LBUTTONDBLCLK || button == WM_RBUTTONUP) {
+    if (HWND modal = OpenModal()) {
+      ::SetForegroundWindow(modal);
+      return;
+    }
+  }
+  switch (button) {
     case WM_LBUTTONUP:
       RestoreWindow();
       break;
@@ -130,18 +154,45 @@ void TMain::PopupTrayMenu(POINT at, UINT alignment) {
 }
 
 void TMain::TrayerMenuPopup() {
+  Session_->RebuildTrayMenu(*this);
+}
+
+void TMain::ClearTrayItems() {
   for (int position = 0; position < ::GetMenuItemCount(TrayerMenu_);) {
-    if (ItemTag(TrayerMenu_, position) < 1) {
+    if (ItemTag(TrayerMenu_, position) == core::kTrayTagDesigned) {
       ++position;
     } else {
       ::DeleteMenu(TrayerMenu_, static_cast<UINT>(position), MF_BYPOSITION);
     }
   }
+  // Deleting the first submenu's item destroyed the chain of submenus.
+  MoreMenus_.clear();
   TrayTags_.clear();
-  for (const core::TTrayItem& item : Session_->TrayItems()) AddTrayItem(item);
 }
 
-void TMain::AddTrayItem(const core::TTrayItem& item) {
+int TMain::TrayMenuRoom(int depth) const {
+  RECT work{};
+  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1 << 20;
+  const int line = ::GetSystemMetrics(SM_CYMENUSIZE) + 1;
+  // The designed items: four lines and three separators of about half a line.
+  const int designed = depth == 0 ? 4 * line + 3 * (line / 2) : 0;
+  return (work.bottom - work.top - 2 * ::GetSystemMetrics(SM_CYEDGE) - designed) / line;
+}
+
+void TMain::AddTrayItem(const core::TTrayItem& item, int depth) {
+  while (static_cast<int>(MoreMenus_.size()) < depth) {
+    HMENU above = MoreMenus_.empty() ? TrayerMenu_ : MoreMenus_.back();
+    const std::wstring caption = Wide(core::WindowTexts().MenuMore);
+    MENUITEMINFOW more{};
+    more.cbSize = sizeof more;
+    more.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_DATA;
+    more.hSubMenu = ::CreatePopupMenu();
+    more.dwItemData = core::kTrayTagSeparator;
+    more.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+    ::InsertMenuItemW(above, ::GetMenuItemCount(above), TRUE, &more);
+    MoreMenus_.push_back(more.hSubMenu);
+  }
+  HMENU menu = depth == 0 ? TrayerMenu_ : MoreMenus_[static_cast<std::size_t>(depth) - 1];
   const std::wstring caption = Wide(item.Caption);
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
@@ -154,17 +205,12 @@ void TMain::AddTrayItem(const core::TTrayItem& item) {
     info.fMask |= MIIM_STRING;
     info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
   }
-  ::InsertMenuItemW(TrayerMenu_, ::GetMenuItemCount(TrayerMenu_), TRUE, &info);
+  ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &info);
   TrayTags_.push_back(item.Tag);
 }
 
 void TMain::TrayItemClick(int tag) {
-  if (tag == core::kTrayTagDesigned || tag == core::kTrayTagSeparator) return;
-  ShowDate(Session_->Now().Date);
-  SelectChannel(tag - 1);
-  ChannelSelectorChange();
-  SetTiny(false);
-  RestoreWindow();
+  Session_->ChooseTrayItem(*this, tag);
 }
 
 }  // namespace orvex::viewer::win32

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/core/window_texts.h"
+#include "viewer/win32/controls.h"
 #include "viewer/win32/resource.h"
 #include "viewer/win32/tmain.h"
 #include "viewer/win32/wide_text.h"
@@ -14,24 +15,9 @@ namespace orvex::viewer::win32 {
 
 namespace {
 
-// The dialog's designed place on the screen, its client area, and each control's place.
+// The dialog's designed place on the screen; its controls stand where the resource puts
+// them, in dialog units, which the dialog manager scales with the dialog's font.
 constexpr POINT kPlace{216, 176};
-constexpr SIZE kClient{420, 210};
-
-struct TControlPlace {
-  int Id;
-  RECT Rect;  // left, top, right, bottom in client pixels
-};
-
-// Places inside a frame count from the dialog's client area here.
-constexpr TControlPlace kPlaces[] = {
-    {IDC_FRAME1, {10, 10, 241, 201}},       {IDC_DEFAULT_CHANNEL, {20, 30, 231, 191}},
-    {IDC_FRAME2, {250, 10, 411, 121}},      {IDC_START_MINIMIZED, {260, 30, 401, 47}},
-    {IDC_START_ROLLED, {260, 50, 401, 67}}, {IDC_ENABLE_INFORMER, {260, 70, 401, 87}},
-    {IDC_ONE_CHANNEL, {260, 90, 401, 107}}, {IDC_LABEL1, {250, 126, 357, 139}},
-    {IDC_ORVEXCTL, {250, 140, 411, 161}},   {IDOK, {250, 180, 321, 205}},
-    {IDCANCEL, {340, 180, 411, 205}},
-};
 
 void SetText(HWND control, const std::string& cp1251) {
   ::SetWindowTextW(control, Wide(cp1251).c_str());
@@ -48,6 +34,12 @@ void Check(HWND box, bool checked) {
 }  // namespace
 
 TSettings::TSettings(TMain& main) : Main_(main) {}
+
+TSettings::~TSettings() {
+  for (HICON picture : {OkPicture_, CancelPicture_}) {
+    if (picture != nullptr) ::DestroyIcon(picture);
+  }
+}
 
 bool TSettings::ShowModal() {
   const auto instance =
@@ -81,19 +73,7 @@ INT_PTR CALLBACK TSettings::DialogProc(HWND dialog, UINT message, WPARAM wParam,
 
 void TSettings::BuildForm() {
   const core::TWindowTexts& texts = core::WindowTexts();
-  ::SendMessageW(Dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(Main_.Font()), FALSE);
-  RECT outer{0, 0, kClient.cx, kClient.cy};
-  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongW(Dialog_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongW(Dialog_, GWL_EXSTYLE)));
-  ::SetWindowPos(Dialog_, nullptr, kPlace.x, kPlace.y, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER);
-  for (const TControlPlace& place : kPlaces) {
-    HWND control = Item(place.Id);
-    const RECT& rect = place.Rect;
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Main_.Font()), FALSE);
-    ::MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 FALSE);
-  }
+  ::SetWindowPos(Dialog_, nullptr, kPlace.x, kPlace.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SetText(Dialog_, texts.SettingsCaption);
   SetText(Item(IDC_FRAME1), texts.StartChannelFrame);
   SetText(Item(IDC_FRAME2), texts.OptionsFrame);
@@ -104,6 +84,12 @@ void TSettings::BuildForm() {
   SetText(Item(IDC_LABEL1), texts.ControlFileLabel);
   SetText(Item(IDOK), texts.Ok);
   SetText(Item(IDCANCEL), texts.Cancel);
+  const auto instance =
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(Main_.Handle(), GWLP_HINSTANCE));
+  OkPicture_ = Picture(instance, IDP_OK, 16);
+  CancelPicture_ = Picture(instance, IDP_CANCEL, 16);
+  ::SendMessageW(Item(IDOK), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(OkPicture_));
+  ::SendMessageW(Item(IDCANCEL), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(CancelPicture_));
   ::SendMessageW(Item(IDC_DEFAULT_CHANNEL), LB_SETITEMHEIGHT, 0, 13);
 
   // Only the four check boxes show hints.

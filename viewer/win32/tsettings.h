@@ -13,6 +13,9 @@ class TMain;
 class TSettings {
  public:
   explicit TSettings(TMain& main);
+  ~TSettings();
+  TSettings(const TSettings&) = delete;
+  TSettings& operator=(const TSettings&) = delete;
 
   // Shows the dialog modally (its FormCreate fills it); true when closed with OK.
   bool ShowModal();
@@ -34,6 +37,9 @@ class TSettings {
   TMain& Main_;
   HWND Dialog_ = nullptr;
   HWND Hints_ = nullptr;
+  // OK's and Cancel's pictures; the buttons show them but do not own them.
+  HICON OkPicture_ = nullptr;
+  HICON CancelPicture_ = nullptr;
   bool Filling_ = false;
   core::TSettingsForm Form_;
 };
