@@ -53,7 +53,8 @@ finish() {  # waits for one target and reports it
   unset "running[$pid]"
   local runs edges
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$target.log")
-  edges=$(grep -o 'cov: [0-9]*' "$build/fuzz-$target.log" | tail -n 1 | cut -d' ' -f2)
+  # A target that fails on a seed never prints its edges.
+  edges=$(grep -o 'cov: [0-9]*' "$build/fuzz-$target.log" | tail -n 1 | cut -d' ' -f2) || true
   if [ "$status" -eq 0 ]; then
     echo "fuzz_$target: ${runs:-?} runs, ${edges:-?} edges, nothing found"
   else

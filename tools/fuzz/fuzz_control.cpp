@@ -30,28 +30,26 @@ const std::string& ControlPath() {
   return path;
 }
 
-// The file's lines: a CR ends one (with an LF after it), Ctrl-Z ends the file.
+// The file's lines: CR LF, a CR or an LF ends one, Ctrl-Z ends the file.
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
   const size_t end = std::min(bytes.find('\x1a'), bytes.size());
   for (size_t pos = 0; pos < end;) {
-    const size_t cr = std::min(bytes.find('\r', pos), end);
-    lines.push_back(bytes.substr(pos, std::min<size_t>(cr - pos, 255)));
-    pos = cr + 1;
-    if (pos < end && bytes[pos] == '\n') ++pos;
+    const size_t stop = std::min(bytes.find_first_of("\r\n", pos), end);
+    lines.push_back(bytes.substr(pos, std::min<size_t>(stop - pos, 255)));
+    pos = stop + 1;
+    if (stop < end && bytes[stop] == '\r' && pos < end && bytes[pos] == '\n') ++pos;
   }
   return lines;
 }
 
 void CheckMessage(const std::string& message, const std::vector<std::string>& lines,
                   const std::string& output) {
-  static const std::set<std::string> known = {"string token expected",
-                                              "\" expected",
-                                              "space or second \" expected",
-                                              "unclosed string value (\" expected)",
-                                              "+/- expected",
-                                              "syntax error",
-                                              "duplicate id"};
+  static const std::set<std::string> known = {
+      "string token expected", "\" expected", "space or second \" expected",
+      "unclosed string value (\" expected)", "+/- expected", "syntax error", "duplicate id",
+      // in a file read as UTF-8
+      "character not in code page 866"};
   static const std::set<std::string> keywords = {"BASE",     "TARGET", "CHANNEL",
                                                  "MULTIPLE", "VALID",  "DIVIDER"};
   const std::string prefix = ControlPath() + "(";
@@ -83,7 +81,9 @@ void CheckMessage(const std::string& message, const std::vector<std::string>& li
 }
 
 void CheckConfig(const orvex::TConfig& config, size_t lines, const std::string& output) {
-  if (config.BaseId.size() > 255 || config.TargetDir.size() > 255) Fail("a long path", output);
+  // Paths are the file system's names: 255 bytes of 866 take up to three bytes each in UTF-8.
+  if (config.BaseId.size() > 3 * 255 || config.TargetDir.size() > 3 * 255)
+    Fail("a long path", output);
   if (config.Channels.size() + config.ValidMasks.size() + config.MultipleMasks.size() > lines)
     Fail("more entries than lines", output);
   for (const auto& channel : config.Channels) {
