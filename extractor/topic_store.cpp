@@ -299,7 +299,7 @@ bool TTopicStore::WriteWinner(TName& name) {
   // topics.
   if (MadeDirs_.count(dir) == 0) {
     ForceDirectories(dir);
-    if (FileExists(dir)) MadeDirs_.insert(dir);
+    if (platform::IsDirectory(dir)) MadeDirs_.insert(dir);
   }
   const std::int64_t modified =
       FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]);

@@ -193,6 +193,78 @@ TEST(TopicStore, WritesOnlyAtTheEnd) {
 constexpr std::int64_t kDay = 24 * 60 * 60;
 constexpr std::int64_t kHour = 60 * 60;
 
+// An area spanning years: every year's first posting takes the names from last year's,
+// a later one of the same year finds this year's. The run writes each name once, with
+// the text and date of the posting that ends up in it.
+TEST(TopicStore, AreaOfSixYearsWritesEachNameOnce) {
+  ScratchDir dir("store_six_years");
+  CapturedConsole console;
+  const TDateTime last{12, 0, 0, 0, 1, 6, 2026};
+  TTopicStore store(dir.Str(), *SecondsOfLocalDateTime(last) + kDay);
+  std::int32_t number = 0;
+  for (std::int32_t year = 2021; year <= 2026; ++year) {
+    for (const std::int32_t month : {6, 8}) {
+      ++number;
+      store.BeginPosting(static_cast<std::size_t>(number), number,
+                         TDateTime{12, 0, 0, 0, 1, month, year});
+      const std::string header = IntToStr(year) + "-" + IntToStr(month);
+      for (const std::int32_t day : {5, 6, 7}) {
+        const bool takes = store.OpenTopic(kOrt, 6, day, header, number,
+                                           TDateTime{12, 0, 0, 0, 1, month, year});
+        EXPECT_EQ(takes, month == 6) << header;
+        if (!takes) continue;
+        store.WriteEntry("06.00 News");
+        store.CloseTopic();
+      }
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  store.Finish();
+  EXPECT_EQ(store.TopicCount(), 3);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(FilesBelow(dir.Path()),
+            (std::vector<std::string>{"06/05.ort", "06/06.ort", "06/07.ort"}));
+  for (const char* name : {"05.ort", "06.ort", "07.ort"}) {
+    EXPECT_EQ(ReadFile(dir.Path() / "06" / name), "2026-6\r\n------\r\n\r\n06.00 News");
+    EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / name), *SecondsOfLocalDateTime(last));
+  }
+}
+
+// A winner that cannot be written makes way for the next candidate of its name, whose
+// block the caller gives again; the report names the failed block's posting.
+TEST(TopicStore, FailedWinnerMakesWayForTheNextCandidate) {
+  ScratchDir dir("store_next_candidate");
+  CapturedConsole console;
+  TTopicStore store(dir.Str(), *SecondsOfLocalDateTime(kWritten) + kDay);
+  const TDateTime lastYear{12, 0, 0, 0, 1, 6, 2025};
+  const auto offer = [&](std::size_t key) {
+    // Posting 1, last year's; posting 2, this year's, takes the name from it; posting 3,
+    // also this year's, finds 2's and is passed over, but takes the name from 1 when 2
+    // cannot be written.
+    const TDateTime& written = key == 1 ? lastYear : kWritten;
+    store.BeginPosting(key, static_cast<std::int32_t>(key), written);
+    if (store.OpenTopic(kOrt, 6, 5, "from " + IntToStr(static_cast<std::int32_t>(key)),
+                        static_cast<std::int32_t>(key), written)) {
+      store.WriteEntry("06.00 News");
+      store.CloseTopic();
+    }
+  };
+  for (std::size_t key = 1; key <= 3; ++key) offer(key);
+  // The first write fails: a file stands where the month folder goes, until the text of
+  // the next candidate is asked for.
+  WriteFile(dir.Path() / "06", "a file where the month folder goes");
+  std::vector<std::size_t> given;
+  store.Finish([&](std::size_t key) {
+    given.push_back(key);
+    std::filesystem::remove(dir.Path() / "06");
+    offer(key);
+  });
+  EXPECT_EQ(given, std::vector<std::size_t>{3});
+  EXPECT_EQ(console.Take(), "\r2: unable to create \"" + store.TopicName(kOrt, 6, 5) + "\"\r\n");
+  EXPECT_EQ(store.TopicCount(), 1);
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "from 3\r\n------\r\n\r\n06.00 News");
+}
+
 // A run's temporaries carry their posting's date as modification time from the start; a
 // second run must neither remove them nor publish beside them while the first holds the
 // store.
