@@ -183,7 +183,8 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
 
 FileStatus StatusOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return {};
+  if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    return {};
   FileStatus status{true, std::nullopt};
   if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     const std::int64_t ticks = FileTimeTicks(data.ftLastWriteTime) - kTicksTo1970;

@@ -301,8 +301,7 @@ bool TTopicStore::WriteWinner(TName& name) {
     ForceDirectories(dir);
     if (platform::IsDirectory(dir)) MadeDirs_.insert(dir);
   }
-  const std::int64_t modified =
-      FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]);
+  const std::int64_t modified = FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]);
   platform::CreateResult created = platform::CreateResult::Exists;
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
     name.Temp = NewTemporaryName(dir);

@@ -141,7 +141,7 @@ class TTopicStore {
   std::unordered_map<std::string, std::size_t> NameIndex_;
   static constexpr std::size_t kNoPosting = SIZE_MAX;
   std::size_t CurrentPosting_ = kNoPosting;  // into Postings_
-  std::size_t Current_ = 0;  // into Names_: the name of the block being gathered
+  std::size_t Current_ = 0;                  // into Names_: the name of the block being gathered
   std::string Text_;
   bool GivingAgain_ = false;
   std::unordered_map<std::size_t, std::size_t> PostingOfKey_;

@@ -209,8 +209,8 @@ TEST(TopicStore, AreaOfSixYearsWritesEachNameOnce) {
                          TDateTime{12, 0, 0, 0, 1, month, year});
       const std::string header = IntToStr(year) + "-" + IntToStr(month);
       for (const std::int32_t day : {5, 6, 7}) {
-        const bool takes = store.OpenTopic(kOrt, 6, day, header, number,
-                                           TDateTime{12, 0, 0, 0, 1, month, year});
+        const bool takes =
+            store.OpenTopic(kOrt, 6, day, header, number, TDateTime{12, 0, 0, 0, 1, month, year});
         EXPECT_EQ(takes, month == 6) << header;
         if (!takes) continue;
         store.WriteEntry("06.00 News");

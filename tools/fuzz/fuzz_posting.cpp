@@ -174,7 +174,7 @@ class StoreModel {
   // One run whose clock lies between `before` and `after`; gives the topics it produces.
   long long Run(const std::vector<orvex::fuzz::ExpectedBlock>& blocks, int64_t before,
                 int64_t after) {
-    std::set<std::string> written;  // a name is written once a run, whoever wins it
+    std::set<std::string> written;           // a name is written once a run, whoever wins it
     std::map<std::string, ModelFile> batch;  // the current posting's files
     size_t posting = SIZE_MAX;
     const auto publish = [&] {
