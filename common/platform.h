@@ -61,6 +61,14 @@ std::string FileNameText(std::string_view name, CodePage page);
 // The modification time of a plain file; none for a directory or a missing file.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
 
+// What one look at a name tells: whether anything of that name exists and, when it is a
+// plain file, its modification time.
+struct FileStatus {
+  bool Exists = false;
+  std::optional<std::int64_t> Modified;
+};
+FileStatus StatusOf(const std::string& path);
+
 // Creates `path` only when nothing of that name exists, writes `content`, gives it the
 // modification time `modified` when there is one, makes it durable and closes it.
 // Failed: it could not be created; WriteFailed: writing, setting the time, flushing or

@@ -100,6 +100,14 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
   return static_cast<std::int64_t>(info.st_mtime);
 }
 
+FileStatus StatusOf(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+  FileStatus status{true, std::nullopt};
+  if (S_ISREG(info.st_mode)) status.Modified = static_cast<std::int64_t>(info.st_mtime);
+  return status;
+}
+
 namespace {
 
 CreateResult CreateNew(const std::string& path, std::string_view content,

@@ -80,6 +80,12 @@ TEST_F(PlatformTest, CreateNewFileSetsTheModificationTime) {
   EXPECT_EQ(platform::ModificationTime(Join(root_, "missing")), std::nullopt);
   platform::CreateDir(Join(root_, "a"));
   EXPECT_EQ(platform::ModificationTime(Join(root_, "a")), std::nullopt);  // not a plain file
+  // The same in one look: a file with its time, a folder without, nothing.
+  EXPECT_TRUE(platform::StatusOf(path).Exists);
+  EXPECT_EQ(platform::StatusOf(path).Modified, when);
+  EXPECT_TRUE(platform::StatusOf(Join(root_, "a")).Exists);
+  EXPECT_EQ(platform::StatusOf(Join(root_, "a")).Modified, std::nullopt);
+  EXPECT_FALSE(platform::StatusOf(Join(root_, "missing")).Exists);
 }
 
 TEST_F(PlatformTest, RenameOverReplacesInOneStepTimeAndAll) {

@@ -181,6 +181,19 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
   return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
 }
 
+FileStatus StatusOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    return {};
+  FileStatus status{true, std::nullopt};
+  if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const std::int64_t ticks = FileTimeTicks(data.ftLastWriteTime) - kTicksTo1970;
+    status.Modified =
+        ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
+  }
+  return status;
+}
+
 namespace {
 
 CreateResult CreateNew(const std::string& path, std::string_view content,

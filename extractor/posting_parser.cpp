@@ -77,10 +77,10 @@ class PostingParser {
         if (line.starts_with(kDashes)) break;
         if (IsTimeLine(line)) {
           if (line == LastTimeLine_) break;
-          Store_.WriteEntry(ForStore(line));
+          Store_.WriteEntry(line);
           LastTimeLine_ = line;
         } else {
-          Store_.WriteContinuation(ForStore(line));
+          Store_.WriteContinuation(line);
         }
         break;
     }
@@ -92,12 +92,6 @@ class PostingParser {
     Skipping,         // in a block that gets no file
     Writing,          // in a block whose topic is being written
   };
-
-  // The store takes its lines as strings: one buffer serves them all.
-  const std::string& ForStore(std::string_view line) {
-    StoreLine_.assign(line);
-    return StoreLine_;
-  }
 
   void CloseTopic() {
     if (State_ == LineState::Writing) Store_.CloseTopic();
@@ -131,6 +125,7 @@ class PostingParser {
   }
 
   void Report(const char* what, const std::string& text) {
+    if (Store_.GivingAgain()) return;  // said when the posting was read first
     WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
              "\"\r\n");
   }
@@ -141,7 +136,6 @@ class PostingParser {
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
   std::string_view LastTimeLine_;
-  std::string StoreLine_;
 };
 
 }  // namespace
@@ -182,7 +176,8 @@ const TChannelDef* TChannelFinder::Find(const std::string& title) const {
   return found == ByName_.end() ? nullptr : found->second;
 }
 
-void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store) {
+void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
+                    TTopicStore& store) {
   std::int32_t missing = 0;
   const auto sections = SectionsInOrder(posting, missing);
   if (missing != 0) {
@@ -190,14 +185,21 @@ void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTo
              " is absent\r\n");
     return;
   }
-  // The posting's topics reach the disk in one flush and are published when it is done.
-  store.BeginBatch();
+  store.BeginPosting(key, posting.FirstMessage, posting.Written);
   PostingParser parser(posting, channels, store);
   for (const TSection* section : sections) {
     for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
-  store.EndBatch();
+}
+
+void ProcessPostings(const std::vector<TPosting>& postings, const TChannelFinder& channels,
+                     TTopicStore& store) {
+  for (std::size_t i = 0; i < postings.size(); ++i) {
+    WriteProgress(postings[i].FirstMessage);
+    ProcessPosting(postings[i], i, channels, store);
+  }
+  store.Finish([&](std::size_t key) { ProcessPosting(postings[key], key, channels, store); });
 }
 
 }  // namespace orvex

@@ -32,6 +32,13 @@ class TChannelFinder {
   std::unordered_map<std::string, const TChannelDef*> ByName_;
 };
 
-void ProcessPosting(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store);
+// Offers the posting's day blocks to the store; `key` names the posting when the store
+// wants a block's text again.
+void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
+                    TTopicStore& store);
+
+// All postings in order, each after its progress text, then the store's writes.
+void ProcessPostings(const std::vector<TPosting>& postings, const TChannelFinder& channels,
+                     TTopicStore& store);
 
 }  // namespace orvex

@@ -41,7 +41,9 @@ class PostingParserTest : public ::testing::Test {
   // Runs the posting; gives the console output.
   std::string Run(const TPosting& posting) {
     TTopicStore store(config_.TargetDir);
-    ProcessPosting(posting, TChannelFinder(config_.Channels), store);
+    const TChannelFinder channels(config_.Channels);
+    ProcessPosting(posting, 0, channels, store);
+    store.Finish([&](std::size_t key) { ProcessPosting(posting, key, channels, store); });
     count_ = store.TopicCount();
     return console_.Take();
   }

@@ -112,10 +112,7 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
       return ScanResult::NoStore;
   }
   const TChannelFinder channels(config.Channels);
-  for (const auto& posting : postings.List()) {
-    WriteProgress(posting.FirstMessage);
-    ProcessPosting(posting, channels, store);
-  }
+  ProcessPostings(postings.List(), channels, store);
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);

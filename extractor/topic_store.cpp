@@ -10,8 +10,24 @@ namespace orvex {
 
 namespace {
 
-std::string CleanPiece(const std::string& line) {
-  return TrimCopy(ReplaceText(line, "  ", " ", kShortText));
+// What TrimCopy(ReplaceText(line, "  ", " ")) gives, appended: each pair of spaces
+// becomes one, scanning on after the space put in, so a run of n spaces keeps (n + 1) / 2.
+void AppendCleanPiece(std::string& out, std::string_view line) {
+  line = line.substr(0, kShortText);
+  const std::size_t start = out.size();
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] != ' ') {
+      out += line[i++];
+      continue;
+    }
+    std::size_t run = 0;
+    while (i < line.size() && line[i] == ' ') ++run, ++i;
+    out.append((run + 1) / 2, ' ');
+  }
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+  std::size_t lead = start;
+  while (lead < out.size() && out[lead] == ' ') ++lead;
+  out.erase(start, lead - start);
 }
 
 // The position after the run of digits that starts at `at`.
@@ -84,37 +100,89 @@ std::string TTopicStore::TopicName(const TChannelDef& channel, std::int32_t mont
              platform::FileName(channel.Id, CodePage::Cp866));
 }
 
+TTopicStore::~TTopicStore() {
+  // What was not published stays unpublished: a temporary left would wait for the sweep.
+  for (const auto& name : Names_) {
+    if (name.State == Stage::Written) platform::RemoveFile(name.Temp);
+  }
+}
+
+void TTopicStore::BeginPosting(std::size_t key, std::int32_t firstMessage,
+                               const TDateTime& written) {
+  if (GivingAgain_) {
+    const auto found = PostingOfKey_.find(key);
+    CurrentPosting_ = found == PostingOfKey_.end() ? kNoPosting : found->second;
+    if (CurrentPosting_ != kNoPosting) Postings_[CurrentPosting_].Blocks = 0;
+    return;
+  }
+  PostingOfKey_[key] = CurrentPosting_ = Postings_.size();
+  TPostingDate date;
+  date.Key = key;
+  date.FirstMessage = firstMessage;
+  date.Written = written;
+  Postings_.push_back(date);
+}
+
 bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std::int32_t day,
                             const std::string& header, std::int32_t firstMessage,
                             const TDateTime& written) {
-  TopicName_ = TopicName(channel, month, day);
-  FirstMessage_ = firstMessage;
   if (!channel.Enabled) return false;
+  const std::string topicName = TopicName(channel, month, day);
   // Checked here, not left to the file system: a separator in the id would make a
   // directory, and some systems refuse a bad name only when the file is published.
   if (!platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
-    Report(FirstMessage_, "unable to create", TopicName_);
+    if (!GivingAgain_) Report(firstMessage, "unable to create", topicName);
     return false;
   }
-  // A second block for a topic that waits in the batch is passed over, as if its file
-  // were there already.
-  if (PendingNames_.count(TopicName_) != 0) return false;
-  Written_ = CredibleWritten(written);
-  ReplacesLastYears_ = false;
-  if (FileExists(TopicName_)) {
-    if (!IsLastYears(Written_, platform::ModificationTime(TopicName_))) return false;
-    ReplacesLastYears_ = true;
+  if (!GivingAgain_ &&
+      (CurrentPosting_ == kNoPosting || Postings_[CurrentPosting_].FirstMessage != firstMessage ||
+       Postings_[CurrentPosting_].Written != written)) {
+    BeginPosting(kNoPosting - 1 - Postings_.size(), firstMessage, written);
+  }
+  if (CurrentPosting_ == kNoPosting) return false;
+  const std::size_t posting = CurrentPosting_;
+  const std::uint32_t block = ++Postings_[posting].Blocks;
+
+  if (GivingAgain_) {
+    const auto wanted = Wanted_.find({Postings_[posting].Key, block});
+    if (wanted == Wanted_.end()) return false;
+    Current_ = wanted->second;
+  } else {
+    auto [found, added] = NameIndex_.try_emplace(topicName, Names_.size());
+    if (added) {
+      // The one look at the name in this run: nobody else writes the store while we hold
+      // its lock.
+      TName name;
+      name.Name = topicName;
+      name.Disk = platform::StatusOf(topicName);
+      Names_.push_back(std::move(name));
+    }
+    TName& name = Names_[found->second];
+    name.Candidates.push_back({posting, block, false});
+    if (!Takes(name, name.Winner, name.Candidates.back())) return false;
+    name.Winner = static_cast<int>(name.Candidates.size()) - 1;
+    Current_ = found->second;
   }
   Text_ = header + "\r\n" + PadRight("", header.size(), '-') + "\r\n";
   return true;
 }
 
-void TTopicStore::WriteEntry(const std::string& line) {
-  Text_ += "\r\n" + CleanPiece(line);
+void TTopicStore::WriteEntry(std::string_view line) {
+  Text_ += "\r\n";
+  AppendCleanPiece(Text_, line);
 }
 
-void TTopicStore::WriteContinuation(const std::string& line) {
-  Text_ += " " + CleanPiece(line);
+void TTopicStore::WriteContinuation(std::string_view line) {
+  Text_ += ' ';
+  AppendCleanPiece(Text_, line);
+}
+
+void TTopicStore::CloseTopic() {
+  TName& name = Names_[Current_];
+  name.Text = std::move(Text_);
+  Text_.clear();
+  name.TextOf = name.Winner;
+  if (GivingAgain_) name.State = Stage::Wanted;
 }
 
 void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
@@ -145,10 +213,42 @@ std::string TTopicStore::NewTemporaryName(const std::string& dir) {
          IntToStr(++TempSerial_) + kTempSuffix;
 }
 
-std::optional<std::int64_t> TTopicStore::CredibleWritten(const TDateTime& written) const {
-  const auto seconds = SecondsOfLocalDateTime(written);
-  if (seconds && *seconds > Now_ + kFutureSeconds) return std::nullopt;
-  return seconds;
+// Read as local time once per posting, and only when a file is compared or written.
+std::optional<std::int64_t> TTopicStore::CredibleWritten(TPostingDate& posting) {
+  if (!posting.Known) {
+    posting.Known = true;
+    posting.Seconds = SecondsOfLocalDateTime(posting.Written);
+    if (posting.Seconds && *posting.Seconds > Now_ + kFutureSeconds) posting.Seconds.reset();
+  }
+  return posting.Seconds;
+}
+
+// The modification time that a candidate's file gets.
+std::int64_t TTopicStore::FileTimeOf(const TCandidate& candidate) {
+  return CredibleWritten(Postings_[candidate.Posting]).value_or(Now_);
+}
+
+// Whether the candidate takes the name from what it holds by then: the file of the
+// candidate `winner`, or with none the file found on disk.
+bool TTopicStore::Takes(const TName& name, int winner, const TCandidate& candidate) {
+  std::optional<std::int64_t> modified;
+  if (winner >= 0) {
+    modified = FileTimeOf(name.Candidates[static_cast<std::size_t>(winner)]);
+  } else if (name.Disk.Exists) {
+    modified = name.Disk.Modified;
+  } else {
+    return true;
+  }
+  return IsLastYears(CredibleWritten(Postings_[candidate.Posting]), modified);
+}
+
+// The decision of the name again, without the candidates that failed.
+void TTopicStore::ChooseAgain(TName& name) {
+  name.Winner = -1;
+  for (std::size_t i = 0; i < name.Candidates.size(); ++i) {
+    if (!name.Candidates[i].Failed && Takes(name, name.Winner, name.Candidates[i]))
+      name.Winner = static_cast<int>(i);
+  }
 }
 
 // A file stamped in the future got a date nobody should believe: it stands for nothing
@@ -162,10 +262,10 @@ bool TTopicStore::IsLastYears(std::optional<std::int64_t> written,
 // Under the lock nobody else writes the store: last year's file is replaced by one
 // rename, so that a reader finds the old file or the new one. A new name is published
 // without replacing, so that a writer the lock cannot see keeps its file.
-TTopicStore::Outcome TTopicStore::Publish(const TPendingTopic& topic) {
-  if (topic.ReplacesLastYears)
-    return platform::RenameOver(topic.Temp, topic.Name) ? Outcome::Published : Outcome::Failed;
-  switch (platform::PublishFile(topic.Temp, topic.Name)) {
+TTopicStore::Outcome TTopicStore::Publish(const TName& name) const {
+  if (name.Disk.Exists)
+    return platform::RenameOver(name.Temp, name.Name) ? Outcome::Published : Outcome::Failed;
+  switch (platform::PublishFile(name.Temp, name.Name)) {
     case platform::PublishResult::Published:
       return Outcome::Published;
     case platform::PublishResult::Exists:
@@ -175,73 +275,115 @@ TTopicStore::Outcome TTopicStore::Publish(const TPendingTopic& topic) {
   }
 }
 
-void TTopicStore::CloseTopic() {
-  const std::string dir = ExtractPath(TopicName_);
+// The winner's block could not be written: reported with its posting's number, it makes
+// way for the next candidate, whose text is then wanted again.
+void TTopicStore::Fail(TName& name, const char* what) {
+  TCandidate& failed = name.Candidates[static_cast<std::size_t>(name.Winner)];
+  Report(Postings_[failed.Posting].FirstMessage, what, name.Name);
+  failed.Failed = true;
+  name.Text.clear();
+  name.TextOf = -1;
+  ChooseAgain(name);
+  name.State = name.Winner < 0 ? Stage::Done : Stage::Deciding;
+  if (name.Winner >= 0) {
+    const TCandidate& next = name.Candidates[static_cast<std::size_t>(name.Winner)];
+    Wanted_[{Postings_[next.Posting].Key, next.Block}] =
+        static_cast<std::size_t>(&name - Names_.data());
+  }
+}
+
+// Creates the winner's temporary file, unflushed.
+bool TTopicStore::WriteWinner(TName& name) {
+  const std::string dir = ExtractPath(name.Name);
   // Made once a run: a store takes at most twelve month directories, a run thousands of
   // topics.
   if (MadeDirs_.count(dir) == 0) {
     ForceDirectories(dir);
-    if (FileExists(dir)) MadeDirs_.insert(dir);
+    if (platform::IsDirectory(dir)) MadeDirs_.insert(dir);
   }
-  const std::string text = std::move(Text_);
-  Text_.clear();
-
+  const std::int64_t modified = FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]);
   platform::CreateResult created = platform::CreateResult::Exists;
-  std::string temp;
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
-    temp = NewTemporaryName(dir);
-    created = platform::CreateNewFileUnflushed(temp, text, Written_.value_or(Now_));
+    name.Temp = NewTemporaryName(dir);
+    created = platform::CreateNewFileUnflushed(name.Temp, name.Text, modified);
   }
   switch (created) {
     case platform::CreateResult::Created:
-      break;
+      name.Text.clear();
+      name.Text.shrink_to_fit();
+      name.State = Stage::Written;
+      return true;
     case platform::CreateResult::WriteFailed:
-      Report(FirstMessage_, "unable to write", TopicName_);
-      return;
+      Fail(name, "unable to write");
+      return false;
     default:
-      Report(FirstMessage_, "unable to create", TopicName_);
-      return;
+      Fail(name, "unable to create");
+      return false;
   }
-  Pending_.push_back({temp, TopicName_, FirstMessage_, ReplacesLastYears_});
-  PendingNames_.insert(TopicName_);
-  if (!Batching_) PublishPending();
 }
 
-void TTopicStore::EndBatch() {
-  Batching_ = false;
-  PublishPending();
-}
-
-void TTopicStore::PublishPending() {
-  std::vector<std::string> temps;
-  for (const auto& topic : Pending_) temps.push_back(topic.Temp);
-  const std::vector<bool> flushed = platform::FlushFiles(temps);
+void TTopicStore::Finish(const TGiveAgain& giveAgain) {
+  for (auto& name : Names_) {
+    if (name.State == Stage::Deciding && name.Winner >= 0 && name.TextOf == name.Winner)
+      name.State = Stage::Wanted;
+  }
   std::unordered_set<std::string> published;  // month directories with a new name
-  for (std::size_t i = 0; i < Pending_.size(); ++i) {
-    const TPendingTopic& topic = Pending_[i];
-    if (!flushed[i]) {
-      platform::RemoveFile(topic.Temp);
-      Report(topic.FirstMessage, "unable to write", topic.Name);
+  for (;;) {
+    // Write what is wanted; the next candidates of those that fail want their texts.
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < Names_.size(); ++i) {
+      if (Names_[i].State == Stage::Wanted && WriteWinner(Names_[i])) written.push_back(i);
+    }
+    std::vector<std::string> temps;
+    for (const std::size_t i : written) temps.push_back(Names_[i].Temp);
+    const std::vector<bool> flushed = platform::FlushFiles(temps);
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      if (flushed[k]) continue;
+      TName& name = Names_[written[k]];
+      platform::RemoveFile(name.Temp);
+      Fail(name, "unable to write");
+    }
+    if (!Wanted_.empty()) {
+      if (giveAgain) {
+        std::vector<std::size_t> keys;
+        for (const auto& [candidate, name] : Wanted_) {
+          if (keys.empty() || keys.back() != candidate.first) keys.push_back(candidate.first);
+        }
+        GivingAgain_ = true;
+        for (const std::size_t key : keys) giveAgain(key);
+        GivingAgain_ = false;
+      }
+      // A text not given again leaves its name as it was.
+      for (const auto& [candidate, index] : Wanted_) {
+        if (Names_[index].State == Stage::Deciding) Names_[index].State = Stage::Done;
+      }
+      Wanted_.clear();
       continue;
     }
-    switch (Publish(topic)) {
-      case Outcome::Published:
-        ++TopicCount_;
-        published.insert(ExtractPath(topic.Name));
-        break;
-      case Outcome::Stands:  // a writer the lock does not see was quicker: its file stands
-        platform::RemoveFile(topic.Temp);
-        break;
-      case Outcome::Failed:
-        platform::RemoveFile(topic.Temp);
-        Report(topic.FirstMessage, "unable to write", topic.Name);
-        break;
+    // Everything is on disk: publish it.
+    bool failed = false;
+    for (auto& name : Names_) {
+      if (name.State != Stage::Written) continue;
+      name.State = Stage::Done;
+      switch (Publish(name)) {
+        case Outcome::Published:
+          ++TopicCount_;
+          published.insert(ExtractPath(name.Name));
+          break;
+        case Outcome::Stands:  // a writer the lock does not see was quicker: its file stands
+          platform::RemoveFile(name.Temp);
+          break;
+        case Outcome::Failed:
+          platform::RemoveFile(name.Temp);
+          Fail(name, "unable to write");
+          failed = true;
+          break;
+      }
     }
+    if (!failed) break;
   }
   // A crash after the run must not take back the names it published.
   for (const auto& dir : published) platform::SyncDirectory(dir);
-  Pending_.clear();
-  PendingNames_.clear();
 }
 
 }  // namespace orvex

@@ -4,13 +4,15 @@
 // decision and keeps the lock to its end. Under the lock every temporary file in the month
 // directories is a dead run's, and the sweep removes it.
 //
-// A topic's text is gathered while its day block is read and written when the block
-// ends: first under a temporary name in the month directory, then, once on disk,
-// published under its final name. A file under a final name is therefore always
-// complete. Within a batch (a posting) the topics wait as temporary files and are flushed
-// to disk together when the batch ends, then published, and each month directory that
-// got a name is flushed once, so that a posting of many topics waits for a few flushes of
-// the disk, not for one per file.
+// A run decides in memory before it writes: every day block offered for a name is a
+// candidate, judged against what the name would hold by then (the file found on disk,
+// looked at once, or the candidate that took it before). Only the text of the candidate
+// that holds the name is kept. At the end each winner is written once under a temporary
+// name in its month directory, all of them are flushed to disk as one batch, then
+// published under their final names, and each month directory that got a name is flushed
+// once. A file under a final name is therefore always complete, and a run killed before
+// its end leaves the store as it was. A winner that cannot be written makes way for the
+// next candidate of its name, whose text the caller gives again.
 //
 // The paths hold no year. Each published file takes the written date-time of its posting
 // as its modification time, so a file that is much older than the posting now read is
@@ -20,8 +22,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,7 +49,7 @@ class TTopicStore {
   explicit TTopicStore(const std::string& targetDir, std::int64_t now = RunClock());
   TTopicStore(const TTopicStore&) = delete;
   TTopicStore& operator=(const TTopicStore&) = delete;
-  ~TTopicStore() { EndBatch(); }
+  ~TTopicStore();
 
   // Makes the target directory and its lock file, takes the lock (waiting up to
   // `waitMilliseconds` for another run to end) and sweeps what dead runs left. Nothing is
@@ -59,53 +65,88 @@ class TTopicStore {
   // The path of a channel's topic for a month and day.
   std::string TopicName(const TChannelDef& channel, std::int32_t month, std::int32_t day) const;
 
-  // Starts the topic of a day block. False when the block gets no file: the channel is
-  // not in use, its id cannot name a file (reported), or its file exists already and is
-  // not last year's. `firstMessage` numbers the messages; `written` is the posting's.
+  // The blocks offered from here on are a posting's, which `key` names to the caller when
+  // Finish asks for its text again. Without it, each change of `firstMessage` or
+  // `written` in OpenTopic starts a posting.
+  void BeginPosting(std::size_t key, std::int32_t firstMessage, const TDateTime& written);
+  // Offers a day block for its name. True when the block holds the name for now: its text
+  // is wanted. False when it gets no file: the channel is not in use, its id cannot name
+  // a file (reported), or what the name holds by then is not last year's.
+  // `firstMessage` numbers the messages; `written` is the posting's.
   bool OpenTopic(const TChannelDef& channel, std::int32_t month, std::int32_t day,
                  const std::string& header, std::int32_t firstMessage, const TDateTime& written);
   // A new entry from a time line.
-  void WriteEntry(const std::string& line);
+  void WriteEntry(std::string_view line);
   // More text for the current entry.
-  void WriteContinuation(const std::string& line);
-  // Ends the block: writes its file and, outside a batch, publishes it, reporting what
-  // failed.
+  void WriteContinuation(std::string_view line);
+  // Ends the block: its text is kept for its name.
   void CloseTopic();
 
-  // Topics closed from here on wait, to be flushed and published together by EndBatch.
-  void BeginBatch() { Batching_ = true; }
-  void EndBatch();
+  // True while Finish has the texts of candidates given again: the caller then offers
+  // the posting's blocks as before and reports nothing of them twice.
+  bool GivingAgain() const { return GivingAgain_; }
+  // Writes, flushes and publishes the winners, reporting what failed. `giveAgain` offers
+  // the blocks of the posting of a key again (BeginPosting with that key, then the same
+  // OpenTopic calls); without it a failed winner leaves its name as it was.
+  using TGiveAgain = std::function<void(std::size_t key)>;
+  void Finish(const TGiveAgain& giveAgain = nullptr);
 
  private:
   enum class Outcome { Published, Stands, Failed };
-  struct TPendingTopic {
-    std::string Temp, Name;
+  // A posting's written date, read as local time only when first needed.
+  struct TPostingDate {
+    std::size_t Key;
     std::int32_t FirstMessage;
-    bool ReplacesLastYears;
+    TDateTime Written;
+    bool Known = false;
+    std::optional<std::int64_t> Seconds;
+    std::uint32_t Blocks = 0;  // candidates offered
+  };
+  struct TCandidate {
+    std::size_t Posting;  // into Postings_
+    std::uint32_t Block;  // the posting's how-many-th candidate, from 1
+    bool Failed = false;
+  };
+  enum class Stage { Deciding, Wanted, Written, Done };
+  struct TName {
+    std::string Name;
+    platform::FileStatus Disk;
+    std::vector<TCandidate> Candidates;
+    int Winner = -1;  // into Candidates; none: the name stays as found
+    int TextOf = -1;  // whose text Text is
+    std::string Text;
+    std::string Temp;
+    Stage State = Stage::Deciding;
   };
 
   bool Lock(std::int64_t waitMilliseconds);
   void SweepStaleTemporaries() const;
   std::string NewTemporaryName(const std::string& dir);
-  std::optional<std::int64_t> CredibleWritten(const TDateTime& written) const;
+  std::optional<std::int64_t> CredibleWritten(TPostingDate& posting);
+  std::int64_t FileTimeOf(const TCandidate& candidate);
   bool IsLastYears(std::optional<std::int64_t> written, std::optional<std::int64_t> modified) const;
-  static Outcome Publish(const TPendingTopic& topic);
-  void PublishPending();
+  bool Takes(const TName& name, int winner, const TCandidate& candidate);
+  void ChooseAgain(TName& name);
+  void Fail(TName& name, const char* what);
+  bool WriteWinner(TName& name);
+  Outcome Publish(const TName& name) const;
   static void Report(std::int32_t firstMessage, const char* what, const std::string& name);
 
   std::string TargetDir_;
   std::int64_t Now_;
   platform::FileLock Lock_;
   std::int32_t TopicCount_ = 0;
-  std::string TopicName_;
+  std::vector<TPostingDate> Postings_;
+  std::vector<TName> Names_;
+  std::unordered_map<std::string, std::size_t> NameIndex_;
+  static constexpr std::size_t kNoPosting = SIZE_MAX;
+  std::size_t CurrentPosting_ = kNoPosting;  // into Postings_
+  std::size_t Current_ = 0;                  // into Names_: the name of the block being gathered
   std::string Text_;
-  std::int32_t FirstMessage_ = 0;
-  std::optional<std::int64_t> Written_;  // none: no credible date
-  bool ReplacesLastYears_ = false;
+  bool GivingAgain_ = false;
+  std::unordered_map<std::size_t, std::size_t> PostingOfKey_;
+  std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> Wanted_;  // candidate: name
   std::uint32_t TempSerial_ = 0;
-  bool Batching_ = false;
-  std::vector<TPendingTopic> Pending_;
-  std::unordered_set<std::string> PendingNames_;
   std::unordered_set<std::string> MadeDirs_;
 };
 

@@ -36,6 +36,7 @@ TEST(TopicStore, FileFormat) {
   store.WriteContinuation(Cp866("и  погода"));
   store.WriteEntry("07.00 Film");
   store.CloseTopic();
+  store.Finish();
   EXPECT_EQ(store.TopicCount(), 1);
   EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"),
@@ -50,10 +51,11 @@ TEST(TopicStore, BlockWithoutProgrammesAndLeadingContinuation) {
   TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 1, 2, "H", 1, kWritten));
   store.CloseTopic();
-  EXPECT_EQ(ReadFile(dir.Path() / "01" / "02.ort"), "H\r\n-\r\n");
   ASSERT_TRUE(store.OpenTopic(kOrt, 1, 3, "H", 1, kWritten));
   store.WriteContinuation("text");
   store.CloseTopic();
+  store.Finish();
+  EXPECT_EQ(ReadFile(dir.Path() / "01" / "02.ort"), "H\r\n-\r\n");
   EXPECT_EQ(ReadFile(dir.Path() / "01" / "03.ort"), "H\r\n-\r\n text");
 }
 
@@ -92,6 +94,7 @@ TEST(TopicStore, TargetThroughAMissingFolderIsWrittenThere) {
   TTopicStore store(dir.Str() + s + "x" + s + "a" + s + ".." + s + "store");
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   store.CloseTopic();
+  store.Finish();
   EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(store.TopicCount(), 1);
   EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"x/store/06/05.ort"});
@@ -110,6 +113,7 @@ TEST(TopicStore, IdThatCannotNameAFileIsReportedAndCreatesNothing) {
     if (platform::IsValidFileName("05." + id)) {
       ASSERT_TRUE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
       store.CloseTopic();
+      store.Finish();
       EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05." + id}) << id;
     } else {
       EXPECT_FALSE(store.OpenTopic(channel, 6, 5, "H", 9, kWritten)) << id;
@@ -130,6 +134,7 @@ TEST(TopicStore, NeverRewritesAndSkipsDisabledChannels) {
   store.CloseTopic();
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 2, kWritten));
   EXPECT_FALSE(store.OpenTopic({false, "off", "Off"}, 6, 5, "disabled", 2, kWritten));
+  store.Finish();
   EXPECT_EQ(store.TopicCount(), 1);
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "first\r\n-----\r\n");
   EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06/05.ort"});
@@ -141,8 +146,9 @@ TEST(TopicStore, FileThatAppearedMeanwhileStands) {
   CapturedConsole console;
   TTopicStore store(dir.Str());
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "mine", 1, kWritten));
-  WriteFile(dir.Path() / "06" / "05.ort", "theirs");
   store.CloseTopic();
+  WriteFile(dir.Path() / "06" / "05.ort", "theirs");
+  store.Finish();
   EXPECT_EQ(store.TopicCount(), 0);
   EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "theirs");
@@ -157,27 +163,27 @@ TEST(TopicStore, UncreatableDirectoryIsReported) {
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 42, kWritten));
   store.WriteEntry("06.00 x");
   store.CloseTopic();
+  store.Finish();
   EXPECT_EQ(store.TopicCount(), 0);
   EXPECT_EQ(console.Take(), "\r42: unable to create \"" + store.TopicName(kOrt, 6, 5) + "\"\r\n");
   EXPECT_EQ(FilesBelow(dir.Path()), std::vector<std::string>{"06"});
 }
 
-// A batch's topics wait under temporary names and are published together at its end;
-// a second block for a waiting name is passed over as if its file were there.
-TEST(TopicStore, BatchPublishesItsTopicsAtItsEnd) {
+// A run decides first and writes at its end: nothing reaches the disk before, and a
+// second block for a name that a block of the same posting holds is passed over.
+TEST(TopicStore, WritesOnlyAtTheEnd) {
   ScratchDir dir("store_batch");
   CapturedConsole console;
   TTopicStore store(dir.Str());
-  store.BeginBatch();
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "first", 1, kWritten));
   store.CloseTopic();
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "other day", 1, kWritten));
   store.CloseTopic();
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "second", 1, kWritten));
+  EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "a later posting", 2, kWritten));
   EXPECT_EQ(store.TopicCount(), 0);
-  EXPECT_FALSE(FileExists(store.TopicName(kOrt, 6, 5)));
-  EXPECT_EQ(FilesBelow(dir.Path() / "06").size(), 2u);  // the two temporary files
-  store.EndBatch();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  store.Finish();
   EXPECT_EQ(store.TopicCount(), 2);
   EXPECT_EQ(FilesBelow(dir.Path()), (std::vector<std::string>{"06/05.ort", "06/06.ort"}));
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "first\r\n-----\r\n");
@@ -186,6 +192,78 @@ TEST(TopicStore, BatchPublishesItsTopicsAtItsEnd) {
 
 constexpr std::int64_t kDay = 24 * 60 * 60;
 constexpr std::int64_t kHour = 60 * 60;
+
+// An area spanning years: every year's first posting takes the names from last year's,
+// a later one of the same year finds this year's. The run writes each name once, with
+// the text and date of the posting that ends up in it.
+TEST(TopicStore, AreaOfSixYearsWritesEachNameOnce) {
+  ScratchDir dir("store_six_years");
+  CapturedConsole console;
+  const TDateTime last{12, 0, 0, 0, 1, 6, 2026};
+  TTopicStore store(dir.Str(), *SecondsOfLocalDateTime(last) + kDay);
+  std::int32_t number = 0;
+  for (std::int32_t year = 2021; year <= 2026; ++year) {
+    for (const std::int32_t month : {6, 8}) {
+      ++number;
+      store.BeginPosting(static_cast<std::size_t>(number), number,
+                         TDateTime{12, 0, 0, 0, 1, month, year});
+      const std::string header = IntToStr(year) + "-" + IntToStr(month);
+      for (const std::int32_t day : {5, 6, 7}) {
+        const bool takes =
+            store.OpenTopic(kOrt, 6, day, header, number, TDateTime{12, 0, 0, 0, 1, month, year});
+        EXPECT_EQ(takes, month == 6) << header;
+        if (!takes) continue;
+        store.WriteEntry("06.00 News");
+        store.CloseTopic();
+      }
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  store.Finish();
+  EXPECT_EQ(store.TopicCount(), 3);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(FilesBelow(dir.Path()),
+            (std::vector<std::string>{"06/05.ort", "06/06.ort", "06/07.ort"}));
+  for (const char* name : {"05.ort", "06.ort", "07.ort"}) {
+    EXPECT_EQ(ReadFile(dir.Path() / "06" / name), "2026-6\r\n------\r\n\r\n06.00 News");
+    EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / name), *SecondsOfLocalDateTime(last));
+  }
+}
+
+// A winner that cannot be written makes way for the next candidate of its name, whose
+// block the caller gives again; the report names the failed block's posting.
+TEST(TopicStore, FailedWinnerMakesWayForTheNextCandidate) {
+  ScratchDir dir("store_next_candidate");
+  CapturedConsole console;
+  TTopicStore store(dir.Str(), *SecondsOfLocalDateTime(kWritten) + kDay);
+  const TDateTime lastYear{12, 0, 0, 0, 1, 6, 2025};
+  const auto offer = [&](std::size_t key) {
+    // Posting 1, last year's; posting 2, this year's, takes the name from it; posting 3,
+    // also this year's, finds 2's and is passed over, but takes the name from 1 when 2
+    // cannot be written.
+    const TDateTime& written = key == 1 ? lastYear : kWritten;
+    store.BeginPosting(key, static_cast<std::int32_t>(key), written);
+    if (store.OpenTopic(kOrt, 6, 5, "from " + IntToStr(static_cast<std::int32_t>(key)),
+                        static_cast<std::int32_t>(key), written)) {
+      store.WriteEntry("06.00 News");
+      store.CloseTopic();
+    }
+  };
+  for (std::size_t key = 1; key <= 3; ++key) offer(key);
+  // The first write fails: a file stands where the month folder goes, until the text of
+  // the next candidate is asked for.
+  WriteFile(dir.Path() / "06", "a file where the month folder goes");
+  std::vector<std::size_t> given;
+  store.Finish([&](std::size_t key) {
+    given.push_back(key);
+    std::filesystem::remove(dir.Path() / "06");
+    offer(key);
+  });
+  EXPECT_EQ(given, std::vector<std::size_t>{3});
+  EXPECT_EQ(console.Take(), "\r2: unable to create \"" + store.TopicName(kOrt, 6, 5) + "\"\r\n");
+  EXPECT_EQ(store.TopicCount(), 1);
+  EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "from 3\r\n------\r\n\r\n06.00 News");
+}
 
 // A run's temporaries carry their posting's date as modification time from the start; a
 // second run must neither remove them nor publish beside them while the first holds the
@@ -196,13 +274,11 @@ TEST(TopicStore, SecondRunWaitsForTheFirstWhoseTemporariesStay) {
   std::optional<TTopicStore> first(std::in_place, dir.Str());
   ASSERT_EQ(first->Open(0), TTopicStore::OpenResult::Ready);
   EXPECT_TRUE(FileExists(first->LockPath()));
-  first->BeginBatch();
   ASSERT_TRUE(first->OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   first->CloseTopic();
-  ASSERT_EQ(FilesBelow(dir.Path() / "06").size(), 1u);  // its temporary, dated 1 June
   TTopicStore second(dir.Str(), RunClock() + 2 * kDay);
   EXPECT_EQ(second.Open(300), TTopicStore::OpenResult::Busy);
-  first->EndBatch();
+  first->Finish();
   EXPECT_EQ(first->TopicCount(), 1);
   EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(FilesBelow(dir.Path()), (std::vector<std::string>{".orvex.lock", "06/05.ort"}));
@@ -283,6 +359,7 @@ TEST(TopicStore, PublishedFileIsModifiedWhenItsPostingWasWritten) {
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 5, "H", 1, kWritten));
   store.WriteEntry("06.00 News");
   store.CloseTopic();
+  store.Finish();
   EXPECT_EQ(console.Take(), "");
   EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / "05.ort"), *SecondsOfLocalDateTime(kWritten));
 }
@@ -315,6 +392,7 @@ TEST(TopicStore, OnlyLastYearsFileIsReplaced) {
     TTopicStore store(dir.Str(), now);
     EXPECT_EQ(store.OpenTopic(kOrt, 6, 5, "new", 3, kWritten), c.replaced) << c.what;
     if (c.replaced) store.CloseTopic();
+    store.Finish();
     EXPECT_EQ(store.TopicCount(), c.replaced ? 1 : 0) << c.what;
     EXPECT_EQ(console.Take(), "") << c.what;
     EXPECT_EQ(ModifiedSeconds(path), c.replaced ? written : c.modified) << c.what;
@@ -344,6 +422,7 @@ TEST(TopicStore, PostingWithoutADateNeverReplaces) {
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "new", 3, TDateTime{}));
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "new", 3, TDateTime{}));
   store.CloseTopic();
+  store.Finish();
   EXPECT_EQ(store.TopicCount(), 1);
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "05.ort"), "old");
   EXPECT_EQ(ReadFile(dir.Path() / "06" / "06.ort"), "new\r\n---\r\n");
@@ -363,11 +442,12 @@ TEST(TopicStore, PostingDatedInTheFutureCountsAsUndated) {
   EXPECT_FALSE(store.OpenTopic(kOrt, 6, 5, "2079", 3, in2079));
   ASSERT_TRUE(store.OpenTopic(kOrt, 6, 6, "2079", 3, in2079));
   store.CloseTopic();
+  // A day after the clock is still believed.
+  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 7, "soon", 4, TDateTime{12, 0, 0, 0, 11, 6, 2026}));
+  store.CloseTopic();
+  store.Finish();
   EXPECT_EQ(ReadFile(stale), "old");
   EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / "06.ort"), now);
-  // A day after the clock is still believed.
-  ASSERT_TRUE(store.OpenTopic(kOrt, 6, 7, "soon", 3, TDateTime{12, 0, 0, 0, 11, 6, 2026}));
-  store.CloseTopic();
   EXPECT_EQ(ModifiedSeconds(dir.Path() / "06" / "07.ort"),
             *SecondsOfLocalDateTime(TDateTime{12, 0, 0, 0, 11, 6, 2026}));
   EXPECT_EQ(console.Take(), "");

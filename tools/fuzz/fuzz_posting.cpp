@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "common/cp866.h"
@@ -173,12 +174,14 @@ class StoreModel {
   // One run whose clock lies between `before` and `after`; gives the topics it produces.
   long long Run(const std::vector<orvex::fuzz::ExpectedBlock>& blocks, int64_t before,
                 int64_t after) {
-    long long produced = 0;
+    std::set<std::string> written;           // a name is written once a run, whoever wins it
     std::map<std::string, ModelFile> batch;  // the current posting's files
     size_t posting = SIZE_MAX;
     const auto publish = [&] {
-      produced += static_cast<long long>(batch.size());
-      for (auto& [name, file] : batch) files_[name] = std::move(file);
+      for (auto& [name, file] : batch) {
+        written.insert(name);
+        files_[name] = std::move(file);
+      }
       batch.clear();
     };
     for (const auto& block : blocks) {
@@ -197,7 +200,7 @@ class StoreModel {
       batch[block.Name] = {block.Text, written.value_or(before), written.value_or(after)};
     }
     publish();
-    return produced;
+    return static_cast<long long>(written.size());
   }
 
   void Check(const std::map<std::string, Written>& store) const {

@@ -38,6 +38,7 @@ TEST(StoreAgreement, TheViewerReadsWhatTheExtractorWrote) {
   ASSERT_TRUE(writer.OpenTopic(ort, 7, 3, "H", 1, written));
   writer.WriteContinuation(Cp866("Текст до первого времени"));
   writer.CloseTopic();
+  writer.Finish();
   ASSERT_EQ(writer.TopicCount(), 3);
   for (int day = 1; day <= 3; ++day) {
     const TDate date{2023, 7, day};
@@ -83,6 +84,7 @@ TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
                                    {12, 0, 0, 0, 28, 6, 2023}));
       writer.WriteEntry(Cp866("19.00 Сегодня"));
       writer.CloseTopic();
+      writer.Finish();
     }
     if (NativePathStyle().Separator == '/') {
       EXPECT_EQ(written, dir.Str() + "/Телегид/07/02.нтв");
