@@ -176,8 +176,8 @@ std::optional<TControlError> ReadControlFile(TSettingsFile& settings, TControl& 
                                              TWatchWriteBack writeBack) {
   // The settings hold the path in 1251; the file system names it in its own way.
   const std::string text = ControlFilePath(settings);
-  std::optional<TControlError> error = ReadControlFile(
-      platform::FileName(text, CodePage::Cp1251), settings, control, writeBack);
+  std::optional<TControlError> error =
+      ReadControlFile(platform::FileName(text, CodePage::Cp1251), settings, control, writeBack);
   if (error) error->Path = text;
   return error;
 }
