@@ -32,12 +32,9 @@ function(orvex_add_test name)
     add_test(NAME ${name} COMMAND ${ORVEX_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
     # A launcher that cannot run the binary may still exit 0 (Wine without its 32-bit
     # part does): only GoogleTest's own verdict counts.
-    # Wine takes the ANSI code page from the locale: 1251, as on the Russian Windows the
-    # programs are made for, where a Cyrillic id is a file name.
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ test"
-      FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]"
-      ENVIRONMENT "LC_ALL=ru_RU.UTF-8")
+      FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
     if(T_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
     endif()

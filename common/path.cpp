@@ -68,4 +68,8 @@ bool ForceDirectories(std::string_view path, const PathStyle& style) {
   return true;
 }
 
+std::filesystem::path Utf8Path(std::string_view path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 }  // namespace orvex

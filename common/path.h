@@ -2,6 +2,7 @@
 // are tested) on every system; the native style comes from the platform layer.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ std::string ExtractPath(std::string_view path, const PathStyle& style = NativePa
 // they are. For the control file's TARGET where the control file is named on purpose.
 std::string BesideFile(std::string_view path, std::string_view file,
                        const PathStyle& style = NativePathStyle());
+
+// A path of the platform layer (UTF-8 on every system) for the standard library's file
+// functions, which read a plain std::string in the ANSI code page on Win32.
+std::filesystem::path Utf8Path(std::string_view path);
 
 // True when a file or directory of that name exists.
 bool FileExists(const std::string& name);

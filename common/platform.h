@@ -22,6 +22,10 @@ bool StdoutIsTerminal();
 // Full path of the running executable; empty when the system cannot tell.
 std::string ExecutablePath();
 
+// The program's arguments after its name, in UTF-8 like every path of this layer (on
+// Win32 taken from the wide command line, whatever the ANSI code page).
+std::vector<std::string> Arguments(int argc, char** argv);
+
 // The path made absolute against the current directory (and drive).
 std::string FullPath(const std::string& path);
 
@@ -47,8 +51,8 @@ bool IsValidFileName(std::string_view name);
 
 // The name the file system knows for a name written in the program's code page (866 in
 // orvex, 1251 in the viewer), so that both programs reach one file by the same words:
-// UTF-8 on POSIX whatever the locale (cron and systemd run in the C locale); on Win32 the
-// Unicode name, given in the system's ANSI code page. ASCII stays as it is.
+// UTF-8 on every system whatever the locale (cron and systemd run in the C locale); Win32
+// takes it by its Unicode name, whatever the ANSI code page. ASCII stays as it is.
 std::string FileName(std::string_view text, CodePage page);
 // The same for a name written in UTF-8 (a control file written in UTF-8).
 std::string FileNameFromUtf8(std::string_view utf8);

@@ -49,8 +49,8 @@ class ReadOnlyFile {
   std::uint64_t Size_;
 };
 
-// A plain file read whole, front to back; the name is as the system's narrow calls take it. The
-// open never waits (a named pipe, a device): anything that is not a plain file (found through
+// A plain file read whole, front to back; the name is UTF-8 (on Win32 opened by its Unicode name).
+// The open never waits (a named pipe, a device): anything that is not a plain file (found through
 // links) is Unopenable, as a missing file is. A file of more than `limit` bytes, also one that
 // grows past it while it is read, is TooLarge and gives no bytes. On ReadFailed `bytes` holds what
 // came before the failure.

@@ -76,6 +76,17 @@ class Win32File : public ReadOnlyFile {
   bool Tried_ = false;
 };
 
+// A UTF-8 name as the wide calls take it.
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = static_cast<int>(utf8.size());
+  const int wide = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  if (wide <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(wide), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, out.data(), wide);
+  return out;
+}
+
 OpenResult Failure(const std::filesystem::path& path) {
   return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? OpenResult::Absent
                                                                        : OpenResult::Unopenable;
@@ -107,7 +118,7 @@ WholeFileResult ReadPlainFile(const std::string& path, std::size_t limit, std::s
   bytes.clear();
   // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe or device opens
   // and is refused by its type.
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+  const HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return WholeFileResult::Unopenable;

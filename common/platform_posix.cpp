@@ -56,6 +56,10 @@ std::string ExecutablePath() {
   return error ? std::string() : path.string();
 }
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return {argv + 1, argv + argc};
+}
+
 std::string FullPath(const std::string& path) {
   std::error_code error;
   auto full = std::filesystem::absolute(path.empty() ? "." : path, error);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/path.h"
+#include "common/platform_file.h"
 #include "common/testing/testutil.h"
 
 namespace orvex {
@@ -144,10 +146,36 @@ TEST(FileName, BothCodePagesMeetInOneName) {
   const std::string from866 = FileName("25.\xAD\xE2\xA2", CodePage::Cp866);    // "25.нтв"
   const std::string from1251 = FileName("25.\xED\xF2\xE2", CodePage::Cp1251);  // "25.нтв"
   EXPECT_EQ(from866, from1251);
+  EXPECT_EQ(from866, "25.нтв");  // UTF-8 on every system, whatever the locale
   EXPECT_EQ(FileNameFromUtf8("25.нтв"), from866);
   EXPECT_EQ(FileName("25.ort", CodePage::Cp866), "25.ort");
   EXPECT_EQ(FileNameText(from866, CodePage::Cp866), "25.\xAD\xE2\xA2");
   EXPECT_EQ(FileNameText(from866, CodePage::Cp1251), "25.\xED\xF2\xE2");
+}
+
+// Every call of the layer takes the UTF-8 name to the same Unicode name, whatever the
+// system's ANSI code page: the standard library's own Unicode path finds what it made.
+TEST(FileName, TheLayerNamesACyrillicFileByItsUnicodeName) {
+  testutil::ScratchDir dir("platform_unicode");
+  const std::string folder = dir / "Телегид";
+  const std::string name = AddBackslash(folder) + "25.нтв";
+  ASSERT_TRUE(platform::CreateDir(folder));
+  EXPECT_TRUE(platform::IsDirectory(folder));
+  ASSERT_EQ(platform::CreateNewFile(name, "x", 1688300000), platform::CreateResult::Created);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / u8"Телегид" / u8"25.нтв"));
+  EXPECT_TRUE(platform::Exists(name));
+  EXPECT_EQ(platform::ModificationTime(name), 1688300000);
+  EXPECT_EQ(platform::ListFiles(folder), std::vector<std::string>{"25.нтв"});
+  EXPECT_EQ(platform::FullPath(name), name);
+  std::string bytes;
+  EXPECT_EQ(platform::ReadPlainFile(name, 10, bytes), platform::WholeFileResult::Read);
+  EXPECT_EQ(bytes, "x");
+  const std::string moved = AddBackslash(folder) + "26.нтв";
+  EXPECT_EQ(platform::PublishFile(name, moved), platform::PublishResult::Published);
+  EXPECT_TRUE(platform::RenameOver(moved, name));
+  EXPECT_TRUE(platform::ChangeTime(name).has_value());
+  EXPECT_TRUE(platform::RemoveFile(name));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / u8"Телегид" / u8"25.нтв"));
 }
 
 }  // namespace

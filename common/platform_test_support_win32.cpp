@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "common/path.h"
 #include "common/platform_test_support.h"
 
 namespace orvex::platform::test_support {
@@ -30,7 +31,7 @@ THandle Inheritable(HANDLE handle) {
 
 THandle CreateForWriting(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return Inheritable(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+  return Inheritable(::CreateFileW(Utf8Path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -76,15 +77,17 @@ int RunProgram(const TRun& run) {
 
   std::string command = Quoted(run.Program);
   for (const std::string& arg : run.Args) command += " " + Quoted(arg);
-  STARTUPINFOA startup{};
+  // Wide, as the programs take their arguments: UTF-8 paths stay the same Unicode.
+  std::wstring wideCommand = Utf8Path(command).wstring();
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in.get();
   startup.hStdOutput = out.get();
   startup.hStdError = err.get();
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(run.Program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        run.Dir.c_str(), &startup, &process)) {
+  if (!::CreateProcessW(Utf8Path(run.Program).c_str(), wideCommand.data(), nullptr, nullptr, TRUE,
+                        0, nullptr, Utf8Path(run.Dir).c_str(), &startup, &process)) {
     return -1;
   }
   const THandle thread(process.hThread);
@@ -103,8 +106,8 @@ std::optional<std::string> FullDevice() {
 
 std::shared_ptr<void> MakeUnreadable(const std::string& path) {
   // A file locked as a whole by a handle of its own: others open it, and reads fail.
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  THandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+  std::filesystem::create_directories(Utf8Path(path).parent_path());
+  THandle file(::CreateFileW(Utf8Path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return nullptr;
@@ -116,7 +119,7 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path) {
     ::UnlockFile(handle, 0, 0, MAXDWORD, MAXDWORD);
     ::CloseHandle(handle);
   });
-  const THandle reader(::CreateFileA(path.c_str(), GENERIC_READ,
+  const THandle reader(::CreateFileW(Utf8Path(path).c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   char byte = 0;
@@ -129,7 +132,7 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path) {
 
 bool SetModifiedTime(const std::string& path, std::time_t seconds) {
   // Backup semantics let a folder be opened for its times.
-  const THandle file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
+  const THandle file(::CreateFileW(Utf8Path(path).c_str(), FILE_WRITE_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return false;

@@ -1,5 +1,6 @@
-// Win32 implementation of the platform layer. Only the ANSI (...A) calls: every path
-// and text of the extractor is single-byte.
+// Win32 implementation of the platform layer. Paths are UTF-8 here as on the other
+// systems and reach the file system through the wide (...W) calls, so a name is the same
+// Unicode whatever the system's ANSI code page.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -7,6 +8,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <shellapi.h>  // CommandLineToArgvW
 
 #include <algorithm>
 
@@ -27,6 +30,29 @@ const PathStyle& NativePathStyle() {
 namespace platform {
 
 namespace {
+
+// The UTF-8 path as the wide calls take it. A byte that is no UTF-8 becomes U+FFFD, a
+// name that no file has.
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length = static_cast<int>(utf8.size());
+  const int wide = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  if (wide <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(wide), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, out.data(), wide);
+  return out;
+}
+
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string out(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, out.data(), size, nullptr, nullptr);
+  return out;
+}
 
 class Handle {
  public:
@@ -50,15 +76,15 @@ class Handle {
 
 class FindHandle {
  public:
-  FindHandle(const std::string& pattern, WIN32_FIND_DATAA& data)
-      : Handle_(::FindFirstFileA(pattern.c_str(), &data)) {}
+  FindHandle(const std::string& pattern, WIN32_FIND_DATAW& data)
+      : Handle_(::FindFirstFileW(Wide(pattern).c_str(), &data)) {}
   FindHandle(const FindHandle&) = delete;
   FindHandle& operator=(const FindHandle&) = delete;
   ~FindHandle() {
     if (Valid()) ::FindClose(Handle_);
   }
   bool Valid() const { return Handle_ != INVALID_HANDLE_VALUE; }
-  bool Next(WIN32_FIND_DATAA& data) const { return ::FindNextFileA(Handle_, &data) != 0; }
+  bool Next(WIN32_FIND_DATAW& data) const { return ::FindNextFileW(Handle_, &data) != 0; }
 
  private:
   HANDLE Handle_;
@@ -112,44 +138,58 @@ bool StdoutIsTerminal() {
 }
 
 std::string ExecutablePath() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
-      return path;
+      return Utf8(path);
     }
     if (path.size() >= 32768) return {};  // longer than any Win32 path
     path.resize(path.size() * 2);
   }
 }
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  // The C runtime split the same line; should the two ever count differently, its split.
+  if (wide != nullptr && count == argc) {
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+  } else {
+    arguments.assign(argv + 1, argv + argc);
+  }
+  if (wide != nullptr) ::LocalFree(wide);
+  return arguments;
+}
+
 std::string FullPath(const std::string& path) {
-  const std::string given = path.empty() ? "." : path;
-  DWORD size = ::GetFullPathNameA(given.c_str(), 0, nullptr, nullptr);
+  const std::wstring given = Wide(path.empty() ? "." : path);
+  DWORD size = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
   if (size == 0) return path;
-  std::string full(size, '\0');
-  const DWORD n = ::GetFullPathNameA(given.c_str(), size, full.data(), nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD n = ::GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
   if (n == 0 || n >= size) return path;
   full.resize(n);
   // "C:\" stays a root; any other trailing backslash goes, as on the other systems.
-  if (full.size() > 3 && full.back() == '\\') full.pop_back();
-  return full;
+  if (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  return Utf8(full);
 }
 
 bool CreateDir(const std::string& path) {
-  return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+  return ::CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
 }
 
 bool Exists(const std::string& path) {
   // A directory search, so that directories count and wildcards act as a pattern.
-  WIN32_FIND_DATAA data;
+  WIN32_FIND_DATAW data;
   return FindHandle(path, data).Valid();
 }
 
 bool IsDirectory(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
   return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -173,7 +213,7 @@ bool IsValidFileName(std::string_view name) {
 
 std::optional<std::int64_t> ModificationTime(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return std::nullopt;
   }
@@ -198,7 +238,8 @@ namespace {
 
 CreateResult CreateNew(const std::string& path, std::string_view content,
                        std::optional<std::int64_t> modified, bool flush) {
-  Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const std::wstring name = Wide(path);
+  Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     const DWORD error = ::GetLastError();
@@ -214,7 +255,7 @@ CreateResult CreateNew(const std::string& path, std::string_view content,
   }
   ok = file.Close() && ok;
   if (!ok) {
-    ::DeleteFileA(path.c_str());
+    ::DeleteFileW(name.c_str());
     return CreateResult::WriteFailed;
   }
   return CreateResult::Created;
@@ -238,7 +279,7 @@ std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
   std::vector<bool> flushed;
   flushed.reserve(paths.size());
   for (const auto& path : paths) {
-    Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const bool ok = file.Valid() && ::FlushFileBuffers(file.Get()) != 0;
     flushed.push_back(file.Close() && ok);
@@ -248,7 +289,7 @@ std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing target.
-  if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+  if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH))
     return PublishResult::Published;
   const DWORD error = ::GetLastError();
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? PublishResult::Exists
@@ -256,7 +297,7 @@ PublishResult PublishFile(const std::string& from, const std::string& to) {
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
-  return ::MoveFileExA(from.c_str(), to.c_str(),
+  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -266,12 +307,12 @@ bool SyncDirectory(const std::string&) {
 }
 
 bool RemoveFile(const std::string& path) {
-  return ::DeleteFileA(path.c_str()) != 0;
+  return ::DeleteFileW(Wide(path).c_str()) != 0;
 }
 
 std::vector<std::string> ListFiles(const std::string& dir) {
   std::vector<std::string> files;
-  WIN32_FIND_DATAA data;
+  WIN32_FIND_DATAW data;
   // "C:" names the drive's current directory, not its root: no backslash after it.
   const bool bare = dir.empty() || dir.back() == ':';
   const std::string pattern = (bare ? dir : AddBackslash(dir, kDosStyle)) + "*";
@@ -279,7 +320,7 @@ std::vector<std::string> ListFiles(const std::string& dir) {
   if (!search.Valid()) return files;
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    files.push_back(data.cFileName);
+    files.push_back(Utf8(data.cFileName));
   } while (search.Next(data));
   return files;
 }
@@ -287,7 +328,7 @@ std::vector<std::string> ListFiles(const std::string& dir) {
 std::optional<std::int64_t> ChangeTime(const std::string& path) {
   // The change time is not in the directory's listing; the creation time there is set
   // where the file system has none of its own (Wine gives the modification time).
-  Handle file(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+  Handle file(::CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   FILE_BASIC_INFO info;
@@ -306,7 +347,7 @@ constexpr DWORD kLockRetryMilliseconds = 100;
 
 FileLock::Result FileLock::Take(const std::string& path, std::int64_t waitMilliseconds) {
   Release();
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+  const HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Result::Failed;
@@ -337,41 +378,17 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::GetCurrentProcessId());
 }
 
-namespace {
-
-// The text from one code page into another through Unicode; unchanged when the system
-// cannot convert it.
-std::string ConvertedName(std::string_view text, UINT from, UINT to) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int wide = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
-  if (wide <= 0) return std::string(text);
-  std::wstring name(static_cast<std::size_t>(wide), L'\0');
-  ::MultiByteToWideChar(from, 0, text.data(), length, name.data(), wide);
-  const int narrow = ::WideCharToMultiByte(to, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
-  if (narrow <= 0) return std::string(text);
-  std::string out(static_cast<std::size_t>(narrow), '\0');
-  ::WideCharToMultiByte(to, 0, name.data(), wide, out.data(), narrow, nullptr, nullptr);
-  return out;
-}
-
-std::string AnsiName(std::string_view text, UINT from) {
-  return ConvertedName(text, from, CP_ACP);
-}
-
-}  // namespace
-
 std::string FileName(std::string_view text, CodePage page) {
-  return AnsiName(text, page == CodePage::Cp866 ? 866 : 1251);
+  return CodePageToUtf8(text, page);
 }
 
 std::string FileNameFromUtf8(std::string_view utf8) {
-  return AnsiName(utf8, CP_UTF8);
+  return std::string(utf8);
 }
 
 std::string FileNameText(std::string_view name, CodePage page) {
-  const std::string utf8 = ConvertedName(name, CP_ACP, CP_UTF8);
-  return Utf8ToCodePage(utf8, page, '?').value_or(std::string(name));
+  // A name that is no UTF-8 came from elsewhere: its bytes as they are.
+  return Utf8ToCodePage(name, page, '?').value_or(std::string(name));
 }
 
 bool LocalTime(std::time_t seconds, std::tm& local) {

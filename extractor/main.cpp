@@ -2,6 +2,7 @@
 #include <exception>
 #include <string>
 
+#include "common/platform.h"
 #include "extractor/console.h"
 #include "extractor/run.h"
 
@@ -20,7 +21,7 @@ constexpr int kExitUnforeseen = 1;
 int main(int argc, char** argv) {
   std::set_terminate(EndQuietly);
   try {
-    const int code = orvex::RunExtractor({argv + 1, argv + argc});
+    const int code = orvex::RunExtractor(orvex::platform::Arguments(argc, argv));
     orvex::FlushOut();
     return code;
   } catch (const std::exception& failure) {

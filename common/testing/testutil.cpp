@@ -55,7 +55,8 @@ std::string NativePath(std::string path) {
   return path;
 }
 
-bool WriteFile(const fs::path& path, std::string_view bytes) {
+bool WriteFile(const TestPath& givenPath, std::string_view bytes) {
+  const fs::path& path = givenPath.Value;
   std::error_code ignored;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ignored);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,12 +65,14 @@ bool WriteFile(const fs::path& path, std::string_view bytes) {
   return !out.fail();
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const TestPath& givenPath) {
+  const fs::path& path = givenPath.Value;
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> FilesBelow(const fs::path& root) {
+std::vector<std::string> FilesBelow(const TestPath& givenRoot) {
+  const fs::path& root = givenRoot.Value;
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(root, ignored)) {
@@ -80,14 +83,16 @@ std::vector<std::string> FilesBelow(const fs::path& root) {
   return names;
 }
 
-std::int64_t ModifiedSeconds(const fs::path& path) {
+std::int64_t ModifiedSeconds(const TestPath& givenPath) {
+  const fs::path& path = givenPath.Value;
   using namespace std::chrono;
   return time_point_cast<seconds>(file_clock::to_sys(fs::last_write_time(path)))
       .time_since_epoch()
       .count();
 }
 
-void SetModifiedSeconds(const fs::path& path, std::int64_t when) {
+void SetModifiedSeconds(const TestPath& givenPath, std::int64_t when) {
+  const fs::path& path = givenPath.Value;
   using namespace std::chrono;
   fs::last_write_time(path, file_clock::from_sys(sys_seconds(seconds(when))));
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/path.h"
+
 namespace orvex::testutil {
 
 // A new folder below the system's temporary folder, named after `name`, the process and
@@ -33,18 +35,28 @@ class ScratchDir {
 // The path with every "/" turned into the system's own separator.
 std::string NativePath(std::string path);
 
+// A path given to the helpers below: a std::filesystem::path as it is, a text as UTF-8
+// like every path of the platform layer (the standard library would read it in the ANSI
+// code page on Win32).
+struct TestPath {
+  TestPath(const std::filesystem::path& path) : Value(path) {}
+  TestPath(const std::string& utf8) : Value(Utf8Path(utf8)) {}
+  TestPath(const char* utf8) : Value(Utf8Path(utf8)) {}
+  std::filesystem::path Value;
+};
+
 // Writes the bytes as the whole file, creating the folders above it; false when the
 // system refused.
-bool WriteFile(const std::filesystem::path& path, std::string_view bytes);
+bool WriteFile(const TestPath& path, std::string_view bytes);
 // The file's bytes; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
+std::string ReadFile(const TestPath& path);
 // The plain files below a folder, relative to it with "/" between names, sorted.
-std::vector<std::string> FilesBelow(const std::filesystem::path& root);
+std::vector<std::string> FilesBelow(const TestPath& root);
 
 // Modification times in seconds since 1970-01-01 00:00 UTC, through the standard library
 // rather than the platform layer that some tests check.
-std::int64_t ModifiedSeconds(const std::filesystem::path& path);
-void SetModifiedSeconds(const std::filesystem::path& path, std::int64_t seconds);
+std::int64_t ModifiedSeconds(const TestPath& path);
+void SetModifiedSeconds(const TestPath& path, std::int64_t seconds);
 
 // A file of the fixtures' folder of the source tree (tools/fixtures).
 std::string FixturePath(std::string_view name);

@@ -139,11 +139,7 @@ while :; do
     else
       exec > "$WORK/stdout.$run"
     fi
-    # Wine takes the ANSI code page from the locale: 1251, as on the Russian Windows the
-    # programs are made for, where a Cyrillic id is a file name.
-    locale_env=()
-    if $wine_mode; then locale_env=(env LC_ALL=ru_RU.UTF-8); fi
-    exec ${runner[@]+"${runner[@]}"} ${locale_env[@]+"${locale_env[@]}"} ${launcher:+$launcher} "./$exe_name" ${args[@]+"${args[@]}"} 2> "$WORK/stderr.$run" < /dev/null
+    exec ${runner[@]+"${runner[@]}"} ${launcher:+$launcher} "./$exe_name" ${args[@]+"${args[@]}"} 2> "$WORK/stderr.$run" < /dev/null
   ) || code=$?
   substitute "$expected" > "$WORK/expected.$run"
   if ! cmp -s "$WORK/expected.$run" "$WORK/stdout.$run"; then

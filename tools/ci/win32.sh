@@ -11,9 +11,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 tools/ci/install-packages.sh build win32 smoke
 
 prefix_root=$(mktemp -d "${TMPDIR:-/tmp}/orvex-wine.XXXXXX")
-# The tests run Wine in Russian (LC_ALL=ru_RU.UTF-8): its ANSI code page is then 1251, as
-# on the Russian Windows the programs are made for, and its Unix file names stay UTF-8.
-# The locale is made here, not installed on the machine.
+# The tests run in the caller's locale: file names are the same Unicode whatever Wine's
+# ANSI code page. Only the viewer's smoke run takes Russian (LC_ALL=ru_RU.UTF-8) for the
+# month and weekday names of its grid; that locale is made here, not installed on the machine.
 mkdir -p "$prefix_root/locale"
 localedef -i ru_RU -f UTF-8 "$prefix_root/locale/ru_RU.UTF-8"
 export LOCPATH=$prefix_root/locale

@@ -328,7 +328,7 @@ class TGrabber {
   int Configure() {
     const std::string path = ConfigPath();
     std::optional<TGrabberConfig> previous;
-    if (std::filesystem::is_regular_file(path)) {
+    if (std::filesystem::is_regular_file(Utf8Path(path))) {
       try {
         previous = ReadConfig(path);
       } catch (const TFailure&) {
@@ -348,7 +348,7 @@ class TGrabber {
       text += (AskChannel(*channel, id, suggested) ? "channel=" : "channel!") + id + "\n";
     }
     std::error_code ignored;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path parent = Utf8Path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     if (auto error = WriteOutputFile(path, text)) throw TFailure{*error};
     if (!Arguments_.Quiet) Context_.Err << "Configuration written to " << path << "\n";

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
   int code = orvex::viewer::cli::kExitUsage;
   // What nothing foresaw (memory running out) ends the run with a word, not an abort.
   try {
-    code = orvex::viewer::cli::RunOrvexq({argv + 1, argv + argc}, orvex::viewer::cli::SystemNow(),
-                                         output);
+    code = orvex::viewer::cli::RunOrvexq(orvex::platform::Arguments(argc, argv),
+                                         orvex::viewer::cli::SystemNow(), output);
   } catch (const std::exception& failure) {
     output = {};
     output.Err = std::string("orvexq: unforeseen failure: ") + failure.what() + "\n";

@@ -267,8 +267,11 @@ class TRun {
     };
     TSettingsFile settings(Arguments_.Ini.value_or(inUserDir("orvexv.ini")));
     TControl control;
-    const std::string path = Arguments_.Ctl.value_or(inUserDir(ControlFilePath(settings)));
+    // The settings hold the path in 1251, the command line as the file system names it.
+    const std::string path = Arguments_.Ctl.value_or(
+        inUserDir(platform::FileName(ControlFilePath(settings), CodePage::Cp1251)));
     if (auto error = ReadControlFile(path, settings, control, TWatchWriteBack::Leave)) {
+      error->Path = platform::FileNameText(error->Path, CodePage::Cp1251);
       Output_.Err += "orvexq: " + Cp1251ToUtf8(error->Text()) + "\n";
       return kExitUsage;
     }

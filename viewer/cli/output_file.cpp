@@ -1,9 +1,9 @@
 #include "viewer/cli/output_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "common/platform.h"
@@ -19,12 +19,14 @@ int LastError() {
 // Writes and closes; 0 or the error number.
 int WriteWhole(const std::string& path, std::string_view bytes) {
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return LastError();
+  // By the path's Unicode name on Win32, where fopen would read it in the ANSI code page.
+  std::ofstream file(Utf8Path(path), std::ios::binary | std::ios::trunc);
+  if (!file) return LastError();
   int error = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = LastError();
+  if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) error = LastError();
   errno = 0;
-  if (std::fclose(file) != 0 && error == 0) error = LastError();
+  file.close();
+  if (file.fail() && error == 0) error = LastError();
   return error;
 }
 
@@ -40,12 +42,12 @@ std::optional<std::string> WriteOutputFile(const std::string& path, std::string_
     reason = std::strerror(EIO);
   } else {
     std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
+    std::filesystem::rename(Utf8Path(temporary), Utf8Path(path), renamed);
     if (!renamed) return std::nullopt;
     reason = renamed.message();
   }
   std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
+  std::filesystem::remove(Utf8Path(temporary), ignored);
   return "cannot write \"" + path + "\": " + reason;
 }
 

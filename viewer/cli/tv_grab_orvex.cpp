@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
       orvex::viewer::cli::SystemNow(), home != nullptr ? home : "", std::cin, std::cout, std::cerr};
   // What nothing foresaw (memory running out) ends the run with a word, not an abort.
   try {
-    return orvex::viewer::cli::RunGrabber({argv + 1, argv + argc}, context);
+    return orvex::viewer::cli::RunGrabber(orvex::platform::Arguments(argc, argv), context);
   } catch (const std::exception& failure) {
     std::cerr << "tv_grab_orvex: unforeseen failure: " << failure.what() << "\n";
   } catch (...) {

@@ -174,7 +174,12 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
 
 std::optional<TControlError> ReadControlFile(TSettingsFile& settings, TControl& control,
                                              TWatchWriteBack writeBack) {
-  return ReadControlFile(ControlFilePath(settings), settings, control, writeBack);
+  // The settings hold the path in 1251; the file system names it in its own way.
+  const std::string text = ControlFilePath(settings);
+  std::optional<TControlError> error =
+      ReadControlFile(platform::FileName(text, CodePage::Cp1251), settings, control, writeBack);
+  if (error) error->Path = text;
+  return error;
 }
 
 void SetWatched(TChannel& channel, bool watched, TSettingsFile& settings) {

@@ -254,6 +254,22 @@ TEST(ControlFile, PathComesFromTheSettings) {
   EXPECT_EQ(ControlFilePath(TSettingsFile(dir / "absent.ini")), "orvex.ctl");
 }
 
+// The settings file is 1251: a Cyrillic control-file path there names the file the
+// system knows, and a message shows the path as the settings give it.
+TEST(ControlFile, ACyrillicPathFromTheSettingsNamesTheFileOfItsWords) {
+  ScratchDir dir("control_path_cyrillic");
+  WriteFile(dir / "Телегид.ctl", ControlText({"TARGET \"/tv\"", "CHANNEL + \"ort\" \"ОРТ\""}));
+  WriteFile(dir / "orvexv.ini", "[General]\r\norvex.ctl=" + W(dir / "Телегид.ctl") + "\r\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  TControl control;
+  EXPECT_FALSE(ReadControlFile(settings, control).has_value());
+  ASSERT_EQ(control.ChannelList.size(), 1u);
+  std::filesystem::remove(dir.Path() / u8"Телегид.ctl");
+  const std::optional<TControlError> error = ReadControlFile(settings, control);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(U(error->Text()), dir / "Телегид.ctl" + "(0): не смогли открыть");
+}
+
 TEST(ControlFile, AFolderCannotBeOpenedAndAFailedReadFailsToParse) {
   ScratchDir dir("control_unreadable");
   std::filesystem::create_directory(dir / "folder.ctl");

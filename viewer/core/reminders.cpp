@@ -195,7 +195,7 @@ bool ParseMinute(const std::string& text, int& minute) {
 }
 
 std::string RemindersPath(const TSettingsFile& settings) {
-  return (std::filesystem::path(settings.Path()).parent_path() / kRemindersFileName).string();
+  return (Utf8Path(settings.Path()).parent_path() / kRemindersFileName).string();
 }
 
 TReminderFile::TReminderFile(const std::string& path) : Path_(platform::FullPath(path)) {}

@@ -210,7 +210,7 @@ std::string WithValue(std::string_view bytes, const std::string& section, const 
 // stay links. False for a loop or a link that cannot be read.
 bool LinkTarget(const std::string& name, fs::path& target) {
   constexpr int kMaxLinks = 40;
-  target = name;
+  target = Utf8Path(name);
   for (int link = 0; link < kMaxLinks; ++link) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(target, error))) return true;
@@ -235,9 +235,9 @@ bool ReplaceFile(const fs::path& path, const std::string& content) {
   if (created != platform::CreateResult::Created) return false;
   std::error_code error;
   if (platform::Exists(path.string())) {
-    fs::permissions(temp, fs::status(path, error).permissions(), error);
+    fs::permissions(Utf8Path(temp), fs::status(path, error).permissions(), error);
   }
-  fs::rename(temp, path, error);
+  fs::rename(Utf8Path(temp), path, error);
   if (error) platform::RemoveFile(temp);
   return !error;
 }
@@ -314,7 +314,7 @@ std::string ProfileText(const std::vector<TProfileSection>& sections) {
 
 void WriteWholeProfile(const std::string& fullPath, const std::string& content) {
   const TSettingsWriteError refused("Unable to write to " + fullPath);
-  if (IsReadOnly(fullPath)) throw refused;
+  if (IsReadOnly(Utf8Path(fullPath))) throw refused;
   fs::path target;
   if (!LinkTarget(fullPath, target) || !ReplaceFile(target, content)) throw refused;
 }

@@ -89,6 +89,9 @@ TEST(StoreAgreement, ACyrillicIdAndFolderAreOneFileForBothPrograms) {
     if (NativePathStyle().Separator == '/') {
       EXPECT_EQ(written, dir.Str() + "/Телегид/07/02.нтв");
     }
+    // The Unicode name on every system, whatever the ANSI code page of Win32.
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / u8"Телегид" / "07" / u8"02.нтв"))
+        << utf8;
     ASSERT_TRUE(platform::ModificationTime(written).has_value()) << utf8;
     test_support::SetModified(written, {2023, 7, 2}, -test_support::kPostedDaysBefore);
 
