@@ -111,6 +111,12 @@ std::int64_t FileTimeTicks(const FILETIME& time) {
 constexpr std::int64_t kTicksPerSecond = 10'000'000;            // FILETIME counts 100 ns
 constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;  // FILETIME starts at 1601
 
+// Seconds since 1970 of FILETIME ticks, rounded down also before 1970.
+std::int64_t SecondsOfTicks(std::int64_t fileTimeTicks) {
+  const std::int64_t ticks = fileTimeTicks - kTicksTo1970;
+  return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
+}
+
 FILETIME FileTimeOfSeconds(std::int64_t seconds) {
   ULARGE_INTEGER value;
   value.QuadPart = static_cast<ULONGLONG>(seconds * kTicksPerSecond + kTicksTo1970);
@@ -217,20 +223,16 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return std::nullopt;
   }
-  const std::int64_t ticks = FileTimeTicks(data.ftLastWriteTime) - kTicksTo1970;
-  return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
+  return SecondsOfTicks(FileTimeTicks(data.ftLastWriteTime));
 }
 
 FileStatus StatusOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+  if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
     return {};
   FileStatus status{true, std::nullopt};
-  if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    const std::int64_t ticks = FileTimeTicks(data.ftLastWriteTime) - kTicksTo1970;
-    status.Modified =
-        ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
-  }
+  if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    status.Modified = SecondsOfTicks(FileTimeTicks(data.ftLastWriteTime));
   return status;
 }
 
@@ -335,8 +337,7 @@ std::optional<std::int64_t> ChangeTime(const std::string& path) {
   if (!file.Valid() ||
       !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &info, sizeof info))
     return std::nullopt;
-  const std::int64_t ticks = info.ChangeTime.QuadPart - kTicksTo1970;
-  return ticks >= 0 ? ticks / kTicksPerSecond : (ticks - kTicksPerSecond + 1) / kTicksPerSecond;
+  return SecondsOfTicks(info.ChangeTime.QuadPart);
 }
 
 namespace {
