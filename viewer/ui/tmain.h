@@ -221,6 +221,8 @@ class TMain : public QWidget, private core::TReminderWindow {
   std::unique_ptr<TSearch> search_;
   std::unique_ptr<TNowNext> nowNext_;
   std::vector<core::TMark> marks_;
+  // reminders.ini's time and size at its last reading through the folder's watch.
+  QString remindersStamp_;
 };
 
 }  // namespace orvex::viewer

@@ -74,10 +74,22 @@ void TMain::BuildReminders() {
     WatchRemindersFile();
     if (reminders_) reminders_->FileChanged(*this);
   });
-  // The file is replaced whole at every write: its folder tells of the new one.
+  // The file is replaced whole at every write: its folder tells of the new one, and of
+  // every write of orvexv.ini beside it, which changes nothing here.
   connect(&RemindersWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+    if (!reminders_) return;
+    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(reminders_->Path())));
+    const QString stamp =
+        file.exists()
+            ? QStringLiteral("%1 %2 %3")
+                  .arg(file.lastModified().toMSecsSinceEpoch())
+                  .arg(file.size())
+                  .arg(file.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch())
+            : QString();
+    if (stamp == remindersStamp_) return;
+    remindersStamp_ = stamp;
     WatchRemindersFile();
-    if (reminders_) reminders_->FileChanged(*this);
+    reminders_->FileChanged(*this);
   });
 }
 
