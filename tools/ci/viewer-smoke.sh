@@ -233,8 +233,12 @@ second=0
 (cd "$run" && timeout 20 "$build/bin/orvexv") >>"$work/orvexv.log" 2>&1 || second=$?
 [ "$second" = 0 ] || fail "the second orvexv ended with status $second"
 wait_for 10 "the second start to bring the window back" main_managed
-sleep 0.5
 win=$(main_window)
+# The frame back at its place before the switch: on a loaded machine the window manager
+# may still be placing it, and the strip's top is taken from the frame the viewer knows.
+framed_at_design() { [ "$(frame_place "$win" | cut -d' ' -f1,2)" = "191 137" ]; }
+wait_for 10 "the frame back at its place" framed_at_design
+sleep 0.5
 
 # Tiny mode with the switch button: the strip keeps the frame's width, and the row of
 # controls stays where it was on the screen.
