@@ -1,6 +1,7 @@
 #include "viewer/core/settings_file.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -187,10 +188,9 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-// The file's text with the key set to `value`.
-std::string WithValue(std::string_view bytes, const std::string& section, const std::string& key,
-                      const std::string& value) {
-  std::vector<std::string> lines = ProfileLines(bytes);
+// The lines with the key set to `value`.
+void SetValue(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const std::string& value) {
   const TPlace place = Locate(lines, section, key);
   const std::string entry = std::string(TrimBlanks(key)) + "=" + OneLine(value);
   if (place.Key != TPlace::kNone) {
@@ -201,9 +201,20 @@ std::string WithValue(std::string_view bytes, const std::string& section, const 
     lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
     lines.push_back(entry);
   }
+}
+
+std::string LinesText(const std::vector<std::string>& lines) {
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
   return content;
+}
+
+// The file's text with the key set to `value`.
+std::string WithValue(std::string_view bytes, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  std::vector<std::string> lines = ProfileLines(bytes);
+  SetValue(lines, section, key, value);
+  return LinesText(lines);
 }
 
 // Where a chain of symbolic links ends: the file a write must replace, so that the links
@@ -221,11 +232,16 @@ bool LinkTarget(const std::string& name, fs::path& target) {
   return false;
 }
 
+// The file a replacement of `path` is first written to.
+std::string TempBeside(const fs::path& path) {
+  return (path.parent_path() /
+          ("." + path.filename().string() + "." + IntToStr(platform::ProcessId()) + ".tmp"))
+      .string();
+}
+
 // Writes `content` beside the file, on disk, then renames it over the file.
 bool ReplaceFile(const fs::path& path, const std::string& content) {
-  const std::string temp = (path.parent_path() / ("." + path.filename().string() + "." +
-                                                  IntToStr(platform::ProcessId()) + ".tmp"))
-                               .string();
+  const std::string temp = TempBeside(path);
   platform::CreateResult created = platform::CreateNewFile(temp, content);
   if (created == platform::CreateResult::Exists) {
     // Left behind by an earlier process of the same id that did not finish.
@@ -242,12 +258,42 @@ bool ReplaceFile(const fs::path& path, const std::string& content) {
   return !error;
 }
 
+// Whether a replacement of the file would be let through, found without writing it: not
+// read-only, and a file can be made where its replacement is made first.
+bool CanReplace(const std::string& fullPath) {
+  if (IsReadOnly(fullPath)) return false;
+  fs::path target;
+  if (!LinkTarget(fullPath, target)) return false;
+  const std::string temp = TempBeside(target);
+  platform::CreateResult created = platform::CreateNewFileUnflushed(temp, "");
+  if (created == platform::CreateResult::Exists) {
+    platform::RemoveFile(temp);
+    created = platform::CreateNewFileUnflushed(temp, "");
+  }
+  if (created != platform::CreateResult::Created) return false;
+  platform::RemoveFile(temp);
+  return true;
+}
+
 }  // namespace
+
+struct TSettingsFile::TBatch {
+  ReadResult Read = ReadResult::CannotOpen;
+  std::string Bytes;  // as read
+  std::vector<std::string> Lines;
+  bool Written = false;
+  std::optional<bool> Writable;  // found at the first write
+  int Depth = 0;
+};
 
 TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
 
 std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
                                       const std::string& def) const {
+  if (TBatch* batch = Batch()) {
+    const TPlace place = Locate(batch->Lines, section, key);
+    return place.Key == TPlace::kNone ? def : Unquoted(place.Value);
+  }
   std::string bytes;
   if (ReadWholeFile(Path_, bytes) != ReadResult::Read) return def;
   const TPlace place = Locate(ProfileLines(bytes), section, key);
@@ -267,12 +313,54 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
 
 void TSettingsFile::WriteString(const std::string& section, const std::string& key,
                                 const std::string& value) {
+  if (TBatch* batch = Batch()) {
+    CheckWritable(*batch);
+    SetValue(batch->Lines, section, key, value);
+    batch->Written = true;
+    return;
+  }
   const TSettingsWriteError refused("Unable to write to " + Path_);
   std::string bytes;
   const ReadResult read = ReadWholeFile(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
   if (read != ReadResult::Read && platform::Exists(Path_)) throw refused;
   WriteWholeProfile(Path_, WithValue(bytes, section, key, value));
+}
+
+void TSettingsFile::CheckWritable(TBatch& batch) const {
+  if (!batch.Writable) {
+    // A file we cannot read through would lose its other entries if written anew.
+    const bool unread = batch.Read != ReadResult::Read && platform::Exists(Path_);
+    batch.Writable = !unread && CanReplace(Path_);
+  }
+  if (!*batch.Writable) throw TSettingsWriteError("Unable to write to " + Path_);
+}
+
+TSettingsAction::TSettingsAction(const TSettingsFile& file) : File_(file), Outer_(!file.Batch_) {
+  if (Outer_) {
+    auto batch = std::make_shared<TSettingsFile::TBatch>();
+    batch->Read = ReadWholeFile(file.Path_, batch->Bytes);
+    if (batch->Read == ReadResult::Read) batch->Lines = ProfileLines(batch->Bytes);
+    file.Batch_ = std::move(batch);
+  }
+  ++file.Batch_->Depth;
+}
+
+TSettingsAction::~TSettingsAction() {
+  if (--File_.Batch_->Depth == 0) File_.Batch_.reset();
+}
+
+void TSettingsAction::Commit() {
+  if (!Outer_) return;
+  TSettingsFile::TBatch& batch = *File_.Batch_;
+  if (!batch.Written) return;
+  batch.Written = false;
+  std::string content = LinesText(batch.Lines);
+  // The same text again need not be written: the file is already what the writes make it.
+  if (batch.Read == ReadResult::Read && content == batch.Bytes) return;
+  WriteWholeProfile(File_.Path_, content);
+  batch.Bytes = std::move(content);
+  batch.Read = ReadResult::Read;
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,

@@ -29,6 +29,7 @@ bool TViewerSession::ReadControlFile(std::string& error) {
 }
 
 void TViewerSession::StartWindow(TSessionWindow& window) {
+  const TSettingsAction action(Settings_);
   window.ShowChannels(Channels());
   window.SelectChannel(StartChannel());
   window.SetColumnWidths();
@@ -112,8 +113,10 @@ bool TViewerSession::InformerShown() const {
 }
 
 void TViewerSession::StorePosition(int top, int left) {
+  TSettingsAction action(Settings_);
   Settings_.WriteInteger(kGeneral, kTopKey, top);
   Settings_.WriteInteger(kGeneral, kLeftKey, left);
+  action.Commit();
 }
 
 void TViewerSession::StoreWindowPosition(TSessionWindow& window) {
@@ -165,6 +168,7 @@ int TViewerSession::NextWatchedChannel() {
 }
 
 TSettingsForm TViewerSession::ReadSettingsForm() const {
+  const TSettingsAction action(Settings_);
   TSettingsForm form;
   const int index = StoredDefaultChannel(Settings_);
   form.DefaultChannel = index >= 0 && index < ChannelCount() ? index : -1;
@@ -178,12 +182,14 @@ TSettingsForm TViewerSession::ReadSettingsForm() const {
 
 TSettingsApplied TViewerSession::SaveSettingsForm(const TSettingsForm& form, bool tiny,
                                                   bool pathEdited) {
+  TSettingsAction action(Settings_);
   Settings_.WriteInteger(kGeneral, kDefaultChannelKey, form.DefaultChannel);
   Settings_.WriteBool(kGeneral, kStartMinimizedKey, form.StartMinimized);
   Settings_.WriteBool(kGeneral, kStartRolledKey, form.StartRolled);
   Settings_.WriteBool(kGeneral, kInformerKey, form.Informer);
   Settings_.WriteBool(kGeneral, kOneChannelWhileRollKey, form.OneChannelWhileRoll);
   Settings_.WriteString(kGeneral, kControlFileKey, form.ControlFile);
+  action.Commit();
   TSettingsApplied applied;
   if (tiny) {
     applied.WatchChannelEnabled = !form.OneChannelWhileRoll;

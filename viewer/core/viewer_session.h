@@ -1,8 +1,9 @@
 // What every face of the viewer does alike, below its windows: the settings file with the
 // default of each reading place, the control-file load, the grid, the informer's and the
 // tray menu's lines and choices. Texts are 1251 bytes, dates plain; a face only turns
-// them into what its toolkit shows. Nothing is cached: every call reads orvexv.ini and
-// the store at that moment.
+// them into what its toolkit shows. Nothing is kept between calls: each call is one
+// action over orvexv.ini (one read, its writes written once at its end) and reads the
+// store at that moment.
 #pragma once
 
 #include <functional>
@@ -155,7 +156,7 @@ class TViewerSession {
   bool StartMinimized() const;
   // General/Informer [true]: at start-up and when leaving tiny mode.
   bool InformerShown() const;
-  // Shut-down: General/Top, then General/Left. Throws TSettingsWriteError.
+  // Shut-down: General/Top, then General/Left, as one write. Throws TSettingsWriteError.
   void StorePosition(int top, int left);
   // Shut-down: the normal window's place, as StorePosition stores it; in tiny mode the
   // top less the caption, which the next start adds again.
@@ -222,8 +223,8 @@ class TViewerSession {
   // channel), StartMinimized [false], StartRolled [false], Informer [true],
   // OneChannelWhileRoll [true], "orvex.ctl" ["orvex.ctl"].
   TSettingsForm ReadSettingsForm() const;
-  // Stores the values in the dialog's order and tells what the window applies. A refused
-  // write throws TSettingsWriteError: the later keys are not written, nothing applies.
+  // Stores the values in the dialog's order, as one write, and tells what the window
+  // applies. A refused write throws TSettingsWriteError: no key is written, nothing applies.
   TSettingsApplied SaveSettingsForm(const TSettingsForm& form, bool tiny, bool pathEdited);
 
  private:
