@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/path.h"
 #include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
@@ -21,6 +22,9 @@ bool TViewerSession::ReadControlFile(std::string& error) {
     Control_ = {};
     error = failure->Text();
     return false;
+  }
+  if (TargetBesideControl_) {
+    Control_.TargetDir = BesideFile(Control_.TargetDir, ControlFilePath(Settings_));
   }
   Store_.emplace(Control_.TargetDir, [this](const std::string& caption, const std::string& text) {
     if (Errors_) Errors_(caption, text);

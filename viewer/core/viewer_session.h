@@ -134,6 +134,13 @@ class TViewerSession {
   // --- start-up: the window opens the session (the settings file), measures its caption,
   // then ReadControlFile and, after a good load, StartWindow
 
+  // Where a relative TARGET of the control file leads: from the current folder (the plain
+  // start), or from the control file's own folder (the per-user start, whose current
+  // folder is the user's settings folder).
+  void SetTargetBesideControlFile(bool beside) { TargetBesideControl_ = beside; }
+  // The store's folder after a good load.
+  const std::string& TargetDir() const { return Control_.TargetDir; }
+
   // Loads the control file named in the settings, storing each watch flag. On failure
   // gives the error box's text (path, "(", line, "): ", message) and keeps no channel.
   bool ReadControlFile(std::string& error);
@@ -235,6 +242,7 @@ class TViewerSession {
   TControl Control_;
   std::optional<TStore> Store_;
   int RotationIndex_ = -1;
+  bool TargetBesideControl_ = false;
 };
 
 }  // namespace orvex::viewer::core
