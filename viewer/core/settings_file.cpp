@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "common/file_read.h"
@@ -188,9 +189,10 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-// The lines with the key set to `value`.
-void SetValue(std::vector<std::string>& lines, const std::string& section, const std::string& key,
-              const std::string& value) {
+// The file's text with the key set to `value`.
+std::string WithValue(std::string_view bytes, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  std::vector<std::string> lines = ProfileLines(bytes);
   const TPlace place = Locate(lines, section, key);
   const std::string entry = std::string(TrimBlanks(key)) + "=" + OneLine(value);
   if (place.Key != TPlace::kNone) {
@@ -201,20 +203,9 @@ void SetValue(std::vector<std::string>& lines, const std::string& section, const
     lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
     lines.push_back(entry);
   }
-}
-
-std::string LinesText(const std::vector<std::string>& lines) {
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
   return content;
-}
-
-// The file's text with the key set to `value`.
-std::string WithValue(std::string_view bytes, const std::string& section, const std::string& key,
-                      const std::string& value) {
-  std::vector<std::string> lines = ProfileLines(bytes);
-  SetValue(lines, section, key, value);
-  return LinesText(lines);
 }
 
 // Where a chain of symbolic links ends: the file a write must replace, so that the links
@@ -277,22 +268,111 @@ bool CanReplace(const std::string& fullPath) {
 
 }  // namespace
 
-struct TSettingsFile::TBatch {
+// The file as an action holds it: its lines cut at each section line, with the places of
+// sections and keys looked up by name, so that a load of thousands of watch flags costs no
+// walk over the file per key. It answers as the walk over the lines above does.
+class TSettingsFile::TBatch {
+ public:
   ReadResult Read = ReadResult::CannotOpen;
   std::string Bytes;  // as read
-  std::vector<std::string> Lines;
   bool Written = false;
   std::optional<bool> Writable;  // found at the first write
   int Depth = 0;
+
+  void Parse() {
+    Blocks_.assign(1, TBlock{});  // the lines before any section
+    for (std::string& line : ProfileLines(Bytes)) {
+      std::string_view name;
+      if (IsSectionLine(line, name)) {
+        const std::string folded = LowerCase1251(name);
+        Sections_.emplace(folded, Blocks_.size());  // the first of a name counts
+        Blocks_.push_back(TBlock{});
+        Blocks_.back().Lines.push_back(std::move(line));
+        Blocks_.back().End = 1;
+        continue;
+      }
+      TBlock& block = Blocks_.back();
+      std::string_view key, value;
+      if (Blocks_.size() > 1 && IsEntryLine(line, key, value)) {
+        block.Keys.emplace(LowerCase1251(key), block.Lines.size());
+      }
+      const bool blank = TrimBlanks(line).empty();
+      block.Lines.push_back(std::move(line));
+      if (!blank) block.End = block.Lines.size();
+    }
+  }
+
+  // The raw text after "=" of the key, or none.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const {
+    const TBlock* block = Find(section);
+    if (block == nullptr) return std::nullopt;
+    const auto found = block->Keys.find(LowerCase1251(TrimBlanks(key)));
+    if (found == block->Keys.end()) return std::nullopt;
+    std::string_view name, value;
+    IsEntryLine(block->Lines[found->second], name, value);
+    return value;
+  }
+
+  void Set(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string keyName(TrimBlanks(key));
+    TBlock* block = Find(section);
+    if (block == nullptr) {
+      Sections_.emplace(LowerCase1251(TrimBlanks(section)), Blocks_.size());
+      Blocks_.push_back(TBlock{});
+      block = &Blocks_.back();
+      block->Lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
+      block->End = 1;
+    }
+    const std::string folded = LowerCase1251(keyName);
+    const auto found = block->Keys.find(folded);
+    if (found != block->Keys.end()) {
+      std::string& line = block->Lines[found->second];
+      std::string_view name, old;
+      IsEntryLine(line, name, old);
+      line = std::string(name) + "=" + OneLine(value);
+      return;
+    }
+    // After the section's last line that is not blank; the keys before it stay where they are.
+    block->Lines.insert(block->Lines.begin() + static_cast<std::ptrdiff_t>(block->End),
+                        keyName + "=" + OneLine(value));
+    block->Keys.emplace(folded, block->End);
+    ++block->End;
+  }
+
+  std::string Text() const {
+    std::string content;
+    for (const TBlock& block : Blocks_) {
+      for (const std::string& line : block.Lines) content += line + "\r\n";
+    }
+    return content;
+  }
+
+ private:
+  struct TBlock {
+    std::vector<std::string> Lines;  // from its section line on
+    std::unordered_map<std::string, std::size_t> Keys;  // the first line of each key, folded
+    std::size_t End = 0;  // one past its last line that is not blank
+  };
+
+  TBlock* Find(std::string_view section) {
+    const auto found = Sections_.find(LowerCase1251(TrimBlanks(section)));
+    return found == Sections_.end() ? nullptr : &Blocks_[found->second];
+  }
+  const TBlock* Find(std::string_view section) const {
+    return const_cast<TBatch*>(this)->Find(section);
+  }
+
+  std::vector<TBlock> Blocks_{1};
+  std::unordered_map<std::string, std::size_t> Sections_;  // the first block of each name
 };
 
 TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
 
 std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
                                       const std::string& def) const {
-  if (TBatch* batch = Batch()) {
-    const TPlace place = Locate(batch->Lines, section, key);
-    return place.Key == TPlace::kNone ? def : Unquoted(place.Value);
+  if (const TBatch* batch = Batch()) {
+    const std::optional<std::string_view> raw = batch->Value(section, key);
+    return raw ? Unquoted(*raw) : def;
   }
   std::string bytes;
   if (ReadWholeFile(Path_, bytes) != ReadResult::Read) return def;
@@ -315,7 +395,7 @@ void TSettingsFile::WriteString(const std::string& section, const std::string& k
                                 const std::string& value) {
   if (TBatch* batch = Batch()) {
     CheckWritable(*batch);
-    SetValue(batch->Lines, section, key, value);
+    batch->Set(section, key, value);
     batch->Written = true;
     return;
   }
@@ -340,7 +420,8 @@ TSettingsAction::TSettingsAction(const TSettingsFile& file) : File_(file), Outer
   if (Outer_) {
     auto batch = std::make_shared<TSettingsFile::TBatch>();
     batch->Read = ReadWholeFile(file.Path_, batch->Bytes);
-    if (batch->Read == ReadResult::Read) batch->Lines = ProfileLines(batch->Bytes);
+    if (batch->Read != ReadResult::Read) batch->Bytes.clear();
+    batch->Parse();
     file.Batch_ = std::move(batch);
   }
   ++file.Batch_->Depth;
@@ -355,7 +436,7 @@ void TSettingsAction::Commit() {
   TSettingsFile::TBatch& batch = *File_.Batch_;
   if (!batch.Written) return;
   batch.Written = false;
-  std::string content = LinesText(batch.Lines);
+  std::string content = batch.Text();
   // The same text again need not be written: the file is already what the writes make it.
   if (batch.Read == ReadResult::Read && content == batch.Bytes) return;
   WriteWholeProfile(File_.Path_, content);

@@ -56,7 +56,7 @@ class TSettingsFile {
 
  private:
   friend class TSettingsAction;
-  struct TBatch;
+  class TBatch;
 
   // The lines an action works on: read from the file when the action opened.
   TBatch* Batch() const { return Batch_.get(); }

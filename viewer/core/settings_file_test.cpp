@@ -191,6 +191,43 @@ TEST(SettingsFile, AnActionReadsOnceAndWritesOnceAtItsEnd) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
 }
 
+TEST(SettingsFile, AnActionReadsAndWritesAsSingleCallsDo) {
+  ScratchDir dir("settings_action_same");
+  // A hand-edited file: lines before any section, a second section of the same name, blank
+  // lines and comments at a section's end, names in other cases and with blanks.
+  const std::string original = W(
+      "; заметка\nstray=1\n[watches]\r\n ОРТ = 0\n\n;конец\n\n[General]\nTop=5\n"
+      "[Watches]\nntv=1\n[Пусто]\n");
+  struct TWrite {
+    const char* Section;
+    const char* Key;
+    const char* Value;
+  };
+  const TWrite writes[] = {{"Watches", "орт", "1"},   {"WATCHES", "ntv", "0"},
+                           {"Watches", " нтв ", "1"}, {"General", "Left", "191"},
+                           {"general", "top", "-7"},  {"Новая", "Ключ", "\"а b\""},
+                           {"Пусто", "x", "line\r\nbreak"}, {"Новая", "КЛЮЧ", "2"}};
+  const std::string single = dir / "single.ini";
+  const std::string batched = dir / "batched.ini";
+  WriteFile(single, original);
+  WriteFile(batched, original);
+  TSettingsFile one(single);
+  TSettingsFile all(batched);
+  TSettingsAction action(all);
+  for (const TWrite& write : writes) {
+    one.WriteString(W(write.Section), W(write.Key), W(write.Value));
+    all.WriteString(W(write.Section), W(write.Key), W(write.Value));
+    for (const TWrite& read : writes) {
+      EXPECT_EQ(all.ReadString(W(read.Section), W(read.Key), "-"),
+                one.ReadString(W(read.Section), W(read.Key), "-"))
+          << read.Section << "/" << read.Key;
+    }
+    EXPECT_EQ(all.ReadString("", "stray", "-"), one.ReadString("", "stray", "-"));
+  }
+  action.Commit();
+  EXPECT_EQ(ReadFile(batched), ReadFile(single));
+}
+
 TEST(SettingsFile, AnActionOnAReadOnlyFileRefusesItsFirstWrite) {
   ScratchDir dir("settings_action_readonly");
   const std::string path = dir / "orvexv.ini";
