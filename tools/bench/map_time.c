@@ -32,8 +32,8 @@ static long long CpuTicks(pid_t pid) {
   if (!rest) return -1;
   unsigned long long utime = 0, stime = 0;
   /* After the name: state and fields 4 to 13, then utime (14) and stime (15). */
-  if (sscanf(rest + 2, "%*c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu %llu", &utime,
-             &stime) != 2) {
+  if (sscanf(rest + 2, "%*c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu %llu", &utime, &stime) !=
+      2) {
     return -1;
   }
   return (long long)(utime + stime);

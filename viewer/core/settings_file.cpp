@@ -349,9 +349,9 @@ class TSettingsFile::TBatch {
 
  private:
   struct TBlock {
-    std::vector<std::string> Lines;  // from its section line on
+    std::vector<std::string> Lines;                     // from its section line on
     std::unordered_map<std::string, std::size_t> Keys;  // the first line of each key, folded
-    std::size_t End = 0;  // one past its last line that is not blank
+    std::size_t End = 0;                                // one past its last line that is not blank
   };
 
   TBlock* Find(std::string_view section) {

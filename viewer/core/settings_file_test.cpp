@@ -195,17 +195,17 @@ TEST(SettingsFile, AnActionReadsAndWritesAsSingleCallsDo) {
   ScratchDir dir("settings_action_same");
   // A hand-edited file: lines before any section, a second section of the same name, blank
   // lines and comments at a section's end, names in other cases and with blanks.
-  const std::string original = W(
-      "; заметка\nstray=1\n[watches]\r\n ОРТ = 0\n\n;конец\n\n[General]\nTop=5\n"
-      "[Watches]\nntv=1\n[Пусто]\n");
+  const std::string original =
+      W("; заметка\nstray=1\n[watches]\r\n ОРТ = 0\n\n;конец\n\n[General]\nTop=5\n"
+        "[Watches]\nntv=1\n[Пусто]\n");
   struct TWrite {
     const char* Section;
     const char* Key;
     const char* Value;
   };
-  const TWrite writes[] = {{"Watches", "орт", "1"},   {"WATCHES", "ntv", "0"},
-                           {"Watches", " нтв ", "1"}, {"General", "Left", "191"},
-                           {"general", "top", "-7"},  {"Новая", "Ключ", "\"а b\""},
+  const TWrite writes[] = {{"Watches", "орт", "1"},         {"WATCHES", "ntv", "0"},
+                           {"Watches", " нтв ", "1"},       {"General", "Left", "191"},
+                           {"general", "top", "-7"},        {"Новая", "Ключ", "\"а b\""},
                            {"Пусто", "x", "line\r\nbreak"}, {"Новая", "КЛЮЧ", "2"}};
   const std::string single = dir / "single.ini";
   const std::string batched = dir / "batched.ini";

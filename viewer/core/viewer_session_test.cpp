@@ -70,8 +70,7 @@ TEST_F(ViewerSessionTest, ARelativeTargetLiesBesideTheControlFileOnlyWhenAsked) 
   const std::filesystem::path tv = Dir_ / "tv";
   std::filesystem::create_directories(tv);
   const std::string control = (tv / "orvex.ctl").string();
-  testutil::WriteFile(control,
-                      Cp866("TARGET \"store\"\r\nCHANNEL + \"ort\" \"ОРТ\" \"\" +\r\n"));
+  testutil::WriteFile(control, Cp866("TARGET \"store\"\r\nCHANNEL + \"ort\" \"ОРТ\" \"\" +\r\n"));
   for (const bool beside : {false, true}) {
     TViewerSession session(
         Dir_ / "orvexv.ini", [this] { return Now_; }, nullptr);

@@ -128,8 +128,8 @@ class InformerPanelTest : public QObject {
     for (const QRect& rect : painted.Rects) {
       QCOMPARE(rect, QRect(area.right(), area.top(), 1, area.height()));
     }
-    const QImage shown = panel.screen()->grabWindow(panel.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shown =
+        panel.screen()->grabWindow(panel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage fresh = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY(Ink(panel).first > 0);
