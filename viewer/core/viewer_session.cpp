@@ -33,7 +33,7 @@ bool TViewerSession::ReadControlFile(std::string& error) {
 }
 
 void TViewerSession::StartWindow(TSessionWindow& window) {
-  const TSettingsAction action(Settings_);
+  TSettingsAction action(Settings_);
   window.ShowChannels(Channels());
   window.SelectChannel(StartChannel());
   window.SetColumnWidths();
@@ -44,6 +44,8 @@ void TViewerSession::StartWindow(TSessionWindow& window) {
   window.MoveTo(StoredLeft(window.Left()), StoredTop(window.Top()));
   window.ShowInformer(InformerShown());
   if (StartRolled()) SetTiny(window, true);
+  // Only reads so far; a write a window's handler made on the way is kept too.
+  action.Commit();
 }
 
 void TViewerSession::StartupTick(TSessionWindow& window) {
