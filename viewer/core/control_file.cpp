@@ -57,8 +57,17 @@ std::string TakeString(std::string& rest) {
 class TLoader {
  public:
   // `utf8`: the file is written in UTF-8 (IsUtf8ControlText).
-  TLoader(TSettingsFile& settings, TControl& control, TWatchWriteBack writeBack, bool utf8)
-      : Settings_(settings), Control_(control), WriteBack_(writeBack), Utf8_(utf8) {}
+  // firstWrite: set to the line of the first watch flag stored.
+  TLoader(TSettingsFile& settings, TControl& control, TWatchWriteBack writeBack, bool utf8,
+          int& firstWrite)
+      : FirstWrite(firstWrite),
+        Settings_(settings),
+        Control_(control),
+        WriteBack_(writeBack),
+        Utf8_(utf8) {}
+
+  int LineNumber = 0;  // of the line being read
+  int& FirstWrite;
 
   void Line(std::string line) {
     Trim(line);
@@ -104,7 +113,10 @@ class TLoader {
       watched = rest.front() == '+';
     }
     watched = StoredWatch(Settings_, id, watched);
-    if (WriteBack_ == TWatchWriteBack::Store) Settings_.WriteBool(kWatches, id, watched);
+    if (WriteBack_ == TWatchWriteBack::Store) {
+      Settings_.WriteBool(kWatches, id, watched);
+      if (FirstWrite == 0) FirstWrite = LineNumber;
+    }
     Control_.ChannelList.emplace_back(std::move(id), std::move(title), watched);
   }
 
@@ -135,8 +147,11 @@ std::string ControlFilePath(const TSettingsFile& settings) {
   return StoredControlFile(settings);
 }
 
-std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsFile& settings,
-                                             TControl& control, TWatchWriteBack writeBack) {
+namespace {
+
+std::optional<TControlError> LoadLines(const std::string& path, TSettingsFile& settings,
+                                       TControl& control, TWatchWriteBack writeBack,
+                                       int& firstWrite) {
   control = TControl{};
   std::string bytes;
   const ReadResult read = ReadWholeFile(path, bytes);
@@ -147,8 +162,8 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
   if (cutShort && lines.LastLineOpen) lines.Lines.pop_back();
 
   const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\x1A'));
-  TLoader loader(settings, control, writeBack, IsUtf8ControlText(text));
-  int lineNumber = 0;
+  TLoader loader(settings, control, writeBack, IsUtf8ControlText(text), firstWrite);
+  int& lineNumber = loader.LineNumber;
   try {
     for (std::string& line : lines.Lines) {
       ++lineNumber;
@@ -170,6 +185,22 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
   if (control.TargetDir.empty()) return TControlError{path, lineNumber, W("Target не был указан")};
   control.TargetDir = AddBackslash(control.TargetDir);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsFile& settings,
+                                             TControl& control, TWatchWriteBack writeBack) {
+  // The flags stored so far go in at the end, as one write, even when a later line fails.
+  TSettingsAction action(settings);
+  int firstWrite = 0;
+  std::optional<TControlError> error = LoadLines(path, settings, control, writeBack, firstWrite);
+  try {
+    action.Commit();
+  } catch (const std::exception&) {
+    if (!error) error = TControlError{path, firstWrite, W("не смогли отпарсить")};
+  }
+  return error;
 }
 
 std::optional<TControlError> ReadControlFile(TSettingsFile& settings, TControl& control,

@@ -76,6 +76,14 @@ std::optional<TInstant> TInstantChain::Next(const TDate& date, std::int32_t minu
   return chosen;
 }
 
+TNow NowAt(std::int64_t utc) {
+  std::tm local{};
+  if (!platform::LocalTime(static_cast<std::time_t>(utc), local))
+    return TNow{{1970, 1, 1}, 0, 0, utc};
+  return TNow{
+      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min, utc};
+}
+
 std::optional<TInstant> WallInstant(const TDate& date, std::int32_t minute) {
   return TInstantChain().Next(date, minute);
 }

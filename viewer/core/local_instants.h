@@ -31,6 +31,11 @@ class TInstantChain {
   std::optional<std::int64_t> Previous_;
 };
 
+// A clock's "now" at an instant (seconds since the epoch): what the local clocks show then,
+// with the instant itself, so that the hour an autumn change repeats is read right on its
+// second pass too. For a face whose toolkit gives only the wall time.
+TNow NowAt(std::int64_t utc);
+
 // The instant of a wall time read on its own: as the first entry of a list.
 std::optional<TInstant> WallInstant(const TDate& date, std::int32_t minute);
 

@@ -195,6 +195,14 @@ TEST(InstantChain, OnNowAcrossTheChangeNights) {
     ASSERT_GE(current, 0) << c.Expected;
     EXPECT_EQ(test_support::U(list.Text(current)), c.Expected) << c.Now.Hour << ":" << c.Now.Minute;
   }
+  // A clock that has only the instant gives the same "now" as one that gives both.
+  for (const TCase& c : cases) {
+    if (!c.Now.Utc) continue;
+    const TNow now = NowAt(*c.Now.Utc);
+    EXPECT_EQ(now.Date, c.Now.Date) << c.Expected;
+    EXPECT_EQ(now.Hour * 60 + now.Minute, c.Now.Hour * 60 + c.Now.Minute) << c.Expected;
+    EXPECT_EQ(now.Utc, c.Now.Utc);
+  }
 }
 
 }  // namespace

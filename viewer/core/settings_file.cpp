@@ -1,7 +1,9 @@
 #include "viewer/core/settings_file.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "common/file_read.h"
@@ -221,11 +223,16 @@ bool LinkTarget(const std::string& name, fs::path& target) {
   return false;
 }
 
+// The file a replacement of `path` is first written to.
+std::string TempBeside(const fs::path& path) {
+  return (path.parent_path() /
+          ("." + path.filename().string() + "." + IntToStr(platform::ProcessId()) + ".tmp"))
+      .string();
+}
+
 // Writes `content` beside the file, on disk, then renames it over the file.
 bool ReplaceFile(const fs::path& path, const std::string& content) {
-  const std::string temp = (path.parent_path() / ("." + path.filename().string() + "." +
-                                                  IntToStr(platform::ProcessId()) + ".tmp"))
-                               .string();
+  const std::string temp = TempBeside(path);
   platform::CreateResult created = platform::CreateNewFile(temp, content);
   if (created == platform::CreateResult::Exists) {
     // Left behind by an earlier process of the same id that did not finish.
@@ -242,12 +249,131 @@ bool ReplaceFile(const fs::path& path, const std::string& content) {
   return !error;
 }
 
+// Whether a replacement of the file would be let through, found without writing it: not
+// read-only, and a file can be made where its replacement is made first.
+bool CanReplace(const std::string& fullPath) {
+  if (IsReadOnly(fullPath)) return false;
+  fs::path target;
+  if (!LinkTarget(fullPath, target)) return false;
+  const std::string temp = TempBeside(target);
+  platform::CreateResult created = platform::CreateNewFileUnflushed(temp, "");
+  if (created == platform::CreateResult::Exists) {
+    platform::RemoveFile(temp);
+    created = platform::CreateNewFileUnflushed(temp, "");
+  }
+  if (created != platform::CreateResult::Created) return false;
+  platform::RemoveFile(temp);
+  return true;
+}
+
 }  // namespace
+
+// The file as an action holds it: its lines cut at each section line, with the places of
+// sections and keys looked up by name, so that a load of thousands of watch flags costs no
+// walk over the file per key. It answers as the walk over the lines above does.
+class TSettingsFile::TBatch {
+ public:
+  ReadResult Read = ReadResult::CannotOpen;
+  std::string Bytes;  // as read
+  bool Written = false;
+  std::optional<bool> Writable;  // found at the first write
+  int Depth = 0;
+
+  void Parse() {
+    Blocks_.assign(1, TBlock{});  // the lines before any section
+    for (std::string& line : ProfileLines(Bytes)) {
+      std::string_view name;
+      if (IsSectionLine(line, name)) {
+        const std::string folded = LowerCase1251(name);
+        Sections_.emplace(folded, Blocks_.size());  // the first of a name counts
+        Blocks_.push_back(TBlock{});
+        Blocks_.back().Lines.push_back(std::move(line));
+        Blocks_.back().End = 1;
+        continue;
+      }
+      TBlock& block = Blocks_.back();
+      std::string_view key, value;
+      if (Blocks_.size() > 1 && IsEntryLine(line, key, value)) {
+        block.Keys.emplace(LowerCase1251(key), block.Lines.size());
+      }
+      const bool blank = TrimBlanks(line).empty();
+      block.Lines.push_back(std::move(line));
+      if (!blank) block.End = block.Lines.size();
+    }
+  }
+
+  // The raw text after "=" of the key, or none.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const {
+    const TBlock* block = Find(section);
+    if (block == nullptr) return std::nullopt;
+    const auto found = block->Keys.find(LowerCase1251(TrimBlanks(key)));
+    if (found == block->Keys.end()) return std::nullopt;
+    std::string_view name, value;
+    IsEntryLine(block->Lines[found->second], name, value);
+    return value;
+  }
+
+  void Set(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string keyName(TrimBlanks(key));
+    TBlock* block = Find(section);
+    if (block == nullptr) {
+      Sections_.emplace(LowerCase1251(TrimBlanks(section)), Blocks_.size());
+      Blocks_.push_back(TBlock{});
+      block = &Blocks_.back();
+      block->Lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
+      block->End = 1;
+    }
+    const std::string folded = LowerCase1251(keyName);
+    const auto found = block->Keys.find(folded);
+    if (found != block->Keys.end()) {
+      std::string& line = block->Lines[found->second];
+      std::string_view name, old;
+      IsEntryLine(line, name, old);
+      line = std::string(name) + "=" + OneLine(value);
+      return;
+    }
+    // After the section's last line that is not blank; the keys before it stay where they are.
+    block->Lines.insert(block->Lines.begin() + static_cast<std::ptrdiff_t>(block->End),
+                        keyName + "=" + OneLine(value));
+    block->Keys.emplace(folded, block->End);
+    ++block->End;
+  }
+
+  std::string Text() const {
+    std::string content;
+    for (const TBlock& block : Blocks_) {
+      for (const std::string& line : block.Lines) content += line + "\r\n";
+    }
+    return content;
+  }
+
+ private:
+  struct TBlock {
+    std::vector<std::string> Lines;                     // from its section line on
+    std::unordered_map<std::string, std::size_t> Keys;  // the first line of each key, folded
+    std::size_t End = 0;                                // one past its last line that is not blank
+  };
+
+  TBlock* Find(std::string_view section) {
+    const auto found = Sections_.find(LowerCase1251(TrimBlanks(section)));
+    return found == Sections_.end() ? nullptr : &Blocks_[found->second];
+  }
+  const TBlock* Find(std::string_view section) const {
+    return const_cast<TBatch*>(this)->Find(section);
+  }
+
+  std::vector<TBlock> Blocks_{1};
+  std::unordered_map<std::string, std::size_t> Sections_;  // the first block of each name
+};
 
 TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
 
 std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
                                       const std::string& def) const {
+  if (const TBatch* batch = Batch()) {
+    const std::optional<std::string_view> raw = batch->Value(section, key);
+    return raw ? Unquoted(*raw) : def;
+  }
   std::string bytes;
   if (ReadWholeFile(Path_, bytes) != ReadResult::Read) return def;
   const TPlace place = Locate(ProfileLines(bytes), section, key);
@@ -267,12 +393,55 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
 
 void TSettingsFile::WriteString(const std::string& section, const std::string& key,
                                 const std::string& value) {
+  if (TBatch* batch = Batch()) {
+    CheckWritable(*batch);
+    batch->Set(section, key, value);
+    batch->Written = true;
+    return;
+  }
   const TSettingsWriteError refused("Unable to write to " + Path_);
   std::string bytes;
   const ReadResult read = ReadWholeFile(Path_, bytes);
   // A file we cannot read through would lose its other entries if written anew.
   if (read != ReadResult::Read && platform::Exists(Path_)) throw refused;
   WriteWholeProfile(Path_, WithValue(bytes, section, key, value));
+}
+
+void TSettingsFile::CheckWritable(TBatch& batch) const {
+  if (!batch.Writable) {
+    // A file we cannot read through would lose its other entries if written anew.
+    const bool unread = batch.Read != ReadResult::Read && platform::Exists(Path_);
+    batch.Writable = !unread && CanReplace(Path_);
+  }
+  if (!*batch.Writable) throw TSettingsWriteError("Unable to write to " + Path_);
+}
+
+TSettingsAction::TSettingsAction(const TSettingsFile& file) : File_(file), Outer_(!file.Batch_) {
+  if (Outer_) {
+    auto batch = std::make_shared<TSettingsFile::TBatch>();
+    batch->Read = ReadWholeFile(file.Path_, batch->Bytes);
+    if (batch->Read != ReadResult::Read) batch->Bytes.clear();
+    batch->Parse();
+    file.Batch_ = std::move(batch);
+  }
+  ++file.Batch_->Depth;
+}
+
+TSettingsAction::~TSettingsAction() {
+  if (--File_.Batch_->Depth == 0) File_.Batch_.reset();
+}
+
+void TSettingsAction::Commit() {
+  if (!Outer_) return;
+  TSettingsFile::TBatch& batch = *File_.Batch_;
+  if (!batch.Written) return;
+  batch.Written = false;
+  std::string content = batch.Text();
+  // The same text again need not be written: the file is already what the writes make it.
+  if (batch.Read == ReadResult::Read && content == batch.Bytes) return;
+  WriteWholeProfile(File_.Path_, content);
+  batch.Bytes = std::move(content);
+  batch.Read = ReadResult::Read;
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,

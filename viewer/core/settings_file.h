@@ -1,12 +1,15 @@
 // orvexv.ini: a private-profile file of our own making, in 1251.
 //
-// Every read parses the file as it is on disk at that moment and every write rewrites it
-// before returning, so a change made by hand while the viewer runs is seen at the next
-// read. Sections and keys are compared without regard to case (1251 letters included);
+// Outside an action every read parses the file as it is on disk at that moment and every
+// write rewrites it before returning. Inside an action (TSettingsAction) the file is read
+// once when the action opens, reads and writes go to that copy, and the result is written
+// once when it commits: a change made by hand while the viewer runs is seen at the next
+// action. Sections and keys are compared without regard to case (1251 letters included);
 // values are read without surrounding blanks and one pair of enclosing quotes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,7 +55,37 @@ class TSettingsFile {
   void WriteBool(const std::string& section, const std::string& key, bool value);
 
  private:
+  friend class TSettingsAction;
+  class TBatch;
+
+  // The lines an action works on: read from the file when the action opened.
+  TBatch* Batch() const { return Batch_.get(); }
+  void CheckWritable(TBatch& batch) const;
+
   std::string Path_;
+  // The open action's copy; reads of a const file open actions too.
+  mutable std::shared_ptr<TBatch> Batch_;
+};
+
+// The reads and writes of one user action over one read of the file, written at once at
+// its end. The first write checks that the file can be replaced and throws as a write
+// would, so that a refusal comes where it always came; the commit then writes the new
+// text (when it differs from what was read) beside the file and renames it over it, as
+// one write does. An action opened inside another joins it: the outer one commits. One
+// that ends without Commit leaves the file as it was.
+class TSettingsAction {
+ public:
+  explicit TSettingsAction(const TSettingsFile& file);
+  ~TSettingsAction();
+  TSettingsAction(const TSettingsAction&) = delete;
+  TSettingsAction& operator=(const TSettingsAction&) = delete;
+
+  // Throws TSettingsWriteError; the file then stays as it was.
+  void Commit();
+
+ private:
+  const TSettingsFile& File_;
+  bool Outer_;
 };
 
 // The same rules for a file that is read and written as a whole (reminders.ini): every

@@ -154,6 +154,95 @@ TEST(SettingsFile, ReadOnlyFileRefusesTheWriteAndStaysWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
 }
 
+TEST(SettingsFile, AnActionReadsOnceAndWritesOnceAtItsEnd) {
+  ScratchDir dir("settings_action");
+  const std::string path = dir / "orvexv.ini";
+  WriteFile(path, "[Watches]\nort=1\n");
+  TSettingsFile settings(path);
+  {
+    TSettingsAction action(settings);
+    settings.WriteBool("Watches", "ntv", false);
+    settings.WriteInteger("General", "Top", 137);
+    // A hand edit now is not seen by this action, and its writes are not in the file yet.
+    WriteFile(path, "[Watches]\nort=0\n");
+    EXPECT_TRUE(settings.ReadBool("Watches", "ort", false));
+    EXPECT_EQ(settings.ReadInteger("General", "Top", 0), 137);
+    {
+      TSettingsAction inner(settings);
+      settings.WriteInteger("General", "Left", 191);
+      inner.Commit();
+    }
+    EXPECT_EQ(ReadFile(path), "[Watches]\nort=0\n");
+    action.Commit();
+  }
+  EXPECT_EQ(ReadFile(path), "[Watches]\r\nort=1\r\nntv=0\r\n[General]\r\nTop=137\r\nLeft=191\r\n");
+  // The next action reads the file anew.
+  WriteFile(path, "[General]\r\nTop=5\r\n");
+  {
+    const TSettingsAction action(settings);
+    EXPECT_EQ(settings.ReadInteger("General", "Top", 0), 5);
+  }
+  // An action that ends without its commit leaves the file as it was.
+  {
+    TSettingsAction action(settings);
+    settings.WriteInteger("General", "Top", 6);
+  }
+  EXPECT_EQ(ReadFile(path), "[General]\r\nTop=5\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
+}
+
+TEST(SettingsFile, AnActionReadsAndWritesAsSingleCallsDo) {
+  ScratchDir dir("settings_action_same");
+  // A hand-edited file: lines before any section, a second section of the same name, blank
+  // lines and comments at a section's end, names in other cases and with blanks.
+  const std::string original =
+      W("; заметка\nstray=1\n[watches]\r\n ОРТ = 0\n\n;конец\n\n[General]\nTop=5\n"
+        "[Watches]\nntv=1\n[Пусто]\n");
+  struct TWrite {
+    const char* Section;
+    const char* Key;
+    const char* Value;
+  };
+  const TWrite writes[] = {{"Watches", "орт", "1"},         {"WATCHES", "ntv", "0"},
+                           {"Watches", " нтв ", "1"},       {"General", "Left", "191"},
+                           {"general", "top", "-7"},        {"Новая", "Ключ", "\"а b\""},
+                           {"Пусто", "x", "line\r\nbreak"}, {"Новая", "КЛЮЧ", "2"}};
+  const std::string single = dir / "single.ini";
+  const std::string batched = dir / "batched.ini";
+  WriteFile(single, original);
+  WriteFile(batched, original);
+  TSettingsFile one(single);
+  TSettingsFile all(batched);
+  TSettingsAction action(all);
+  for (const TWrite& write : writes) {
+    one.WriteString(W(write.Section), W(write.Key), W(write.Value));
+    all.WriteString(W(write.Section), W(write.Key), W(write.Value));
+    for (const TWrite& read : writes) {
+      EXPECT_EQ(all.ReadString(W(read.Section), W(read.Key), "-"),
+                one.ReadString(W(read.Section), W(read.Key), "-"))
+          << read.Section << "/" << read.Key;
+    }
+    EXPECT_EQ(all.ReadString("", "stray", "-"), one.ReadString("", "stray", "-"));
+  }
+  action.Commit();
+  EXPECT_EQ(ReadFile(batched), ReadFile(single));
+}
+
+TEST(SettingsFile, AnActionOnAReadOnlyFileRefusesItsFirstWrite) {
+  ScratchDir dir("settings_action_readonly");
+  const std::string path = dir / "orvexv.ini";
+  WriteFile(path, "[Watches]\r\nort=1\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  TSettingsFile settings(path);
+  TSettingsAction action(settings);
+  for (int write = 0; write < 2; ++write) {
+    EXPECT_THROW(settings.WriteBool("Watches", "ort", false), TSettingsWriteError);
+  }
+  action.Commit();
+  EXPECT_EQ(ReadFile(path), "[Watches]\r\nort=1\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
+}
+
 TEST(SettingsFile, MissingDirectoryRefusesTheWriteWithTheFullPath) {
   // Made full against the current directory; the folder is never created.
   const std::string relative = testutil::NativePath(

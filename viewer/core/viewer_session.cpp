@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/path.h"
 #include "viewer/core/codepage.h"
 
 namespace orvex::viewer::core {
@@ -22,6 +23,9 @@ bool TViewerSession::ReadControlFile(std::string& error) {
     error = failure->Text();
     return false;
   }
+  if (TargetBesideControl_) {
+    Control_.TargetDir = BesideFile(Control_.TargetDir, ControlFilePath(Settings_));
+  }
   Store_.emplace(Control_.TargetDir, [this](const std::string& caption, const std::string& text) {
     if (Errors_) Errors_(caption, text);
   });
@@ -29,6 +33,7 @@ bool TViewerSession::ReadControlFile(std::string& error) {
 }
 
 void TViewerSession::StartWindow(TSessionWindow& window) {
+  TSettingsAction action(Settings_);
   window.ShowChannels(Channels());
   window.SelectChannel(StartChannel());
   window.SetColumnWidths();
@@ -39,6 +44,8 @@ void TViewerSession::StartWindow(TSessionWindow& window) {
   window.MoveTo(StoredLeft(window.Left()), StoredTop(window.Top()));
   window.ShowInformer(InformerShown());
   if (StartRolled()) SetTiny(window, true);
+  // Only reads so far; a write a window's handler made on the way is kept too.
+  action.Commit();
 }
 
 void TViewerSession::StartupTick(TSessionWindow& window) {
@@ -112,8 +119,10 @@ bool TViewerSession::InformerShown() const {
 }
 
 void TViewerSession::StorePosition(int top, int left) {
+  TSettingsAction action(Settings_);
   Settings_.WriteInteger(kGeneral, kTopKey, top);
   Settings_.WriteInteger(kGeneral, kLeftKey, left);
+  action.Commit();
 }
 
 void TViewerSession::StoreWindowPosition(TSessionWindow& window) {
@@ -165,6 +174,7 @@ int TViewerSession::NextWatchedChannel() {
 }
 
 TSettingsForm TViewerSession::ReadSettingsForm() const {
+  const TSettingsAction action(Settings_);
   TSettingsForm form;
   const int index = StoredDefaultChannel(Settings_);
   form.DefaultChannel = index >= 0 && index < ChannelCount() ? index : -1;
@@ -179,6 +189,7 @@ TSettingsForm TViewerSession::ReadSettingsForm() const {
 
 TSettingsApplied TViewerSession::SaveSettingsForm(const TSettingsForm& form, bool tiny,
                                                   bool pathEdited) {
+  TSettingsAction action(Settings_);
   Settings_.WriteInteger(kGeneral, kDefaultChannelKey, form.DefaultChannel);
   Settings_.WriteBool(kGeneral, kStartMinimizedKey, form.StartMinimized);
   Settings_.WriteBool(kGeneral, kStartRolledKey, form.StartRolled);
@@ -190,6 +201,7 @@ TSettingsApplied TViewerSession::SaveSettingsForm(const TSettingsForm& form, boo
     Settings_.WriteInteger(kGeneral, kReminderLeadKey,
                            std::clamp(form.ReminderLead, 0, kMaxReminderLead));
   }
+  action.Commit();
   TSettingsApplied applied;
   if (tiny) {
     applied.WatchChannelEnabled = !form.OneChannelWhileRoll;

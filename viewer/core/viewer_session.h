@@ -1,8 +1,9 @@
 // What every face of the viewer does alike, below its windows: the settings file with the
 // default of each reading place, the control-file load, the grid, the informer's and the
 // tray menu's lines and choices. Texts are 1251 bytes, dates plain; a face only turns
-// them into what its toolkit shows. Nothing is cached: every call reads orvexv.ini and
-// the store at that moment.
+// them into what its toolkit shows. Nothing is kept between calls: each call is one
+// action over orvexv.ini (one read, its writes written once at its end) and reads the
+// store at that moment.
 #pragma once
 
 #include <functional>
@@ -130,12 +131,18 @@ class TViewerSession {
   TNow Now() const { return Clock_(); }
   // The store of the control file read; null before a good load.
   const TStore* Store() const { return Store_ ? &*Store_ : nullptr; }
+  // The store's folder after a good load.
   const std::string& TargetDir() const { return Control_.TargetDir; }
   TSettingsFile& Settings() { return Settings_; }
   const TSettingsFile& Settings() const { return Settings_; }
 
   // --- start-up: the window opens the session (the settings file), measures its caption,
   // then ReadControlFile and, after a good load, StartWindow
+
+  // Where a relative TARGET of the control file leads: from the current folder (the plain
+  // start), or from the control file's own folder (the per-user start, whose current
+  // folder is the user's settings folder).
+  void SetTargetBesideControlFile(bool beside) { TargetBesideControl_ = beside; }
 
   // Loads the control file named in the settings, storing each watch flag. On failure
   // gives the error box's text (path, "(", line, "): ", message) and keeps no channel.
@@ -159,7 +166,7 @@ class TViewerSession {
   bool StartMinimized() const;
   // General/Informer [true]: at start-up and when leaving tiny mode.
   bool InformerShown() const;
-  // Shut-down: General/Top, then General/Left. Throws TSettingsWriteError.
+  // Shut-down: General/Top, then General/Left, as one write. Throws TSettingsWriteError.
   void StorePosition(int top, int left);
   // Shut-down: the normal window's place, as StorePosition stores it; in tiny mode the
   // top less the caption, which the next start adds again.
@@ -227,8 +234,8 @@ class TViewerSession {
   // OneChannelWhileRoll [true], "orvex.ctl" ["orvex.ctl"], ReminderLead [5].
   TSettingsForm ReadSettingsForm() const;
   // Stores the values in the dialog's order, the reminder lead last and only when it
-  // differs from the stored one, and tells what the window applies. A refused
-  // write throws TSettingsWriteError: the later keys are not written, nothing applies.
+  // differs from the stored one, as one write, and tells what the window applies. A refused
+  // write throws TSettingsWriteError: no key is written, nothing applies.
   TSettingsApplied SaveSettingsForm(const TSettingsForm& form, bool tiny, bool pathEdited);
 
  private:
@@ -239,6 +246,7 @@ class TViewerSession {
   TControl Control_;
   std::optional<TStore> Store_;
   int RotationIndex_ = -1;
+  bool TargetBesideControl_ = false;
 };
 
 }  // namespace orvex::viewer::core

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "viewer/core/core_test_support.h"
 #include "viewer/core/instance_key.h"
 
@@ -62,6 +64,23 @@ TEST_F(ViewerSessionTest, AControlFileErrorGivesTheBoxTextAndNoChannels) {
   EXPECT_FALSE(session.ReadControlFile(error));
   EXPECT_EQ(U(error), Dir_ / "absent.ctl" + "(0): не смогли открыть");
   EXPECT_EQ(session.ChannelCount(), 0);
+}
+
+TEST_F(ViewerSessionTest, ARelativeTargetLiesBesideTheControlFileOnlyWhenAsked) {
+  const std::filesystem::path tv = Dir_ / "tv";
+  std::filesystem::create_directories(tv);
+  const std::string control = (tv / "orvex.ctl").string();
+  testutil::WriteFile(control, Cp866("TARGET \"store\"\r\nCHANNEL + \"ort\" \"ОРТ\" \"\" +\r\n"));
+  for (const bool beside : {false, true}) {
+    TViewerSession session(
+        Dir_ / "orvexv.ini", [this] { return Now_; }, nullptr);
+    session.SetTargetBesideControlFile(beside);
+    session.Settings().WriteString(kGeneral, kControlFileKey, control);
+    std::string error;
+    ASSERT_TRUE(session.ReadControlFile(error)) << U(error);
+    EXPECT_EQ(session.TargetDir(),
+              AddBackslash(beside ? (tv / "store").string() : std::string("store")));
+  }
 }
 
 TEST_F(ViewerSessionTest, TrayItemsFollowTheWatchedChannelsAndTheirDividers) {

@@ -1,7 +1,10 @@
 // The scrolling line of the main window's top row: one pass of its line from the right
-// edge to beyond the left edge, then idle until it is given the next line.
+// edge to beyond the left edge, then idle until it is given the next line. A step moves
+// the pixels already drawn and draws only the column that comes into view, from a line
+// laid out once per pass.
 #pragma once
 
+#include <QStaticText>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -28,7 +31,7 @@ class TInformerPanel : public QWidget {
   void Step();
 
   QRect TextArea() const;
-  int LineWidth() const;
+  int LineWidth() const;  // of the first line
   // Pixels the line has moved since activation.
   int Offset() const { return offset_; }
   // Left edge of the line in widget coordinates while scrolling.
@@ -48,6 +51,8 @@ class TInformerPanel : public QWidget {
   QTimer timer_;
   bool active_ = false;
   int offset_ = 0;
+  QStaticText laidOut_;         // the first line, laid out for painting
+  mutable int lineWidth_ = -1;  // its width; -1 until measured
 };
 
 }  // namespace orvex::viewer

@@ -1,10 +1,26 @@
 #include "viewer/ui/informer_panel.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 namespace orvex::viewer {
+
+// The rectangles of the paint events a widget gets.
+class TPaintRects : public QObject {
+ public:
+  std::vector<QRect> Rects;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+    return QObject::eventFilter(object, event);
+  }
+};
 
 class InformerPanelTest : public QObject {
   Q_OBJECT
@@ -94,6 +110,30 @@ class InformerPanelTest : public QObject {
     panel.SetActive(true);
     QCOMPARE(panel.Offset(), 0);
     QCOMPARE(panel.LineX(), panel.TextArea().left() + panel.TextArea().width());
+  }
+
+  // On screen a step draws one column; what the screen then shows is the panel drawn anew.
+  void AStepDrawsOnlyTheColumnThatComesIntoView() {
+    TInformerPanel panel;
+    Prepare(panel);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.SetActive(true);
+    QCoreApplication::processEvents();
+    TPaintRects painted;
+    panel.installEventFilter(&painted);
+    const QRect area = panel.TextArea();
+    for (int i = 0; i < 120; ++i) panel.Step();
+    QCOMPARE(painted.Rects.size(), 120u);
+    for (const QRect& rect : painted.Rects) {
+      QCOMPARE(rect, QRect(area.right(), area.top(), 1, area.height()));
+    }
+    const QImage shown =
+        panel.screen()->grabWindow(panel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QVERIFY(Ink(panel).first > 0);
+    QCOMPARE(shown, fresh);
   }
 
   void ScrollsByTheTimerAlone() {

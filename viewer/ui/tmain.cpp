@@ -262,6 +262,8 @@ bool TMain::FormCreate(bool askControlFile) {
         ShowError(Shown(caption), Shown(text));
       },
       core::SystemLocale());
+  // The per-user start runs in the settings folder, not where the control file lies.
+  session_->SetTargetBesideControlFile(askControlFile);
 
   std::string error;
   bool read = session_->ReadControlFile(error);

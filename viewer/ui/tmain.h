@@ -54,9 +54,10 @@ class TMain : public QWidget, private core::TReminderWindow {
   explicit TMain(TOptions options = {});
   ~TMain() override;
 
-  // Start-up; false when the control file failed and the viewer must end. askControlFile:
-  // a failed control file opens the settings dialog for its path instead, until one
-  // reads or the dialog is cancelled.
+  // Start-up; false when the control file failed and the viewer must end. askControlFile,
+  // the per-user start: a failed control file opens the settings dialog for its path
+  // instead, until one reads or the dialog is cancelled, and a relative TARGET lies beside
+  // the control file.
   bool FormCreate(bool askControlFile = false);
 
   bool IsTiny() const override;

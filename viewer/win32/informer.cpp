@@ -61,6 +61,7 @@ LRESULT CALLBACK TInformer::WindowProc(HWND window, UINT message, WPARAM wParam,
 
 void TInformer::SetLine(const std::string& cp1251) {
   Line_ = Wide(cp1251);
+  LineWidth_ = -1;
 }
 
 void TInformer::SetActive(bool active) {
@@ -82,14 +83,15 @@ RECT TInformer::TextArea() const {
 }
 
 int TInformer::LineWidth() const {
-  if (Line_.empty()) return 0;
+  if (LineWidth_ >= 0) return LineWidth_;
+  if (Line_.empty()) return LineWidth_ = 0;
   HDC dc = ::GetDC(Window_);
   const HGDIOBJ old = ::SelectObject(dc, Font_);
   SIZE size{};
   ::GetTextExtentPoint32W(dc, Line_.c_str(), static_cast<int>(Line_.size()), &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(Window_, dc);
-  return size.cx;
+  return LineWidth_ = size.cx;
 }
 
 int TInformer::PassLength() const {
@@ -104,9 +106,10 @@ void TInformer::Step() {
     SetActive(false);
     return;
   }
-  // Drawn at once: a queued repaint would let steps pile up into jumps.
+  // The drawn pixels move; the column they leave is invalidated and drawn at once: a
+  // queued repaint would let steps pile up into jumps.
   const RECT area = TextArea();
-  ::InvalidateRect(Window_, &area, TRUE);
+  ::ScrollWindowEx(Window_, -1, 0, &area, &area, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
   ::UpdateWindow(Window_);
 }
 

@@ -1,6 +1,7 @@
 // The informer: a small window of its own class that scrolls one line, one pixel every
 // 31 ms, from beyond its right edge until the line's end has passed its left edge, then
-// stays idle and empty until it is given the next line.
+// stays idle and empty until it is given the next line. A step scrolls the pixels already
+// drawn and draws only the column that comes into view.
 #pragma once
 
 #include <windows.h>
@@ -40,6 +41,7 @@ class TInformer {
   HWND Window_ = nullptr;
   HFONT Font_ = nullptr;
   std::wstring Line_;
+  mutable int LineWidth_ = -1;  // of Line_ in Font_; -1 until measured
   bool Active_ = false;
   int Offset_ = 0;
 };

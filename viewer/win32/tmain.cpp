@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include <ctime>
+
 #include "common/platform.h"
 #include "viewer/core/errors.h"
+#include "viewer/core/local_instants.h"
 #include "viewer/core/window_texts.h"
 #include "viewer/win32/controls.h"
 #include "viewer/win32/resource.h"
@@ -147,11 +150,8 @@ bool TMain::FormCreate() {
   const std::string ini = platform::FullPath("orvexv.ini");
   Session_ = std::make_unique<core::TViewerSession>(
       ini,
-      [] {
-        SYSTEMTIME now{};
-        ::GetLocalTime(&now);
-        return core::TNow{{now.wYear, now.wMonth, now.wDay}, now.wHour, now.wMinute};
-      },
+      // The instant too: the hour that autumn repeats is told apart by it alone.
+      [] { return core::NowAt(std::time(nullptr)); },
       [this](const std::string& caption, const std::string& text) {
         Box(caption, text, MB_ICONERROR);
       },

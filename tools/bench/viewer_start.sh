@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Times the desktop viewer's start against a minimal Qt 6 window program on the same X
+# server and the same store, and measures the informer's share of a core:
+#   map      median milliseconds from the start of the program to its window's map
+#            (minimal window; orvexv with 4 and with 2,000 channels, each on a first start
+#            without orvexv.ini and on a later start with the file the first one wrote)
+#   syncs    fsync/fdatasync calls up to the map (strace -f -c)
+#   cpu      share of one core over 20 s with the window shown: the minimal window idle,
+#            orvexv with its informer scrolling the watched channels' lines
+# Runs under its own Xvfb when DISPLAY is not set. A benchmark, not a test: it prints
+# figures and asserts nothing about them.
+#
+#   tools/bench/viewer_start.sh [--orvexv PATH] [--runs N] [--hold SECONDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+orvexv=$here/../../build/bin/orvexv
+runs=9
+hold=20
+while [ $# -gt 0 ]; do
+  case $1 in
+    --orvexv) orvexv=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --hold) hold=$2; shift 2 ;;
+    *) echo "usage: viewer_start.sh [--orvexv PATH] [--runs N] [--hold SECONDS]" >&2; exit 2 ;;
+  esac
+done
+orvexv=$(realpath "$orvexv")
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --orvexv "$orvexv" --runs "$runs" --hold "$hold"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_RUNTIME_DIR=$work/xdg
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+gcc -O2 -o "$work/map_time" "$here/map_time.c" -lX11
+# shellcheck disable=SC2046
+g++ -O2 -fPIC -o "$work/minimal_window" "$here/minimal_window.cpp" \
+  $(pkg-config --cflags --libs Qt6Widgets)
+
+# A control file of N watched channels over one store.
+make_folder() {
+  local folder=$1 count=$2 i
+  mkdir -p "$folder/store"
+  {
+    echo 'TARGET "store"'
+    for ((i = 1; i <= count; i++)); do
+      printf 'CHANNEL + "ch%04d" "Канал %d" "" +\r\n' "$i" "$i"
+    done
+  } >"$folder/orvex.ctl"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# map_ms of one start in a folder: "first" removes orvexv.ini before it.
+start_once() {
+  local folder=$1 kind=$2
+  [ "$kind" = first ] && rm -f "$folder/orvexv.ini"
+  (cd "$folder" && "$work/map_time" "$orvexv") | awk '/map_ms/ { print $2 }'
+}
+
+syncs() {
+  local folder=$1 kind=$2
+  [ "$kind" = first ] && rm -f "$folder/orvexv.ini"
+  (cd "$folder" && strace -f -c -e trace=fsync,fdatasync -o "$work/strace.txt" \
+    "$work/map_time" "$orvexv" >/dev/null)
+  awk '$NF == "fsync" || $NF == "fdatasync" { n += $4 } END { print n + 0 }' "$work/strace.txt"
+}
+
+minimal=$(for ((r = 0; r < runs; r++)); do
+  "$work/map_time" "$work/minimal_window" | awk '/map_ms/ { print $2 }'
+done | median)
+printf '%-34s %8s %8s %6s\n' case map_ms ratio syncs
+printf '%-34s %8s %8s %6s\n' "minimal Qt 6 window" "$minimal" 1.00 -
+for count in 4 2000; do
+  folder=$work/c$count
+  make_folder "$folder" "$count"
+  for kind in first later; do
+    start_once "$folder" first >/dev/null  # a warm cache, and the file a later start finds
+    ms=$(for ((r = 0; r < runs; r++)); do start_once "$folder" "$kind"; done | median)
+    printf '%-34s %8s %8.2f %6s\n' "orvexv, $count channels, $kind start" "$ms" \
+      "$(echo "$ms / $minimal" | bc -l)" "$(syncs "$folder" "$kind")"
+  done
+done
+
+idle=$("$work/map_time" --hold "$hold" "$work/minimal_window" | awk '/cpu_percent/ { print $2 }')
+informer=$(cd "$work/c4" && "$work/map_time" --hold "$hold" "$orvexv" |
+  awk '/cpu_percent/ { print $2 }')
+printf 'cpu over %s s: minimal window idle %s%%, orvexv informer scrolling %s%%\n' \
+  "$hold" "$idle" "$informer"
