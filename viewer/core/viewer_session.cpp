@@ -173,6 +173,7 @@ TSettingsForm TViewerSession::ReadSettingsForm() const {
   form.Informer = StoredInformer(Settings_);
   form.OneChannelWhileRoll = OneChannelWhileRollForInformer(Settings_);
   form.ControlFile = ControlFilePath(Settings_);
+  form.ReminderLead = StoredReminderLead(Settings_);
   return form;
 }
 
@@ -184,6 +185,11 @@ TSettingsApplied TViewerSession::SaveSettingsForm(const TSettingsForm& form, boo
   Settings_.WriteBool(kGeneral, kInformerKey, form.Informer);
   Settings_.WriteBool(kGeneral, kOneChannelWhileRollKey, form.OneChannelWhileRoll);
   Settings_.WriteString(kGeneral, kControlFileKey, form.ControlFile);
+  // Only a changed lead is written: OK alone adds no key to a file that has none.
+  if (form.ReminderLead != StoredReminderLead(Settings_)) {
+    Settings_.WriteInteger(kGeneral, kReminderLeadKey,
+                           std::clamp(form.ReminderLead, 0, kMaxReminderLead));
+  }
   TSettingsApplied applied;
   if (tiny) {
     applied.WatchChannelEnabled = !form.OneChannelWhileRoll;

@@ -61,6 +61,7 @@ struct TSettingsForm {
   bool Informer = true;
   bool OneChannelWhileRoll = true;
   std::string ControlFile = kDefaultControlFile;
+  int ReminderLead = kDefaultReminderLead;  // minutes, 0 to kMaxReminderLead
 };
 
 // What the window does once the dialog's values are stored.
@@ -127,6 +128,8 @@ class TViewerSession {
                  std::unique_ptr<TLocale> locale = nullptr);
 
   TNow Now() const { return Clock_(); }
+  // The store of the control file read; null before a good load.
+  const TStore* Store() const { return Store_ ? &*Store_ : nullptr; }
   TSettingsFile& Settings() { return Settings_; }
   const TSettingsFile& Settings() const { return Settings_; }
 
@@ -220,9 +223,10 @@ class TViewerSession {
 
   // The dialog's values from the file: General/DefaultChannel [0] (-1 when it names no
   // channel), StartMinimized [false], StartRolled [false], Informer [true],
-  // OneChannelWhileRoll [true], "orvex.ctl" ["orvex.ctl"].
+  // OneChannelWhileRoll [true], "orvex.ctl" ["orvex.ctl"], ReminderLead [5].
   TSettingsForm ReadSettingsForm() const;
-  // Stores the values in the dialog's order and tells what the window applies. A refused
+  // Stores the values in the dialog's order, the reminder lead last and only when it
+  // differs from the stored one, and tells what the window applies. A refused
   // write throws TSettingsWriteError: the later keys are not written, nothing applies.
   TSettingsApplied SaveSettingsForm(const TSettingsForm& form, bool tiny, bool pathEdited);
 

@@ -44,7 +44,7 @@ bool StoredWatch(const TSettingsFile& settings, const std::string& channelId, bo
 
 int StoredReminderLead(const TSettingsFile& settings) {
   const int lead = settings.ReadInteger(kGeneral, kReminderLeadKey, kDefaultReminderLead);
-  return lead < 0 || lead > 1440 ? kDefaultReminderLead : lead;
+  return lead < 0 || lead > kMaxReminderLead ? kDefaultReminderLead : lead;
 }
 
 }  // namespace orvex::viewer::core

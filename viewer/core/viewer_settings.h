@@ -46,6 +46,7 @@ bool OneChannelWhileRollForInformer(const TSettingsFile& settings);
 // General/ReminderLead [5]: minutes before a reminded programme's start that its
 // notification comes, 0 to 1440 (0: at the start); anything else gives the default.
 inline constexpr int kDefaultReminderLead = 5;
+inline constexpr int kMaxReminderLead = 1440;
 int StoredReminderLead(const TSettingsFile& settings);
 // General/"orvex.ctl" ["orvex.ctl"].
 std::string StoredControlFile(const TSettingsFile& settings);

@@ -47,6 +47,34 @@ struct TWindowTexts {
   std::string Ok;
   std::string Cancel;
 
+  // Reminders: the grid's context menu (Insert is the first item's key), the marks' hints,
+  // a refused mark, a refused change of the reminders' file.
+  std::string MenuRemind;
+  std::string MenuRemindSeries;
+  std::string MarkReminderHint;
+  std::string MarkSeriesHint;
+  std::string MarkOver;
+  std::string MarkNotFound;
+  std::string ReminderErrorCaption;
+  // The settings dialog's lead field: minutes before the start, 0 at the start.
+  std::string ReminderLeadLabel;
+  std::string ReminderLeadHint;
+
+  // The search window (Ctrl+F and the tray menu) and its columns.
+  std::string MenuSearch;
+  std::string SearchCaption;
+  std::string SearchLabel;
+  std::string SearchDateColumn;
+  std::string SearchTimeColumn;
+  std::string SearchChannelColumn;
+  std::string SearchTitleColumn;
+  // The "now and next" window (the tray menu) and its columns.
+  std::string MenuNowNext;
+  std::string NowNextCaption;
+  std::string NowNextChannelColumn;
+  std::string NowNextNowColumn;
+  std::string NowNextNextColumn;
+
   // --user-dir: the folder's path follows.
   std::string UserDirNotMade;
   std::string UserDirNotEntered;
