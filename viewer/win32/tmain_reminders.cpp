@@ -1,12 +1,13 @@
 // The main window's reminders (the grid's marks, Insert and the context menu, the timer
 // and the tray balloon), and the search and "now and next" windows it opens.
+#include "viewer/win32/tmain.h"
+
 #include <shellapi.h>
 
 #include <algorithm>
 
 #include "viewer/core/window_texts.h"
 #include "viewer/win32/controls.h"
-#include "viewer/win32/tmain.h"
 #include "viewer/win32/tmain_parts.h"
 #include "viewer/win32/tnow_next.h"
 #include "viewer/win32/tsearch.h"
