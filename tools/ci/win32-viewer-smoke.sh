@@ -251,22 +251,23 @@ win=$(main_window)
 # viewer (the grid's mark), notified once as a tray balloon, and a click on the balloon
 # shows its channel and day.
 orvexq() { (cd "$run" && wine "$bin/orvexq.exe" "$@" 2>/dev/null | tr -d '\r'); }
-on_now=$(probe grid | tr -d '\r' | sed -n 's/^\*\t\([0-9:]*\)\t.*/\1/p')
-on_title=$(probe grid | tr -d '\r' | sed -n 's/^\*\t[0-9:]*\t//p')
+on_now=$(orvexq day ort | sed -n 's/^\*\t\([0-9:]*\)\t.*/\1/p')
+on_title=$(orvexq day ort | sed -n 's/^\*\t[0-9:]*\t//p')
 [ -n "$on_now" ] || fail "no programme on now to be reminded of"
 on_date=$(date +%F)
 # An evening programme on after midnight started the day before.
 [[ "$on_now" > "$(date +%H:%M)" ]] && on_date=$(date -d yesterday +%F)
-orvexq remind add ort "$on_date" "$on_now" >/dev/null || fail "orvexq remind add failed"
-selected_mark() {
+added=$(cd "$run" && wine "$bin/orvexq.exe" remind add ort "$on_date" "$on_now" 2>&1) ||
+  fail "orvexq remind add ort $on_date $on_now: $added"
+on_now_mark() {
   local row
-  row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n '^\*' | cut -d: -f1)
-  [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
+  row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n "^.	$on_now	" | head -1 | cut -d: -f1)
+  [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
 }
-wait_for 10 "the grid's mark of orvexq's reminder" selected_mark 1
+wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
 balloon_shown() { [ "$(probe balloon | tr -d '\r')" = "Первый канал, $on_now	$on_title" ]; }
 if ! wait_for_quietly 40 balloon_shown; then
-  echo "balloon: $(probe balloon)" >&2
+  echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
   fail "no tray balloon for the reminder"
 fi
 import -window root "$out/orvexv-win32-balloon.png"

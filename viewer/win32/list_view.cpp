@@ -47,7 +47,8 @@ void FillList(HWND list, const std::vector<std::vector<std::string>>& rows) {
 }
 
 int SelectedRow(HWND list) {
-  const LRESULT item = ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  const LRESULT item =
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
   if (item < 0) return -1;
   LVITEMW data{};
   data.mask = LVIF_PARAM;

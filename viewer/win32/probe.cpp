@@ -306,9 +306,8 @@ int main(int argc, char** argv) {
     if (command == "type" && argc > 3) {
       HWND box = Child(dialog, L"Edit");
       if (box == nullptr) return 1;
-      return ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Argument(3).c_str()))
-                 ? 0
-                 : 1;
+      return ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Argument(3).c_str())) ? 0
+                                                                                               : 1;
     }
   }
   std::fputs(

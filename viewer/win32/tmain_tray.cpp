@@ -104,8 +104,8 @@ void TMain::HideTrayIcon() {
 }
 
 HWND TMain::OpenModal() const {
-  TModalSearch search{{Search_ ? Search_->Handle() : nullptr, NowNext_ ? NowNext_->Handle() : nullptr},
-                      nullptr};
+  TModalSearch search{
+      {Search_ ? Search_->Handle() : nullptr, NowNext_ ? NowNext_->Handle() : nullptr}, nullptr};
   ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&search));
   return search.Found;
 }

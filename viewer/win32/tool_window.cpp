@@ -42,8 +42,7 @@ bool TToolWindow::DialogMessage(MSG& message) {
   return ::IsDialogMessageW(Dialog_, &message) != FALSE;
 }
 
-INT_PTR CALLBACK TToolWindow::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+INT_PTR CALLBACK TToolWindow::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* self = reinterpret_cast<TToolWindow*>(lParam);
     ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
