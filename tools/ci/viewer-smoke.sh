@@ -7,10 +7,12 @@
 # frame must stand where Top and Left say, start after start; the calendar must take its
 # keys after a trip to tiny mode; a tiny start must give the strip the normal frame's width
 # and the row of controls must stay put at every switch. Places are read from X and the
-# window manager's frame extents, not from the viewer. Screenshots (orvexv-main.png,
-# orvexv-tray-menu.png, orvexv-tiny.png; failure.png when a step fails) go to the first
-# argument. Needs xvfb, xauth, xdotool, x11-utils, icewm, imagemagick and a C compiler with
-# the X11 headers (which qt6-base-dev brings).
+# window manager's frame extents, not from the viewer. Last, on a session bus of its own
+# with a stand-in notification service: a reminder's notification at a start in the tray,
+# its click, "now and next". Screenshots (orvexv-main.png, orvexv-tray-menu.png,
+# orvexv-tiny.png, orvexv-reminders.png; failure.png when a step fails) go to the first
+# argument. Needs xvfb, xauth, xdotool, x11-utils, icewm, imagemagick, dbus, python3-dbus,
+# python3-gi and a C compiler with the X11 headers (which qt6-base-dev brings).
 #
 #   tools/ci/viewer-smoke.sh SCREENSHOT_DIR BUILD_DIR
 set -euo pipefail
@@ -27,7 +29,8 @@ if [ "${ORVEX_SMOKE_INSIDE:-}" != 1 ]; then
   chmod 700 "$work/xdg"
   export ORVEX_SMOKE_INSIDE=1 ORVEX_SMOKE_OUT=$out ORVEX_SMOKE_BUILD=$build ORVEX_SMOKE_WORK=$work
   export HOME=$work/home XDG_RUNTIME_DIR=$work/xdg
-  # No session bus: the tray icon must take the XEmbed tray of the window manager.
+  # No session bus until the reminders' run starts its own: the tray icon must take the
+  # XEmbed tray of the window manager.
   unset DBUS_SESSION_BUS_ADDRESS
   timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$0"
   exit
@@ -124,11 +127,11 @@ main_hidden() { ! main_shown; }
 viewer_gone() { ! kill -0 "$viewer"; }
 
 # quit_viewer: through the drop-down menu of the menu button, "Закрыть..." being its
-# fourth item; the viewer must end with status 0.
+# sixth item; the viewer must end with status 0.
 quit_viewer() {
   xdotool mousemove --sync --window "$win" 565 20 click 1
   wait_for 10 "the drop-down menu" menu_shown
-  xdotool key Down Down Down Down Return
+  xdotool key Down Down Down Down Down Down Return
   wait_for 20 "orvexv to end" viewer_gone
   local status=0
   wait "$viewer" || status=$?
@@ -292,5 +295,59 @@ start_viewer
 expect_place "the tiny strip at the next start" "$start_tiny" "$(frame_place "$win")"
 quit_viewer
 expect_ini "Top=200" "Left=300" "StartRolled=1"
+
+# --- reminders on a session bus: a reminder for the programme on now, missed while the
+# viewer was not running, is notified through org.freedesktop.Notifications at start;
+# the service's click, once the window is in the tray, brings it back at that channel.
+topic "$store" today rtr "РТР" "00.00 Марафон: весь день & <ночь>"
+printf '%s\r\n' "[Reminders]" "NextId=2" "[Reminder 1]" "Channel=rtr" "Date=$(date +%F)" \
+  "Time=00:00" "Notified=0" >"$run/reminders.ini"
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" &
+pids+=($!)
+wait_for 10 "the session bus" test -s "$work/bus.address"
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
+  >"$work/monitor.log" 2>&1 &
+pids+=($!)
+# Debian's Python, which has the D-Bus and GLib modules.
+/usr/bin/python3 "$(dirname "$0")/notification_listener.py" "$work/notifications.log" &
+pids+=($!)
+listening() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q true
+}
+wait_for 10 "the notification service" listening
+write_ini "Top=200" "Left=300"
+start_viewer
+notified() { grep -q 'Марафон' "$work/notifications.log"; }
+wait_for 20 "the notification on the session bus" notified
+xdotool mousemove --sync --window "$win" 530 20 click 1
+wait_for 10 "the window to go to the tray" main_hidden
+touch "$work/notifications.log.click"
+grep -q 'member=Notify' "$work/monitor.log" || fail "dbus-monitor saw no Notify call"
+expect_place "the notification" "orvexv|РТР, 00:00|Марафон: весь день & <ночь>|default,Orvex" \
+  "$(head -1 "$work/notifications.log")"
+wait_for 20 "the notification's click to bring the window back" main_managed
+sleep 0.5
+win=$(main_window)
+grep -q 'Notified=1' "$run/reminders.ini" || fail "reminders.ini does not hold the notified state"
+# "Now and next" from the tray menu, its third item, beside the marked row of the grid.
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+wait_for 10 "the tray menu" menu_shown
+sleep 0.3
+xdotool key Down Down Down Return
+now_next_shown() { xdotool search --onlyvisible --name '^Сейчас и далее$'; }
+wait_for 10 "the now and next window" now_next_shown
+xdotool windowsize "$(now_next_shown | head -1)" 560 130
+xdotool windowmove "$(now_next_shown | head -1)" 330 480
+sleep 1
+# The main window with its marked row and the list below it.
+import -window root -crop 640x440+280+190 +repage "$out/orvexv-reminders.png"
+xdotool windowclose "$(now_next_shown | head -1)" 2>/dev/null || true
+quit_viewer
+expect_ini "Top=200" "Left=300"
+# Only one notification, whatever the passes of the timer.
+[ "$(wc -l <"$work/notifications.log")" = 1 ] || fail "more than one notification"
 
 echo "viewer-smoke: passed; screenshots in $out"

@@ -10,6 +10,15 @@ namespace orvex::viewer::core {
 TReminderSession::TReminderSession(TViewerSession& session)
     : Session_(session), File_(RemindersPath(session.Settings())) {}
 
+const TStore* TReminderSession::Store() const {
+  if (!Session_.Store()) return nullptr;
+  if (!Quiet_ || QuietDir_ != Session_.TargetDir()) {
+    QuietDir_ = Session_.TargetDir();
+    Quiet_.emplace(QuietDir_, nullptr);
+  }
+  return &*Quiet_;
+}
+
 void TReminderSession::Report(const std::string& text) {
   // The timer runs every few seconds: one box per failure, not one per pass.
   if (text == LastError_ || !Reporting_) return;
@@ -19,10 +28,10 @@ void TReminderSession::Report(const std::string& text) {
 
 void TReminderSession::Tick(TReminderWindow& window) {
   Reporting_ = &window;
-  if (!Session_.Store()) return;
+  if (!Store()) return;
   try {
-    TReminderPass pass = CheckReminders(File_, *Session_.Store(), Session_.Channels(),
-                                        Session_.Now(), StoredReminderLead(Session_.Settings()));
+    TReminderPass pass = CheckReminders(File_, *Store(), Session_.Channels(), Session_.Now(),
+                                        StoredReminderLead(Session_.Settings()));
     LastError_.clear();
     Reminders_ = std::move(pass.Reminders);
     for (const TNotification& notification : pass.Notifications) window.Notify(notification);
@@ -46,20 +55,20 @@ void TReminderSession::FileChanged(TReminderWindow& window) {
 }
 
 std::vector<TMark> TReminderSession::Marks(int channel, const TDate& date) const {
-  if (!Session_.Store() || channel < 0 || channel >= Session_.ChannelCount()) return {};
-  return DayMarks(*Session_.Store(), Reminders_, Session_.Channel(channel), date, Session_.Now());
+  if (!Store() || channel < 0 || channel >= Session_.ChannelCount()) return {};
+  return DayMarks(*Store(), Reminders_, Session_.Channel(channel), date, Session_.Now());
 }
 
 void TReminderSession::ShowMarks(TReminderWindow& window) const {
-  window.ShowMarks(Marks(window.SelectedChannel(), window.ShownDate()));
+  window.ShowMarks(Marks(window.SelectedChannel(), window.GridDate()));
 }
 
 std::optional<TPlacedProgram> TReminderSession::SelectedProgramme(
     const TReminderWindow& window) const {
   const int channel = window.SelectedChannel();
-  if (!Session_.Store() || channel < 0 || channel >= Session_.ChannelCount()) return std::nullopt;
-  const std::vector<TPlacedProgram> rows = DayProgrammes(
-      *Session_.Store(), Session_.Channel(channel), window.ShownDate(), Session_.Now());
+  if (!Store() || channel < 0 || channel >= Session_.ChannelCount()) return std::nullopt;
+  const std::vector<TPlacedProgram> rows =
+      DayProgrammes(*Store(), Session_.Channel(channel), window.GridDate(), Session_.Now());
   const int row = window.SelectedRow();
   if (row < 1 || row > static_cast<int>(rows.size())) return std::nullopt;
   return rows[row - 1];
@@ -94,8 +103,8 @@ TMarkResult TReminderSession::ToggleReminder(TReminderWindow& window) {
   const int channel = window.SelectedChannel();
   const TMarkResult result =
       Toggle(window, SelectedProgramme(window), [&](const TPlacedProgram& programme) {
-        return core::ToggleReminder(File_, *Session_.Store(), Session_.Channel(channel),
-                                    programme.Date, programme.Minute, Session_.Now());
+        return core::ToggleReminder(File_, *Store(), Session_.Channel(channel), programme.Date,
+                                    programme.Minute, Session_.Now());
       });
   FileChanged(window);
   return result;
@@ -105,8 +114,8 @@ TMarkResult TReminderSession::ToggleSeries(TReminderWindow& window) {
   const int channel = window.SelectedChannel();
   const TMarkResult result =
       Toggle(window, SelectedProgramme(window), [&](const TPlacedProgram& programme) {
-        return core::ToggleSeries(File_, *Session_.Store(), Session_.Channel(channel),
-                                  programme.Date, programme.Minute, Session_.Now());
+        return core::ToggleSeries(File_, *Store(), Session_.Channel(channel), programme.Date,
+                                  programme.Minute, Session_.Now());
       });
   FileChanged(window);
   return result;
@@ -133,9 +142,9 @@ int TReminderSession::ChannelIndex(const TChannel* channel) const {
 }
 
 int TReminderSession::RowOf(int channel, const TDate& shown, const TDate& date, int minute) const {
-  if (!Session_.Store() || channel < 0 || channel >= Session_.ChannelCount()) return 0;
+  if (!Store() || channel < 0 || channel >= Session_.ChannelCount()) return 0;
   const std::vector<TPlacedProgram> rows =
-      DayProgrammes(*Session_.Store(), Session_.Channel(channel), shown, Session_.Now());
+      DayProgrammes(*Store(), Session_.Channel(channel), shown, Session_.Now());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].Date == date && rows[i].Minute == minute) return static_cast<int>(i) + 1;
   }
@@ -164,10 +173,9 @@ void TReminderSession::ChooseNotification(TReminderWindow& window,
 std::vector<TSearchRow> TReminderSession::Search(const std::string& text) const {
   // Blanks typed around the words find nothing more.
   const std::size_t first = text.find_first_not_of(" \t");
-  if (!Session_.Store() || first == std::string::npos) return {};
+  if (!Store() || first == std::string::npos) return {};
   const std::string words = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  return SearchRows(*Session_.Store(), Session_.Channels(), SearchRange(Session_.Now().Date),
-                    words);
+  return SearchRows(*Store(), Session_.Channels(), SearchRange(Session_.Now().Date), words);
 }
 
 void TReminderSession::ChooseSearchRow(TReminderWindow& window, const TSearchRow& row) {
@@ -175,8 +183,8 @@ void TReminderSession::ChooseSearchRow(TReminderWindow& window, const TSearchRow
 }
 
 std::vector<TNowNextRow> TReminderSession::NowNext() const {
-  if (!Session_.Store()) return {};
-  return NowAndNext(*Session_.Store(), Session_.Channels(), Session_.Now());
+  if (!Store()) return {};
+  return NowAndNext(*Store(), Session_.Channels(), Session_.Now());
 }
 
 void TReminderSession::ChooseNowNextRow(TReminderWindow& window, const TNowNextRow& row) {

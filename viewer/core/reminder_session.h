@@ -26,7 +26,7 @@ class TReminderWindow : public TSessionWindow {
  public:
   // The date the grid shows now, and its selected row (0: the heading); the channel is
   // SelectedChannel.
-  virtual TDate ShownDate() const = 0;
+  virtual TDate GridDate() const = 0;
   virtual int SelectedRow() const = 0;
   virtual void SelectRow(int row) = 0;
   // The marks of the grid's rows: marks[i] belongs to grid row i + 1.
@@ -93,10 +93,16 @@ class TReminderSession {
   int ChannelIndex(const TChannel* channel) const;
   void ShowAt(TReminderWindow& window, int channel, const TDate& date, int minute);
   void Report(const std::string& text);
+  // The store as the reminders read it: without the error boxes, which the grid shows
+  // when it reads the same files and which a timer would repeat every pass; null before
+  // the control file is read.
+  const TStore* Store() const;
 
   TViewerSession& Session_;
   TReminderFile File_;
   TReminders Reminders_;
+  mutable std::optional<TStore> Quiet_;
+  mutable std::string QuietDir_;
   TReminderWindow* Reporting_ = nullptr;
   std::string LastError_;
 };

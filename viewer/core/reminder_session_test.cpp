@@ -36,7 +36,7 @@ class TWindow final : public TReminderWindow {
   int Row = 1;
   bool Tiny = false;
 
-  TDate ShownDate() const override { return Shown; }
+  TDate GridDate() const override { return Shown; }
   int SelectedRow() const override { return Row; }
   void SelectRow(int row) override {
     Row = row;

@@ -130,6 +130,7 @@ class TViewerSession {
   TNow Now() const { return Clock_(); }
   // The store of the control file read; null before a good load.
   const TStore* Store() const { return Store_ ? &*Store_ : nullptr; }
+  const std::string& TargetDir() const { return Control_.TargetDir; }
   TSettingsFile& Settings() { return Settings_; }
   const TSettingsFile& Settings() const { return Settings_; }
 

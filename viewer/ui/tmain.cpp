@@ -93,12 +93,20 @@ TMain::TMain(TOptions options)
       Trayer(this),
       Informationer(this),
       Startup(this),
+      ContentMenu(this),
+      menuRemind(this),
+      menuRemindSeries(this),
+      menuSearch(this),
+      menuNowNext(this),
+      Reminder(this),
+      RemindersWatcher(this),
       options_(std::move(options)) {
   if (!options_.Clock) options_.Clock = [] { return QDateTime::currentDateTime(); };
   if (!options_.TrayAvailable)
     options_.TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   BuildForm();
   BuildTrayMenu();
+  BuildReminders();
   Connect();
   qApp->installEventFilter(this);
 }
@@ -268,12 +276,14 @@ bool TMain::FormCreate(bool askControlFile) {
   }
   created_ = true;
   session_->StartWindow(*this);
+  StartReminders();
   // Only the message loop after start-up may see the first tick.
   Startup.start();
   return true;
 }
 
 void TMain::FormDestroy() {
+  Reminder.stop();
   Guarded([this] { session_->StoreWindowPosition(*this); });
   created_ = false;
 }
@@ -420,6 +430,11 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
+  // Ctrl+F anywhere in the window, as the form sees its keys first.
+  if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Find)) {
+    menuSearchClick();
+    return true;
+  }
   FormKeyDown(key);
   if (watched == &ChannelSelector) {
     ChannelSelectorKeyDown(key);
@@ -445,6 +460,7 @@ void TMain::ChannelSelectorKeyDown(int key) {
 }
 
 void TMain::ContentKeyDown(int key) {
+  if (key == Qt::Key_Insert) ToggleMark(false);
   if (key == Qt::Key_Home) SelectContentRow(1);
   if (key == Qt::Key_End) SelectContentRow(ContentRowCount() - 1);
 }
@@ -503,6 +519,7 @@ void TMain::ShowDay() {
     Content.setItem(row, 0, time.release());
     Content.setItem(row, 1, title.release());
   }
+  if (reminders_) ShowMarks(reminders_->Marks(channel, DateOf(DateSelector.date())));
   Content.setUpdatesEnabled(true);
   SelectContentRow(core::TViewerSession::RowToSelect(grid.SelectRow, ContentRowCount()));
 }

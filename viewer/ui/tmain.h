@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QMargins>
 #include <QMenu>
@@ -20,8 +21,11 @@
 #include <memory>
 #include <vector>
 
+#include "viewer/core/reminder_session.h"
 #include "viewer/ui/date_field.h"
 #include "viewer/ui/informer_panel.h"
+#include "viewer/ui/notifier.h"
+#include "viewer/ui/tsearch.h"
 #include "viewer/ui/viewer_model.h"
 
 namespace orvex::viewer {
@@ -36,7 +40,7 @@ class TFixedItemHeight : public QStyledItemDelegate {
   int height_;
 };
 
-class TMain : public QWidget, private core::TSessionWindow {
+class TMain : public QWidget, private core::TReminderWindow {
   Q_OBJECT
 
  public:
@@ -70,6 +74,16 @@ class TMain : public QWidget, private core::TSessionWindow {
   int ContentRowCount() const;
   int ContentSelectedRow() const;
   QString ContentCell(int column, int row) const;
+  // The mark drawn in a grid row (1: the first programme), as the core gives it.
+  core::TMarkKind ContentMark(int row) const;
+
+  // Reminders, the search and "now and next"; null before start-up.
+  core::TReminderSession* Reminders() { return reminders_.get(); }
+  TNotifier& Notifier() { return notifier_; }
+  TSearch* SearchWindow() { return search_.get(); }
+  TNowNext* NowNextWindow() { return nowNext_.get(); }
+  // The reminder timer's step, as its tick takes it.
+  void ReminderTimer();
 
  signals:
   // The main window was closed: the program ends.
@@ -107,6 +121,14 @@ class TMain : public QWidget, private core::TSessionWindow {
   QSystemTrayIcon Trayer;
   QTimer Informationer;
   QTimer Startup;
+  // Reminders: the grid's context menu, the tray menu's windows, the timer.
+  QMenu ContentMenu;
+  QAction menuRemind;
+  QAction menuRemindSeries;
+  QAction menuSearch;
+  QAction menuNowNext;
+  QTimer Reminder;
+  QFileSystemWatcher RemindersWatcher;
 
   void DateSelectorChange();
   void ChannelSelectorChange() override;
@@ -150,6 +172,21 @@ class TMain : public QWidget, private core::TSessionWindow {
   void ClearTrayItems() override;
   int TrayMenuRoom(int depth) const override;
   void AddTrayItem(const core::TTrayItem& item, int depth) override;
+  // and the reminders (tmain_reminders.cpp).
+  core::TDate GridDate() const override;
+  int SelectedRow() const override;
+  void SelectRow(int row) override;
+  void ShowMarks(const std::vector<core::TMark>& marks) override;
+  void Notify(const core::TNotification& notification) override;
+  void ShowReminderError(const std::string& caption, const std::string& text) override;
+
+  void BuildReminders();
+  void StartReminders();
+  void ContentContextMenu(const QPoint& at);
+  void ToggleMark(bool series);
+  void menuSearchClick();
+  void menuNowNextClick();
+  void WatchRemindersFile();
 
   // The frame of the normal window, for CaptionOffset: measured once at start-up, after
   // the stored position is applied and before the window may turn tiny.
@@ -179,6 +216,13 @@ class TMain : public QWidget, private core::TSessionWindow {
   QMargins normalFrame_;
   bool captionOffsetUsed_ = false;
   bool created_ = false;
+  TNotifier notifier_{Trayer};
+  std::unique_ptr<core::TReminderSession> reminders_;
+  std::unique_ptr<TSearch> search_;
+  std::unique_ptr<TNowNext> nowNext_;
+  std::vector<core::TMark> marks_;
+  // reminders.ini's time and size at its last reading through the folder's watch.
+  QString remindersStamp_;
 };
 
 }  // namespace orvex::viewer

@@ -540,7 +540,8 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(main);
     QTest::mouseClick(&Find<QToolButton>(*main, "menuButton"), Qt::LeftButton);
     QTRY_VERIFY(Find<QMenu>(*main, "TrayerMenu").isVisible());
-    QCOMPARE(Find<QMenu>(*main, "TrayerMenu").actions().size(), 8);
+    // The designed nine (the search and "now and next" among them) and one channel.
+    QCOMPARE(Find<QMenu>(*main, "TrayerMenu").actions().size(), 10);
     QCOMPARE(Find<QMenu>(*main, "TrayerMenu").actions().last()->text(),
              QStringLiteral("Первый канал: Время (21:00)"));
     Find<QMenu>(*main, "TrayerMenu").close();

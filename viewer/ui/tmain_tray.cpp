@@ -19,8 +19,8 @@ void TMain::BuildTrayMenu() {
   menuDiv1.setSeparator(true);
   menuDiv3.setSeparator(true);
   menuDiv2.setSeparator(true);
-  for (QAction* item :
-       {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2}) {
+  for (QAction* item : {&menuOrvex, &menuDiv1, &menuSearch, &menuNowNext, &menuAbout, &menuSettings,
+                        &menuDiv3, &menuQuit, &menuDiv2}) {
     item->setData(core::kTrayTagDesigned);
     TrayerMenu.addAction(item);
   }
@@ -97,8 +97,8 @@ int TMain::TrayMenuRoom(int depth) const {
   int used = 2 * (style.pixelMetric(QStyle::PM_MenuVMargin, nullptr, &TrayerMenu) +
                   style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &TrayerMenu));
   if (depth == 0) {
-    for (const QAction* item :
-         {&menuOrvex, &menuDiv1, &menuAbout, &menuSettings, &menuDiv3, &menuQuit, &menuDiv2})
+    for (const QAction* item : {&menuOrvex, &menuDiv1, &menuSearch, &menuNowNext, &menuAbout,
+                                &menuSettings, &menuDiv3, &menuQuit, &menuDiv2})
       used += TrayerMenu.actionGeometry(const_cast<QAction*>(item)).height();
   }
   return (screen->availableGeometry().height() - used) / line;

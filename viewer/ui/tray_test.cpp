@@ -32,6 +32,8 @@ QList<TItem> Items(const TMain& main) {
 QList<TItem> Designed() {
   return {{"&Orvex", 0, false, true},
           {"", 0, true, true},
+          {"&Поиск...\tCtrl+F", 0, false, true},
+          {"&Сейчас и далее...", 0, false, true},
           {"&Об авторе...", 0, false, true},
           {"&Настройки...", 0, false, true},
           {"", 0, true, true},
@@ -226,7 +228,7 @@ class TrayTest : public test::TGuardedTest {
     main->MinimizeToTray();
     QVERIFY(main->isHidden());
     emit Find<QMenu>(*main, "TrayerMenu").aboutToShow();
-    QAction* item = Find<QMenu>(*main, "TrayerMenu").actions().at(8);
+    QAction* item = Find<QMenu>(*main, "TrayerMenu").actions().at(10);
     QCOMPARE(item->text(), QStringLiteral("Канал 2: Передача 2 (21:02)"));
     item->trigger();
     QVERIFY(!main->IsTiny());

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "viewer/core/reminder_session.h"
 #include "viewer/core/window_texts.h"
 #include "viewer/ui/tmain.h"
 
@@ -38,6 +39,8 @@ TSettings::TSettings(TMain& main, bool askPath)
       Label1(Shown(Texts().ControlFileLabel), this),
       Orvexctl(this),
       BrowseButton(this),
+      ReminderLeadLabel(Shown(Texts().ReminderLeadLabel), this),
+      ReminderLead(this),
       OkButton(Shown(Texts().Ok), this),
       CancelButton(Shown(Texts().Cancel), this),
       main_(main) {
@@ -47,6 +50,7 @@ TSettings::TSettings(TMain& main, bool askPath)
     // Only the path can be set before a control file has been read.
     Frame1.setEnabled(false);
     Frame2.setEnabled(false);
+    ReminderLead.setEnabled(false);
     Orvexctl.setGeometry(250, 140, 135, 21);
     BrowseButton.setGeometry(390, 140, 21, 21);
     BrowseButton.show();
@@ -77,14 +81,16 @@ void TSettings::BuildForm() {
       {&Orvexctl, "Orvexctl"},
       {&OkButton, "OkButton"},
       {&BrowseButton, "BrowseButton"},
-      {&CancelButton, "CancelButton"}};
+      {&CancelButton, "CancelButton"},
+      {&ReminderLeadLabel, "ReminderLeadLabel"},
+      {&ReminderLead, "ReminderLead"}};
   for (const auto& [component, name] : components)
     component->setObjectName(QString::fromLatin1(name));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle(Shown(Texts().SettingsCaption));
   setFont(main_.font());
-  setFixedSize(420, 210);
+  setFixedSize(420, core::kSettingsClientHeightWithLead);
   move(216, 176);
 
   Frame1.setGeometry(10, 10, 231, 191);
@@ -105,8 +111,19 @@ void TSettings::BuildForm() {
   CancelButton.setGeometry(340, 180, 71, 25);
   CancelButton.setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
-  QWidget* order[] = {&DefaultChannel,      &StartMinimized, &StartRolled, &EnableInformer,
-                      &OneChannelWhileRoll, &Orvexctl,       &OkButton,    &CancelButton};
+  const auto place = [](QWidget& widget, const core::TPlace& at) {
+    widget.setGeometry(at.Left, at.Top, at.Width, at.Height);
+  };
+  place(ReminderLeadLabel, core::kReminderLeadLabelPlace);
+  place(ReminderLead, core::kReminderLeadPlace);
+  ReminderLeadLabel.setBuddy(&ReminderLead);
+  ReminderLead.setRange(0, core::kMaxReminderLead);
+  ReminderLead.setToolTip(Shown(Texts().ReminderLeadHint));
+  ReminderLeadLabel.setToolTip(ReminderLead.toolTip());
+
+  QWidget* order[] = {&DefaultChannel,      &StartMinimized, &StartRolled,  &EnableInformer,
+                      &OneChannelWhileRoll, &Orvexctl,       &ReminderLead, &OkButton,
+                      &CancelButton};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(&OkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -132,6 +149,7 @@ void TSettings::FormCreate() {
   EnableInformer.setChecked(form.Informer);
   OneChannelWhileRoll.setChecked(form.OneChannelWhileRoll);
   Orvexctl.setText(Shown(form.ControlFile));
+  ReminderLead.setValue(form.ReminderLead);
   pathEdited_ = false;
 }
 
@@ -148,6 +166,7 @@ void TSettings::SaveSettings() {
   form.Informer = EnableInformer.isChecked();
   form.OneChannelWhileRoll = OneChannelWhileRoll.isChecked();
   form.ControlFile = Bytes(Orvexctl.text());
+  form.ReminderLead = ReminderLead.value();
   const core::TSettingsApplied applied =
       main_.Session().SaveSettingsForm(form, main_.IsTiny(), pathEdited_);
   if (applied.InformerVisible) main_.Informer.setVisible(*applied.InformerVisible);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <string>
@@ -48,6 +49,8 @@ class TSettings : public QDialog {
   QLabel Label1;
   QLineEdit Orvexctl;
   QToolButton BrowseButton;
+  QLabel ReminderLeadLabel;
+  QSpinBox ReminderLead;
   QPushButton OkButton;
   QPushButton CancelButton;
 

@@ -64,7 +64,8 @@ class TSettingsTest : public test::TGuardedTest {
     QVERIFY(main);
     TSettings dialog(*main);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройки"));
-    QCOMPARE(dialog.size(), QSize(420, 210));
+    // The designed size and a row below for the reminder lead.
+    QCOMPARE(dialog.size(), QSize(420, 240));
     QCOMPARE(Find<QListWidget>(dialog, "DefaultChannel").count(), 2);
     QCOMPARE(Find<QListWidget>(dialog, "DefaultChannel").item(0)->text(),
              QStringLiteral("Первый канал"));
