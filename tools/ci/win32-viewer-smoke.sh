@@ -322,13 +322,13 @@ sleep 0.3
 xdotool key Escape
 wait_for 10 "the search window to close" bash -c "! xdotool search --onlyvisible --name '^Поиск$'"
 
-# "Now and next" from the tray menu (its fifth item): a line per channel, what is on now
+# "Now and next" from the tray menu (its third item): a line per channel, what is on now
 # and what comes next; choosing НТВ's line shows НТВ.
 focus_main
 xdotool mousemove --sync "$tray_x" "$tray_y" click 3
 wait_for 10 "the tray menu" menu_window
 sleep 0.5
-menu_keys Down Down Down Down Down Return
+menu_keys Down Down Down Return
 now_next_rows() { [ "$(probe list "Сейчас и далее" | grep -c .)" = 3 ]; }
 wait_for 10 "the now-and-next window's three lines" now_next_rows
 lines=$(probe list "Сейчас и далее" | tr -d '\r')
@@ -349,7 +349,7 @@ xdotool key Escape
 wait_for 10 "the main window" main_managed
 win=$(main_window)
 
-# The settings dialog ("Настройки..." is the third item) closed with OK (Enter) stores its
+# The settings dialog ("Настройки..." is the fifth item) closed with OK (Enter) stores its
 # six values.
 dialog_shown() { xwininfo -root -tree | grep -q '"Настройки": ("orvexv.exe"'; }
 dialog_gone() { ! dialog_shown; }
@@ -357,7 +357,7 @@ focus_main
 xdotool mousemove --sync --window "$win" 565 20 click 1
 wait_for 10 "the drop-down menu" menu_window
 sleep 0.5
-menu_keys Down Down Down Return
+menu_keys Down Down Down Down Down Return
 wait_for 10 "the settings dialog" dialog_shown
 sleep 0.5
 # Tray commands wait while the dialog is open: a right click on the icon opens no menu

@@ -106,7 +106,7 @@ class TMain final : private core::TReminderWindow {
   void menuNowNextClick();
 
   // Reminders: the grid's marks, its context menu and Insert, the timer, the balloon.
-  core::TDate ShownDate() const override;
+  core::TDate GridDate() const override;
   int SelectedRow() const override;
   void SelectRow(int row) override;
   void ShowMarks(const std::vector<core::TMark>& marks) override;

@@ -59,7 +59,7 @@ void TMain::ChooseNowNextRow(const core::TNowNextRow& row) {
   Reminders_->ChooseNowNextRow(*this, row);
 }
 
-core::TDate TMain::ShownDate() const {
+core::TDate TMain::GridDate() const {
   return SelectedDate();
 }
 

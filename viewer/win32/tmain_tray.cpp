@@ -18,10 +18,10 @@ namespace {
 enum : UINT {
   kMenuOrvex = 1,
   kMenuDiv1,
-  kMenuAbout,
-  kMenuSettings,
   kMenuSearch,
   kMenuNowNext,
+  kMenuAbout,
+  kMenuSettings,
   kMenuDiv3,
   kMenuQuit,
   kMenuDiv2,
@@ -72,10 +72,10 @@ void TMain::BuildTrayMenu() {
   };
   add(kMenuOrvex, &texts.MenuOrvex);
   add(kMenuDiv1, nullptr);
-  add(kMenuAbout, &texts.MenuAbout);
-  add(kMenuSettings, &texts.MenuSettings);
   add(kMenuSearch, &texts.MenuSearch);
   add(kMenuNowNext, &texts.MenuNowNext);
+  add(kMenuAbout, &texts.MenuAbout);
+  add(kMenuSettings, &texts.MenuSettings);
   add(kMenuDiv3, nullptr);
   add(kMenuQuit, &texts.MenuQuit);
   add(kMenuDiv2, nullptr);
