@@ -265,7 +265,13 @@ on_now_mark() {
   [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
 }
 wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
-balloon_shown() { [ "$(probe balloon | tr -d '\r')" = "Первый канал, $on_now	$on_title" ]; }
+# The title of a balloon cannot be read back from Wine 8's tooltip (it gives it empty).
+balloon_shown() {
+  local shown
+  shown=$(probe balloon | tr -d '\r') || return 1
+  [ "${shown#*	}" = "$on_title" ] &&
+    { [ -z "${shown%%	*}" ] || [ "${shown%%	*}" = "Первый канал, $on_now" ]; }
+}
 if ! wait_for_quietly 40 balloon_shown; then
   echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
   fail "no tray balloon for the reminder"
@@ -282,16 +288,20 @@ channel_is "Первый канал" || fail "the balloon's click shows $(field 
 probe grid | tr -d '\r' | grep -q "^\*	$on_now	" || fail "the balloon's click selects another row"
 win=$(main_window)
 
-# Insert on the first row marks it and writes reminders.ini; Insert again takes it away.
+# Insert on the last row sets its reminder or takes it away (it may be the one of the
+# programme on now), in reminders.ini too; Insert again undoes it.
 xdotool mousemove --sync --window "$win" 300 200 click 1
-xdotool key End Insert
-first_marks() { [ "$(probe marks | tr -d '\r' | tail -1)" = "$1" ]; }
-if probe grid | tr -d '\r' | tail -1 | grep -q '^\*'; then
-  wait_for 10 "Insert to mark the last row" first_marks 1
-  [ "$(orvexq remind list | grep -c .)" = 2 ] || fail "Insert stored no reminder: $(orvexq remind list)"
-  xdotool key Insert
-  wait_for 10 "Insert to unmark the last row" first_marks 0
-fi
+xdotool key End
+last_mark_is() { [ "$(probe marks | tr -d '\r' | tail -1)" = "$1" ]; }
+last_mark=$(probe marks | tr -d '\r' | tail -1)
+reminders_before=$(orvexq remind list | grep -c . || true)
+if [ "$last_mark" = 0 ]; then flipped=1 change=1; else flipped=0 change=-1; fi
+xdotool key Insert
+wait_for 10 "Insert to toggle the last row's mark" last_mark_is "$flipped"
+[ "$(orvexq remind list | grep -c . || true)" = $((reminders_before + change)) ] ||
+  fail "Insert did not change reminders.ini: $(orvexq remind list)"
+xdotool key Insert
+wait_for 10 "Insert again to undo the last row's mark" last_mark_is "$last_mark"
 
 # Ctrl+F opens the search: what is typed is looked up over the coming days, in time
 # order; choosing a line shows its channel and day.
@@ -317,8 +327,9 @@ chosen_found() {
     probe grid | tr -d '\r' | grep -q "^\*	$(echo "$first_found" | cut -f2)	"
 }
 wait_for 10 "the main window at the chosen search line" chosen_found
-xdotool windowfocus --sync "$search_id"
-sleep 0.3
+# Escape closes it, once it has the focus back from the main window.
+xdotool windowactivate --sync "$search_id" 2>/dev/null || xdotool windowfocus --sync "$search_id"
+sleep 0.5
 xdotool key Escape
 wait_for 10 "the search window to close" bash -c "! xdotool search --onlyvisible --name '^Поиск$'"
 
@@ -343,8 +354,8 @@ xdotool windowfocus --sync "$now_id"
 sleep 0.3
 xdotool key Return
 wait_for 10 "the channel of the chosen now-and-next line" channel_is "НТВ"
-xdotool windowfocus --sync "$now_id"
-sleep 0.3
+xdotool windowactivate --sync "$now_id" 2>/dev/null || xdotool windowfocus --sync "$now_id"
+sleep 0.5
 xdotool key Escape
 wait_for 10 "the main window" main_managed
 win=$(main_window)
