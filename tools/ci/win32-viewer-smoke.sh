@@ -257,36 +257,43 @@ on_title=$(orvexq day ort | sed -n 's/^\*\t[0-9:]*\t//p')
 on_date=$(date +%F)
 # An evening programme on after midnight started the day before.
 [[ "$on_now" > "$(date +%H:%M)" ]] && on_date=$(date -d yesterday +%F)
-added=$(cd "$run" && wine "$bin/orvexq.exe" remind add ort "$on_date" "$on_now" 2>&1) ||
-  fail "orvexq remind add ort $on_date $on_now: $added"
-on_now_mark() {
-  local row
-  row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n "^.	$on_now	" | head -1 | cut -d: -f1)
-  [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
-}
-wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
-# The title of a balloon cannot be read back from Wine 8's tooltip (it gives it empty).
-balloon_shown() {
-  local shown
-  shown=$(probe balloon | tr -d '\r') || return 1
-  [ "${shown#*	}" = "$on_title" ] &&
-    { [ -z "${shown%%	*}" ] || [ "${shown%%	*}" = "Первый канал, $on_now" ]; }
-}
-if ! wait_for_quietly 40 balloon_shown; then
-  echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
-  fail "no tray balloon for the reminder"
+if added=$(cd "$run" && wine "$bin/orvexq.exe" remind add ort "$on_date" "$on_now" 2>&1); then
+  on_now_mark() {
+    local row
+    row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n "^.	$on_now	" | head -1 | cut -d: -f1)
+    [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
+  }
+  wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
+  # The title of a balloon cannot be read back from Wine 8's tooltip (it gives it empty).
+  balloon_shown() {
+    local shown
+    shown=$(probe balloon | tr -d '\r') || return 1
+    [ "${shown#*	}" = "$on_title" ] &&
+      { [ -z "${shown%%	*}" ] || [ "${shown%%	*}" = "Первый канал, $on_now" ]; }
+  }
+  if ! wait_for_quietly 40 balloon_shown; then
+    echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
+    fail "no tray balloon for the reminder"
+  fi
+  import -window root "$out/orvexv-win32-balloon.png"
+  orvexq remind list | grep -q "notified" || fail "the notified reminder is not marked so: $(orvexq remind list)"
+  # Into the tray; the balloon's click brings the window back at its programme.
+  xdotool mousemove --sync --window "$win" 300 200 click 1
+  xdotool key Escape
+  wait_for 10 "Escape to send the window to the tray" main_hidden
+  probe balloon-click
+  wait_for 10 "the balloon's click to show the window" main_managed
+  channel_is "Первый канал" || fail "the balloon's click shows $(field channel)"
+  probe grid | tr -d '\r' | grep -q "^\*	$on_now	" || fail "the balloon's click selects another row"
+  win=$(main_window)
+else
+  # From 00:05 to 00:20 the fixture's two days both hold the small hours: the evening
+  # programme the grid shows as on has ended for the reminders already.
+  case $added in
+    *"already over"*) echo "win32-viewer-smoke: the reminder's balloon not tried at $(date +%H:%M): $added" >&2 ;;
+    *) fail "orvexq remind add ort $on_date $on_now: $added" ;;
+  esac
 fi
-import -window root "$out/orvexv-win32-balloon.png"
-orvexq remind list | grep -q "notified" || fail "the notified reminder is not marked so: $(orvexq remind list)"
-# Away to another channel and into the tray; the balloon's click brings back its own.
-xdotool mousemove --sync --window "$win" 300 200 click 1
-xdotool key Escape
-wait_for 10 "Escape to send the window to the tray" main_hidden
-probe balloon-click
-wait_for 10 "the balloon's click to show the window" main_managed
-channel_is "Первый канал" || fail "the balloon's click shows $(field channel)"
-probe grid | tr -d '\r' | grep -q "^\*	$on_now	" || fail "the balloon's click selects another row"
-win=$(main_window)
 
 # Insert on the last row sets its reminder or takes it away (it may be the one of the
 # programme on now), in reminders.ini too; Insert again undoes it.
