@@ -334,8 +334,9 @@ chosen_found() {
     probe grid | tr -d '\r' | grep -q "^\*	$(echo "$first_found" | cut -f2)	"
 }
 wait_for 10 "the main window at the chosen search line" chosen_found
-# Escape closes it, once it has the focus back from the main window.
-xdotool windowactivate --sync "$search_id" 2>/dev/null || xdotool windowfocus --sync "$search_id"
+# Escape closes it, once a click in its text box has taken the focus back from the main
+# window.
+xdotool mousemove --sync --window "$search_id" 100 40 click 1
 sleep 0.5
 xdotool key Escape
 wait_for 10 "the search window to close" bash -c "! xdotool search --onlyvisible --name '^Поиск$'"
@@ -361,7 +362,7 @@ xdotool windowfocus --sync "$now_id"
 sleep 0.3
 xdotool key Return
 wait_for 10 "the channel of the chosen now-and-next line" channel_is "НТВ"
-xdotool windowactivate --sync "$now_id" 2>/dev/null || xdotool windowfocus --sync "$now_id"
+xdotool mousemove --sync --window "$now_id" 100 90 click 1
 sleep 0.5
 xdotool key Escape
 wait_for 10 "the main window" main_managed
