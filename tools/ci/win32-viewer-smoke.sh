@@ -4,9 +4,11 @@
 # the grid is read back through the list view's messages and compared with orvexq.exe's
 # grid for the same moment; tiny mode and back; the tray menu's channel items picked;
 # Escape and the minimise button to the tray and a click on the icon back; the settings
-# dialog closed with OK; quitting through the menu button writes the position into
-# orvexv.ini. Screenshots (orvexv-win32-main.png,
-# orvexv-win32-tray-menu.png, orvexv-win32-tiny.png; win32-failure.png when a step fails)
+# dialog closed with OK; a reminder's tray balloon and its click, Insert, the search and
+# "now and next" windows; quitting through the menu button writes the position into
+# orvexv.ini. Screenshots (orvexv-win32-main.png, orvexv-win32-tray-menu.png,
+# orvexv-win32-tiny.png, orvexv-win32-balloon.png, orvexv-win32-search.png,
+# orvexv-win32-now-next.png; win32-failure.png when a step fails)
 # go to the first argument. Called by tools/ci/win32.sh, which installs what it needs; uses the
 # Wine prefix of WINEPREFIX.
 #
@@ -298,7 +300,9 @@ fi
 # Insert on the last row sets its reminder or takes it away (it may be the one of the
 # programme on now), in reminders.ini too; Insert again undoes it.
 xdotool mousemove --sync --window "$win" 300 200 click 1
+sleep 0.5
 xdotool key End
+wait_for 10 "End to select the last row" bash -c "[ \"\$(cd '$run' && wine '$bin/orvexv_probe.exe' grid 2>/dev/null | tr -d '\r' | tail -1 | cut -c1)\" = '*' ]"
 last_mark_is() { [ "$(probe marks | tr -d '\r' | tail -1)" = "$1" ]; }
 last_mark=$(probe marks | tr -d '\r' | tail -1)
 reminders_before=$(orvexq remind list | grep -c . || true)
