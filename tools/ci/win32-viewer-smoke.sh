@@ -230,6 +230,8 @@ wait_for 10 "Escape to send the window to the tray" main_hidden
 xdotool mousemove --sync "$tray_x" "$tray_y" click 1
 wait_for 10 "a left click on the tray icon to bring the window back" main_managed
 win=$(main_window)
+# A window just mapped again may not take a click yet on a loaded machine.
+sleep 0.5
 
 # The minimise button sends it to the tray too.
 xdotool mousemove --sync --window "$win" 530 20 click 1
@@ -237,6 +239,7 @@ wait_for 10 "the minimise button to send the window to the tray" main_hidden
 xdotool mousemove --sync "$tray_x" "$tray_y" click 1
 wait_for 10 "the window back from the tray" main_managed
 win=$(main_window)
+sleep 0.5
 
 # A second start in the same folder brings the first one's window back from the tray and
 # ends at once.
