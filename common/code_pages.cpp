@@ -109,26 +109,51 @@ std::string CodePageToUtf8(std::string_view text, CodePage page) {
   return out;
 }
 
-std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page,
-                                          std::optional<char> missing) {
+namespace {
+
+// The code page's byte of a character above ASCII; none where it has none. A reverse
+// search of 128 entries: the texts converted this way are short.
+std::optional<char> CodePageByte(CodePage page, char32_t code) {
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    if (CodePageChar(page, static_cast<Byte>(b)) == code) return static_cast<char>(b);
+  }
+  return std::nullopt;
+}
+
+// The conversion of both forms: `broken` stands for a broken sequence's first byte (none:
+// the whole text fails), `missing` for a character the code page lacks.
+std::optional<std::string> ConvertUtf8(std::string_view utf8, CodePage page,
+                                       std::optional<char> missing, std::optional<char> broken) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::optional<char32_t> code = NextChar(utf8, pos);
-    if (!code) return std::nullopt;
+    if (!code) {
+      if (!broken) return std::nullopt;
+      out += *broken;
+      ++pos;
+      continue;
+    }
     if (*code < 0x80) {
       out += static_cast<char>(*code);
       continue;
     }
-    // A reverse search of 128 entries: control files are small.
-    int found = -1;
-    for (int b = 0x80; b <= 0xFF && found < 0; ++b) {
-      if (CodePageChar(page, static_cast<Byte>(b)) == *code) found = b;
-    }
-    if (found < 0 && !missing) return std::nullopt;
-    out += found < 0 ? *missing : static_cast<char>(found);
+    const std::optional<char> found = CodePageByte(page, *code);
+    if (!found && !missing) return std::nullopt;
+    out += found ? *found : *missing;
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page,
+                                          std::optional<char> missing) {
+  return ConvertUtf8(utf8, page, missing, std::nullopt);
+}
+
+std::string Utf8ToCodePageLossy(std::string_view utf8, CodePage page, char missing) {
+  return *ConvertUtf8(utf8, page, missing, missing);
 }
 
 bool IsUtf8ControlText(std::string_view bytes) {

@@ -21,6 +21,9 @@ std::string CodePageToUtf8(std::string_view text, CodePage page);
 // code page lacks and no `missing` byte is given to stand for it.
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page,
                                           std::optional<char> missing = std::nullopt);
+// UTF-8 as the code page, every character it lacks and every broken sequence (byte by
+// byte) as `missing`: for texts from a window or a terminal, which must show something.
+std::string Utf8ToCodePageLossy(std::string_view utf8, CodePage page, char missing);
 
 // A control file written in UTF-8: it decodes, it holds a byte above 7F hex, and each of
 // its non-ASCII characters is Cyrillic (U+0400-U+04FF) or common punctuation (U+00A0-U+00BF,
