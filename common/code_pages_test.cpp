@@ -35,7 +35,10 @@ TEST(CodePages, Utf8IntoTheCodePages) {
   EXPECT_EQ(Utf8ToCodePage("a\xFF", CodePage::Cp1251, '?'), std::nullopt);  // broken stays none
   // The lossy form: a lacking character and each byte of a broken sequence stand as '?',
   // what follows is kept (a cut two-byte sequence before an ASCII letter, an overlong '/').
-  EXPECT_EQ(Utf8ToCodePageLossy("Ђ\xD0" "A\xC0\xAFн", CodePage::Cp866, '?'), "??A??\xAD");
+  EXPECT_EQ(Utf8ToCodePageLossy("Ђ\xD0"
+                                "A\xC0\xAFн",
+                                CodePage::Cp866, '?'),
+            "??A??\xAD");
   EXPECT_EQ(CodePageToUtf8("\xAD\xE2\xA2", CodePage::Cp866), "нтв");
   EXPECT_EQ(CodePageToUtf8("\xED\xF2\xE2", CodePage::Cp1251), "нтв");
 }
