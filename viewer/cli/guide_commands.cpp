@@ -26,10 +26,6 @@ bool ParseNumber(const std::string& text, bool negativeAllowed, int low, int hig
   return true;
 }
 
-TDateRange Range(const TDate& today, const TGuideOptions& options) {
-  return TDateRange{AddDays(today, options.Offset), options.Days};
-}
-
 std::string Field(const std::string& text) {
   return Cp1251ToUtf8(OneLine(text));
 }
@@ -48,14 +44,11 @@ bool ParseOffset(const std::string& text, int& offset) {
   return ParseNumber(text, true, -kMaxDays, kMaxDays, offset);
 }
 
-std::string GeneratorName(const std::string& program) {
-  return program + "/" ORVEX_VERSION;
+TDateRange Range(const TDate& today, const TGuideOptions& options) {
+  return TDateRange{AddDays(today, options.Offset), options.Days};
 }
 
-int XmltvCommand(const TStore& store, const std::vector<const TChannel*>& channels,
-                 const TDate& today, const TGuideOptions& options, TOutput& output) {
-  const std::string document =
-      XmltvDocument(store, channels, Range(today, options), GeneratorName("orvexq"));
+int WriteDocument(const std::string& document, const TGuideOptions& options, TOutput& output) {
   if (!options.Output) {
     output.Out += document;
     return kExitOk;
@@ -65,6 +58,17 @@ int XmltvCommand(const TStore& store, const std::vector<const TChannel*>& channe
     return kExitUsage;
   }
   return kExitOk;
+}
+
+std::string GeneratorName(const std::string& program) {
+  return program + "/" ORVEX_VERSION;
+}
+
+int XmltvCommand(const TStore& store, const std::vector<const TChannel*>& channels,
+                 const TDate& today, const TGuideOptions& options, TOutput& output) {
+  return WriteDocument(
+      XmltvDocument(store, channels, Range(today, options), GeneratorName("orvexq")), options,
+      output);
 }
 
 int SearchCommand(const TStore& store, const std::vector<const TChannel*>& channels,

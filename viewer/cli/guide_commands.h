@@ -8,6 +8,7 @@
 #include "viewer/cli/orvexq.h"
 #include "viewer/core/calendar.h"
 #include "viewer/core/control_file.h"
+#include "viewer/core/programme_range.h"
 #include "viewer/core/programmes.h"
 
 namespace orvex::viewer::cli {
@@ -25,6 +26,13 @@ struct TGuideOptions {
 // offset; false for anything else.
 bool ParseDays(const std::string& text, int& days);
 bool ParseOffset(const std::string& text, int& offset);
+
+// The dates the options name, from `today`.
+core::TDateRange Range(const core::TDate& today, const TGuideOptions& options);
+
+// A document to standard output or the --output file: 0, or 2 (said on standard error)
+// when the file cannot be written.
+int WriteDocument(const std::string& document, const TGuideOptions& options, TOutput& output);
 
 // The generator name of the documents: "orvexq/2.03", "tv_grab_orvex/2.03".
 std::string GeneratorName(const std::string& program);

@@ -116,22 +116,6 @@ int List(const TRemindContext& context, const std::vector<std::string>& operands
   return kExitOk;
 }
 
-TDateRange Range(const TDate& today, const TGuideOptions& options) {
-  return TDateRange{AddDays(today, options.Offset), options.Days};
-}
-
-int Write(const std::string& document, const TGuideOptions& options, TOutput& output) {
-  if (!options.Output) {
-    output.Out += document;
-    return kExitOk;
-  }
-  if (auto error = WriteOutputFile(*options.Output, document)) {
-    output.Err += "orvexq: " + *error + "\n";
-    return kExitUsage;
-  }
-  return kExitOk;
-}
-
 }  // namespace
 
 int RemindCommand(const TRemindContext& context, const std::vector<std::string>& operands,
@@ -152,8 +136,9 @@ int IcsCommand(const TRemindContext& context, const TGuideOptions& options, TOut
                           Range(context.Now.Date, options))) {
     events.push_back(TIcsEvent{p.Channel, std::move(p.Span)});
   }
-  return Write(IcsCalendar(events, context.LeadMinutes, context.Now, GeneratorName("orvexq")),
-               options, output);
+  return WriteDocument(
+      IcsCalendar(events, context.LeadMinutes, context.Now, GeneratorName("orvexq")), options,
+      output);
 }
 
 int SearchIcsCommand(const TRemindContext& context,
@@ -180,8 +165,8 @@ int SearchIcsCommand(const TRemindContext& context,
   std::stable_sort(events.begin(), events.end(),
                    [&](const TIcsEvent& a, const TIcsEvent& b) { return key(a) < key(b); });
   const int written =
-      Write(IcsCalendar(events, context.LeadMinutes, context.Now, GeneratorName("orvexq")), options,
-            output);
+      WriteDocument(IcsCalendar(events, context.LeadMinutes, context.Now, GeneratorName("orvexq")),
+                    options, output);
   if (written != kExitOk) return written;
   return events.empty() ? kExitNoMatch : kExitOk;
 }
