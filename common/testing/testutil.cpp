@@ -10,6 +10,10 @@
 #include "common/path.h"
 #include "common/platform.h"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 namespace orvex::testutil {
 
 namespace fs = std::filesystem;
@@ -105,6 +109,22 @@ std::string ShellQuoted(std::string_view text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+ShellResult RunShell(const ScratchDir& dir, const std::string& command, std::string_view input) {
+  WriteFile(dir / "stdin", input);
+  const std::string line =
+      "cd " + ShellQuoted(dir.Str()) + " && " + command + " <stdin >stdout 2>stderr";
+  const int status = std::system(line.c_str());
+  ShellResult result;
+#ifdef _WIN32
+  result.Exit = status;
+#else
+  result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  result.Out = ReadFile(dir / "stdout");
+  result.Err = ReadFile(dir / "stderr");
+  return result;
 }
 
 ToolResult MakeArea(std::string_view kind, const std::string& out, const std::string& messages) {

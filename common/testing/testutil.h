@@ -64,6 +64,17 @@ std::string FixturePath(std::string_view name);
 // Text quoted for a POSIX shell.
 std::string ShellQuoted(std::string_view text);
 
+struct ShellResult {
+  int Exit = -1;  // -1: killed by a signal
+  std::string Out;
+  std::string Err;
+};
+
+// A POSIX shell command line run in the folder, standard input from `input`; its
+// standard output and error caught in files of the folder.
+ShellResult RunShell(const ScratchDir& dir, const std::string& command,
+                     std::string_view input = "");
+
 struct ToolResult {
   bool Ok = false;
   std::string Output;  // standard output and error together

@@ -2,7 +2,6 @@
 // documents checked by Debian's XMLTV tools (tv_validate_file, tv_validate_grabber).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -21,11 +20,7 @@ using testutil::ScratchDir;
 using testutil::ShellQuoted;
 using testutil::WriteFile;
 
-struct TResult {
-  int Exit = -1;
-  std::string Out;
-  std::string Err;
-};
+using TResult = testutil::ShellResult;
 
 // The command prefix that runs a program at a fixed moment. An instrumented program must
 // not object to libfaketime being loaded before its sanitizer runtime, and the files'
@@ -62,16 +57,8 @@ class GuideCliTest : public ::testing::Test {
   // A shell command line run in the scratch folder with Berlin's time zone, standard
   // input from `input`.
   TResult Shell(const std::string& command, const std::string& input = "") const {
-    WriteFile(Dir_ / "stdin", input);
-    const std::string line = "cd " + ShellQuoted(Dir_.Str()) +
-                             " && TZ=Europe/Berlin XMLTV_SUPPLEMENT=/usr/share/xmltv " + command +
-                             " <stdin >stdout 2>stderr";
-    const int status = std::system(line.c_str());
-    TResult result;
-    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadFile(Dir_ / "stdout");
-    result.Err = ReadFile(Dir_ / "stderr");
-    return result;
+    return testutil::RunShell(Dir_, "TZ=Europe/Berlin XMLTV_SUPPLEMENT=/usr/share/xmltv " + command,
+                              input);
   }
 
   TResult Run(const char* program, const std::vector<std::string>& args,

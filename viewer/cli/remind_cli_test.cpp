@@ -1,9 +1,7 @@
 // orvexq remind, ics and search --ics run as built on a fixture store, all against the
 // same reminders.ini; the calendars read back by Debian's Python icalendar.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 
 #include "common/testing/testutil.h"
 #include "viewer/core/dated_store_test_support.h"
@@ -18,11 +16,7 @@ using testutil::ScratchDir;
 using testutil::ShellQuoted;
 using testutil::WriteFile;
 
-struct TResult {
-  int Exit = -1;
-  std::string Out;
-  std::string Err;
-};
+using TResult = testutil::ShellResult;
 
 // Reads a calendar as a phone's calendar would and prints one line per event: UID,
 // start and end in UTC, place, title, the alarm's minutes before the start. Fails on
@@ -72,14 +66,7 @@ class RemindCliTest : public ::testing::Test {
   }
 
   TResult Shell(const std::string& command) const {
-    const std::string line = "cd " + ShellQuoted(Dir_.Str()) + " && TZ=Europe/Berlin " + command +
-                             " </dev/null >stdout 2>stderr";
-    const int status = std::system(line.c_str());
-    TResult result;
-    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadFile(Dir_ / "stdout");
-    result.Err = ReadFile(Dir_ / "stderr");
-    return result;
+    return testutil::RunShell(Dir_, "TZ=Europe/Berlin " + command);
   }
 
   // orvexq at the given moment.
