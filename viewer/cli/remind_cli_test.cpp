@@ -2,7 +2,6 @@
 // same reminders.ini; the calendars read back by Debian's Python icalendar.
 #include <gtest/gtest.h>
 
-
 #include "common/testing/testutil.h"
 #include "viewer/core/dated_store_test_support.h"
 
