@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/platform_file.h"
+#include "common/wide_text_win32.h"
 
 namespace orvex::platform {
 
@@ -76,16 +77,7 @@ class Win32File : public ReadOnlyFile {
   bool Tried_ = false;
 };
 
-// A UTF-8 name as the wide calls take it.
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = static_cast<int>(utf8.size());
-  const int wide = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  if (wide <= 0) return {};
-  std::wstring out(static_cast<std::size_t>(wide), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, out.data(), wide);
-  return out;
-}
+using win32::Wide;
 
 OpenResult Failure(const std::filesystem::path& path) {
   return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? OpenResult::Absent
