@@ -5,7 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "common/code_pages.h"
 #include "common/platform.h"
+#include "common/text.h"
 
 namespace orvex {
 
@@ -44,6 +46,10 @@ std::unique_ptr<TQuietLines>& Quiet() {
 }
 
 }  // namespace
+
+std::string ConsoleName(std::string_view name) {
+  return MaskControlBytes(platform::FileNameText(name, CodePage::Cp866));
+}
 
 TConsoleBuffer::TConsoleBuffer(TWriter write, bool terminal, TClock clock)
     : Write_(std::move(write)), Terminal_(terminal), Clock_(std::move(clock)) {

@@ -29,6 +29,10 @@ void SetConsoleSink(std::function<void(std::string_view)> sink);
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
+// A path or file name as the console shows it: the platform layer keeps names in UTF-8,
+// the console is code page 866 like every other text of the run; control bytes masked.
+std::string ConsoleName(std::string_view name);
+
 // The lines a terminal would end up showing: a CR alone starts the line anew (the counter
 // and the problem that repeats its number overwrite one another), a CR LF finishes it and
 // the line goes to `write` with its CR LF. A text never finished is dropped.

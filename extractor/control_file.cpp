@@ -31,7 +31,11 @@ class ControlReader {
     lineNumber_ = number;
     std::string line = TrimCopy(raw);
     if (line.empty() || line[0] == ';') return;
-    const std::string keyword = UpperCase(ExtractWord(1, line, " "));
+    // In 866 before the case is folded: folded as 866, UTF-8 bytes would become other
+    // letters in the echo of an unknown keyword.
+    const std::string word = ExtractWord(1, line, " ");
+    const std::string keyword =
+        UpperCase(utf8_ ? Utf8ToCodePageLossy(word, CodePage::Cp866, '?') : word);
     argText_ = TrimCopy(WordsAfter(line, 1));
     if (keyword == "BASE") {
       // The message-base library takes identifiers in UTF-8 on every system.
@@ -55,7 +59,7 @@ class ControlReader {
 
  private:
   void ReportLineError(const std::string& message) {
-    WriteOut(MaskControlBytes(path_) + "(" + IntToStr(lineNumber_) + "): " + message +
+    WriteOut(ConsoleName(path_) + "(" + IntToStr(lineNumber_) + "): " + message +
              std::string(kCrLf));
   }
 
@@ -156,7 +160,7 @@ std::vector<std::string> SplitControlLines(const std::string& bytes) {
 bool LoadControlFile(const std::string& path, TConfig& config) {
   std::string bytes;
   if (ReadWholeFile(path, bytes) != ReadResult::Read) {
-    WriteOut("unable to open " + MaskControlBytes(path) + std::string(kCrLf));
+    WriteOut("unable to open " + ConsoleName(path) + std::string(kCrLf));
     return false;
   }
   // Cut at Ctrl-Z, as the lines are.

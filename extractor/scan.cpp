@@ -81,8 +81,8 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
 ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
   auto base = OpenBase(config.BaseId);
   if (!base) {
-    WriteOut("unable to open " + MaskControlBytes(config.BaseId) + ": " +
-             StatusText(LastOpenStatus()) + "\r\n");
+    WriteOut("unable to open " + ConsoleName(config.BaseId) + ": " + StatusText(LastOpenStatus()) +
+             "\r\n");
     return ScanResult::Done;
   }
   TPostings postings;
@@ -103,11 +103,11 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
     case TTopicStore::OpenResult::Ready:
       break;
     case TTopicStore::OpenResult::Busy:
-      WriteOut("store busy: \"" + MaskControlBytes(store.LockPath()) + "\"\r\n");
+      WriteOut("store busy: \"" + ConsoleName(store.LockPath()) + "\"\r\n");
       CloseBase(base);
       return ScanResult::NoStore;
     case TTopicStore::OpenResult::Failed:
-      WriteOut("unable to create \"" + MaskControlBytes(store.LockPath()) + "\"\r\n");
+      WriteOut("unable to create \"" + ConsoleName(store.LockPath()) + "\"\r\n");
       CloseBase(base);
       return ScanResult::NoStore;
   }

@@ -186,9 +186,7 @@ void TTopicStore::CloseTopic() {
 }
 
 void TTopicStore::Report(std::int32_t firstMessage, const char* what, const std::string& name) {
-  // The console is 866, like the control file the id came from.
-  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" +
-           MaskControlBytes(platform::FileNameText(name, CodePage::Cp866)) + "\"\r\n");
+  WriteOut("\r" + IntToStr(firstMessage) + ": " + what + " \"" + ConsoleName(name) + "\"\r\n");
 }
 
 // Once per run, under the lock, in every month directory: a month that is never written
