@@ -18,6 +18,16 @@ constexpr char kCtrlZ = '\x1A';
 constexpr char kQuote = '"';
 
 // The reader of one file: the line being read and where errors are reported.
+// Lines and values hold 255 characters: bytes of 866, whole characters of UTF-8.
+std::string CutText(std::string_view text, bool utf8) {
+  if (!utf8) return Cut(std::string(text));
+  std::size_t at = 0;
+  for (std::size_t chars = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && ++chars > kShortText) break;
+  }
+  return std::string(text.substr(0, at));
+}
+
 class ControlReader {
  public:
   // `utf8`: the file is written in UTF-8 (its texts are turned into 866, its paths into
@@ -88,7 +98,7 @@ class ControlReader {
     }
     if (state != State::AfterQuote) ReportLineError("unclosed string value (\" expected)");
     argText_ = stop == std::string::npos ? std::string() : TrimCopy(argText_.substr(stop + 1));
-    return Cut(value);
+    return CutText(value, utf8_);
   }
 
   // A folder as the file system names it: both programs find it under the same words,
@@ -143,14 +153,14 @@ std::string ControlFilePath() {
   return AddBackslash(ExtractPath(platform::ExecutablePath())) + "orvex.ctl";
 }
 
-std::vector<std::string> SplitControlLines(const std::string& bytes) {
+std::vector<std::string> SplitControlLines(const std::string& bytes, bool utf8) {
   std::vector<std::string> lines;
   const std::size_t end = std::min(bytes.find(kCtrlZ), bytes.size());
   std::size_t pos = 0;
   while (pos < end) {
     std::size_t lineEnd = bytes.find_first_of("\r\n", pos);
     if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
-    lines.push_back(Cut(bytes.substr(pos, lineEnd - pos)));
+    lines.push_back(CutText(std::string_view(bytes).substr(pos, lineEnd - pos), utf8));
     pos = lineEnd + 1;
     if (lineEnd < end && bytes[lineEnd] == '\r' && pos < end && bytes[pos] == '\n') ++pos;
   }
@@ -165,9 +175,10 @@ bool LoadControlFile(const std::string& path, TConfig& config) {
   }
   // Cut at Ctrl-Z, as the lines are.
   const std::string_view text = std::string_view(bytes).substr(0, bytes.find(kCtrlZ));
-  ControlReader reader(path, config, IsUtf8ControlText(text));
+  const bool utf8 = IsUtf8ControlText(text);
+  ControlReader reader(path, config, utf8);
   int number = 0;
-  for (const auto& line : SplitControlLines(bytes)) reader.ReadLine(line, ++number);
+  for (const auto& line : SplitControlLines(bytes, utf8)) reader.ReadLine(line, ++number);
   return true;
 }
 

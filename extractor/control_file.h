@@ -32,7 +32,8 @@ std::string ControlFilePath();
 bool LoadControlFile(const std::string& path, TConfig& config);
 
 // The lines of a control file's bytes: CR, LF and CR LF each end a line (editors of
-// either system write them), Ctrl-Z ends the file, each line is cut to 255 bytes.
-std::vector<std::string> SplitControlLines(const std::string& bytes);
+// either system write them), Ctrl-Z ends the file, each line is cut to 255 characters
+// (bytes of 866; of a file read as UTF-8, whole characters).
+std::vector<std::string> SplitControlLines(const std::string& bytes, bool utf8 = false);
 
 }  // namespace orvex

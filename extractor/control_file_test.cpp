@@ -74,6 +74,16 @@ TEST_F(ControlFileTest, AUtf8FileFromALinuxEditor) {
   EXPECT_EQ(c.Channels[0].Name, Cp866("НТВ"));
   EXPECT_EQ(c.ValidMasks, std::vector<std::string>{Cp866("Программа*")});
 
+  // 255 characters a line, not 255 bytes: a title of 200 Cyrillic letters is read whole.
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "Ж";
+  const TConfig wide = Load("CHANNEL + \"ort\" \"" + letters + "\"\n");
+  EXPECT_EQ(console_.Take(), "");
+  ASSERT_EQ(wide.Channels.size(), 1u);
+  EXPECT_EQ(wide.Channels[0].Name, Cp866(letters));
+  EXPECT_EQ(SplitControlLines(std::string(300, 'x') + "\n", true)[0], std::string(255, 'x'));
+  EXPECT_EQ(SplitControlLines(letters + letters, true)[0].size(), 2u * 255);
+
   // An 866 file: its folders in the system's names, its texts as they are.
   const TConfig old = Load(Cp866("TARGET \"/srv/Телегид\"\r\nCHANNEL + \"нтв\" \"НТВ\"\r\n"));
   EXPECT_EQ(console_.Take(), "");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/code_pages.h"
 #include "common/text.h"
 #include "extractor/console.h"
 #include "extractor/control_file.h"
@@ -30,20 +31,29 @@ const std::string& ControlPath() {
   return path;
 }
 
-// The file's lines: CR LF, a CR or an LF ends one, Ctrl-Z ends the file.
-std::vector<std::string> Lines(const std::string& bytes) {
+// The file's lines: CR LF, a CR or an LF ends one, Ctrl-Z ends the file; 255 characters
+// of a line count (bytes, or in a file read as UTF-8 the bytes of 255 characters).
+std::vector<std::string> Lines(const std::string& bytes, bool utf8) {
   std::vector<std::string> lines;
   const size_t end = std::min(bytes.find('\x1a'), bytes.size());
   for (size_t pos = 0; pos < end;) {
     const size_t stop = std::min(bytes.find_first_of("\r\n", pos), end);
-    lines.push_back(bytes.substr(pos, std::min<size_t>(stop - pos, 255)));
+    size_t length = std::min<size_t>(stop - pos, 255);
+    if (utf8) {
+      size_t chars = 0;
+      for (length = 0; pos + length < stop; ++length) {
+        if ((static_cast<unsigned char>(bytes[pos + length]) & 0xC0) != 0x80 && ++chars > 255)
+          break;
+      }
+    }
+    lines.push_back(bytes.substr(pos, length));
     pos = stop + 1;
     if (stop < end && bytes[stop] == '\r' && pos < end && bytes[pos] == '\n') ++pos;
   }
   return lines;
 }
 
-void CheckMessage(const std::string& message, const std::vector<std::string>& lines,
+void CheckMessage(const std::string& message, const std::vector<std::string>& lines, bool utf8,
                   const std::string& output) {
   static const std::set<std::string> known = {
       "string token expected", "\" expected", "space or second \" expected",
@@ -67,7 +77,10 @@ void CheckMessage(const std::string& message, const std::vector<std::string>& li
   if (line.empty() || line[0] == ';') Fail("a message for a comment line: " + message, output);
 
   const std::string text = message.substr(close + 3);
-  const std::string keyword = orvex::UpperCase(line.substr(0, line.find(' ')));
+  // A UTF-8 file's keyword is shown in 866, like every text on the console.
+  const std::string word = line.substr(0, line.find(' '));
+  const std::string keyword =
+      orvex::UpperCase(utf8 ? orvex::Utf8ToCodePageLossy(word, orvex::CodePage::Cp866, '?') : word);
   if (keywords.count(keyword)) {
     if (!known.count(text)) Fail("an unknown message: " + message, output);
   } else {
@@ -108,13 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvex::SetConsoleSink(nullptr);
   if (!read) Fail("the file could not be read", output);
 
-  const std::vector<std::string> lines = Lines(bytes);
+  const bool utf8 = orvex::IsUtf8ControlText(bytes.substr(0, bytes.find('\x1a')));
+  const std::vector<std::string> lines = Lines(bytes, utf8);
   size_t last = 0;
   for (size_t at = 0; at < output.size();) {
     const size_t end = output.find("\r\n", at);
     if (end == std::string::npos) Fail("output that does not end with a line end", output);
     const std::string message = output.substr(at, end - at);
-    CheckMessage(message, lines, output);
+    CheckMessage(message, lines, utf8, output);
     const size_t number = std::stoul(message.substr(ControlPath().size() + 1));
     if (number < last) Fail("messages out of line order", output);
     last = number;
