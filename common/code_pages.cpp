@@ -156,6 +156,14 @@ std::string Utf8ToCodePageLossy(std::string_view utf8, CodePage page, char missi
   return *ConvertUtf8(utf8, page, missing, missing);
 }
 
+std::string_view Utf8Head(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t chars = 0; at < text.size(); ++at) {
+    if ((static_cast<Byte>(text[at]) & 0xC0) != 0x80 && ++chars > count) break;
+  }
+  return text.substr(0, at);
+}
+
 bool IsUtf8ControlText(std::string_view bytes) {
   bool nonAscii = false;
   for (std::size_t pos = 0; pos < bytes.size();) {

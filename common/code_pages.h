@@ -25,6 +25,11 @@ std::optional<std::string> Utf8ToCodePage(std::string_view utf8, CodePage page,
 // byte) as `missing`: for texts from a window or a terminal, which must show something.
 std::string Utf8ToCodePageLossy(std::string_view utf8, CodePage page, char missing);
 
+// The bytes of the first `count` characters of UTF-8 text: a line limit counted in
+// characters, as it is for a one-byte code page. A stray continuation byte goes with the
+// character before it.
+std::string_view Utf8Head(std::string_view text, std::size_t count);
+
 // A control file written in UTF-8: it decodes, it holds a byte above 7F hex, and each of
 // its non-ASCII characters is Cyrillic (U+0400-U+04FF) or common punctuation (U+00A0-U+00BF,
 // U+2010-U+2044, No). An 866 file's Cyrillic seldom decodes, and when it does (E2 A5 AB,

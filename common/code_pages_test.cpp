@@ -39,6 +39,13 @@ TEST(CodePages, Utf8IntoTheCodePages) {
                                 "A\xC0\xAFн",
                                 CodePage::Cp866, '?'),
             "??A??\xAD");
+  EXPECT_EQ(Utf8Head("жжж", 2), "жж");
+  EXPECT_EQ(Utf8Head("a\x80"
+                     "bc",
+                     2),
+            "a\x80"
+            "b");  // a stray byte goes with its letter
+  EXPECT_EQ(Utf8Head("ab", 5), "ab");
   EXPECT_EQ(CodePageToUtf8("\xAD\xE2\xA2", CodePage::Cp866), "нтв");
   EXPECT_EQ(CodePageToUtf8("\xED\xF2\xE2", CodePage::Cp1251), "нтв");
 }

@@ -20,12 +20,7 @@ constexpr char kQuote = '"';
 // The reader of one file: the line being read and where errors are reported.
 // Lines and values hold 255 characters: bytes of 866, whole characters of UTF-8.
 std::string CutText(std::string_view text, bool utf8) {
-  if (!utf8) return Cut(std::string(text));
-  std::size_t at = 0;
-  for (std::size_t chars = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && ++chars > kShortText) break;
-  }
-  return std::string(text.substr(0, at));
+  return utf8 ? std::string(Utf8Head(text, kShortText)) : Cut(std::string(text));
 }
 
 class ControlReader {

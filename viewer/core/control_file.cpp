@@ -162,12 +162,15 @@ std::optional<TControlError> LoadLines(const std::string& path, TSettingsFile& s
   if (cutShort && lines.LastLineOpen) lines.Lines.pop_back();
 
   const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\x1A'));
-  TLoader loader(settings, control, writeBack, IsUtf8ControlText(text), firstWrite);
+  const bool utf8 = IsUtf8ControlText(text);
+  TLoader loader(settings, control, writeBack, utf8, firstWrite);
   int& lineNumber = loader.LineNumber;
   try {
     for (std::string& line : lines.Lines) {
       ++lineNumber;
-      loader.Line(Cut(std::move(line), kLineLimit));
+      // 255 characters: of a UTF-8 file, whole characters rather than bytes.
+      loader.Line(utf8 ? std::string(Utf8Head(line, kLineLimit))
+                       : Cut(std::move(line), kLineLimit));
     }
     if (cutShort) {
       ++lineNumber;

@@ -241,6 +241,17 @@ TEST(ControlFile, ALineIsReadAsItsFirst255Characters) {
   ASSERT_TRUE(load.Error.has_value());
   EXPECT_EQ(load.Error->Line, 2);
   EXPECT_EQ(U(load.Error->Message), "незакрытый строковой токен (\" ожидался)");
+
+  // Characters, not bytes, in a UTF-8 file: 200 Cyrillic letters take 400 bytes.
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "Ж";
+  WriteFile(dir / "orvex.ctl", "TARGET \"/tv\"\nCHANNEL + \"ort\" \"" + letters + "\"\n");
+  TSettingsFile settings(dir / "orvexv.ini");
+  TControl control;
+  const auto error = ReadControlFile(dir / "orvex.ctl", settings, control);
+  ASSERT_FALSE(error.has_value()) << U(error->Text());
+  ASSERT_EQ(control.ChannelList.size(), 1u);
+  EXPECT_EQ(U(control.ChannelList[0].Title), letters);
 }
 
 TEST(ControlFile, PathComesFromTheSettings) {
