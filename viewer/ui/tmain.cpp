@@ -160,14 +160,14 @@ void TMain::BuildForm() {
   DateSelector.setGeometry(Place(core::kDateSelectorPlace));
   DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
   Hint(DateSelector, texts.DateHint);
-  if (QCalendarWidget* calendar = DateSelector.calendarWidget()) {
+  DateSelector.SetCalendarLook([](QCalendarWidget& calendar) {
     // The same month and weekday names as the grid's heading.
-    calendar->setLocale(ViewerLocale());
+    calendar.setLocale(ViewerLocale());
     QTextCharFormat weekend;
     weekend.setForeground(Qt::red);
-    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-  }
+    calendar.setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar.setWeekdayTextFormat(Qt::Sunday, weekend);
+  });
 
   WatchChannel.setGeometry(Place(core::kWatchChannelPlace));
   Hint(WatchChannel, texts.WatchHint);
