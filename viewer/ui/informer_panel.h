@@ -1,15 +1,31 @@
 // The scrolling line of the main window's top row: one pass of its line from the right
 // edge to beyond the left edge, then idle until it is given the next line. A step moves
 // the pixels already drawn and draws only the column that comes into view, from a line
-// laid out once per pass.
+// laid out once per pass; where the window system can copy pixels on its side, a step
+// only asks it to show the next part of the pass's picture, drawn once.
 #pragma once
 
+#include <QImage>
 #include <QStaticText>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace orvex::viewer {
+
+// Shows parts of a picture in a widget's place on the screen, past the toolkit's own
+// painting, by asking the window system to copy them from a copy of the picture it keeps.
+class TScreenCopier {
+ public:
+  virtual ~TScreenCopier() = default;
+  // Hands the picture over for the widget's window; false when it cannot be shown so.
+  virtual bool Load(const QWidget& widget, const QImage& picture) = 0;
+  // Shows the picture's columns from `from` on over `area` (widget coordinates).
+  virtual bool Show(const QWidget& widget, const QRect& area, int from) = 0;
+  virtual void Unload() = 0;
+};
 
 class TInformerPanel : public QWidget {
   Q_OBJECT
@@ -40,6 +56,13 @@ class TInformerPanel : public QWidget {
   int PassLength() const;
   const QTimer& StepTimer() const { return timer_; }
 
+  // Steps shown by the copier while it can; painted otherwise.
+  void SetScreenCopier(std::unique_ptr<TScreenCopier> copier);
+  // The pass's picture: the text area's background with the line beyond its right edge,
+  // the line, and the background again, so that the text area at offset o shows the
+  // columns from o on, as the panel paints them.
+  QImage PassPicture() const;
+
  signals:
   void PassFinished();
 
@@ -47,12 +70,18 @@ class TInformerPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The line with its left edge at x in a painter clipped to the text area's height.
+  void DrawLine(QPainter& painter, int x, int top) const;
+  bool CopierReady();
+
   QStringList lines_;
   QTimer timer_;
   bool active_ = false;
   int offset_ = 0;
-  QStaticText laidOut_;         // the first line, laid out for painting
+  mutable QStaticText laidOut_;  // the first line, laid out for painting
   mutable int lineWidth_ = -1;  // its width; -1 until measured
+  std::unique_ptr<TScreenCopier> copier_;
+  enum class TCopy { Untried, Loaded, Refused } copy_ = TCopy::Untried;  // for this pass
 };
 
 }  // namespace orvex::viewer

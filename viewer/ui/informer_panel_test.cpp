@@ -22,6 +22,33 @@ class TPaintRects : public QObject {
   }
 };
 
+// A copier that keeps what it is handed, as the window system keeps the picture.
+struct TCopierLog {
+  bool Refuse = false;
+  int Loads = 0;
+  QImage Picture;
+  std::vector<int> Shown;  // the `from` of each step shown
+};
+
+class TLoggingCopier : public TScreenCopier {
+ public:
+  explicit TLoggingCopier(TCopierLog& log) : log_(log) {}
+  bool Load(const QWidget& /*widget*/, const QImage& picture) override {
+    ++log_.Loads;
+    if (log_.Refuse) return false;
+    log_.Picture = picture;
+    return true;
+  }
+  bool Show(const QWidget& /*widget*/, const QRect& /*area*/, int from) override {
+    log_.Shown.push_back(from);
+    return true;
+  }
+  void Unload() override { log_.Picture = QImage(); }
+
+ private:
+  TCopierLog& log_;
+};
+
 class InformerPanelTest : public QObject {
   Q_OBJECT
 
@@ -134,6 +161,68 @@ class InformerPanelTest : public QObject {
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY(Ink(panel).first > 0);
     QCOMPARE(shown, fresh);
+  }
+
+  // The copied steps show the pass's picture at the panel's offset: what the panel paints
+  // there, pixel for pixel; the panel itself paints nothing for them.
+  void CopiedStepsShowWhatThePanelPaints() {
+    TInformerPanel panel;
+    Prepare(panel);
+    TCopierLog log;
+    panel.SetScreenCopier(std::make_unique<TLoggingCopier>(log));
+    panel.SetActive(true);
+    panel.Step();  // not shown: nothing to copy
+    QCOMPARE(log.Loads, 0);
+    panel.SetActive(false);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.SetActive(true);
+    QCoreApplication::processEvents();
+    TPaintRects painted;
+    panel.installEventFilter(&painted);
+    const QRect area = panel.TextArea();
+    for (int step = 1; step <= 150; ++step) {
+      panel.Step();
+      if (step % 50 != 0) continue;
+      const QImage shown = log.Picture.copy(panel.Offset(), 0, area.width(), area.height());
+      panel.removeEventFilter(&painted);  // the grab's own painting
+      const QImage fresh = panel.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+      panel.installEventFilter(&painted);
+      QCOMPARE(shown, fresh);
+    }
+    QCOMPARE(painted.Rects.size(), 0u);
+    QCOMPARE(log.Loads, 1);
+    QCOMPARE(log.Shown.size(), 150u);
+    QCOMPARE(log.Shown.front(), 1);
+    QCOMPARE(log.Shown.back(), 150);
+    // The line's end has left the panel at the last step of the pass.
+    QCOMPARE(log.Picture.width(), 2 * area.width() + panel.LineWidth());
+    while (panel.Active()) panel.Step();
+    QVERIFY(log.Picture.isNull());
+    QCOMPARE(log.Shown.back(), panel.PassLength() - 1);
+    panel.Lines() = QStringList{QStringLiteral("НТВ: 06:00 - Сегодня <утром> & днём")};
+    panel.SetActive(true);
+    panel.Step();
+    QCOMPARE(log.Loads, 2);
+    QCOMPARE(log.Picture.width(), 2 * area.width() + panel.LineWidth());
+  }
+
+  void ARefusedCopierLeavesTheStepsToThePanel() {
+    TInformerPanel panel;
+    Prepare(panel);
+    TCopierLog log;
+    log.Refuse = true;
+    panel.SetScreenCopier(std::make_unique<TLoggingCopier>(log));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.SetActive(true);
+    QCoreApplication::processEvents();
+    TPaintRects painted;
+    panel.installEventFilter(&painted);
+    for (int i = 0; i < 30; ++i) panel.Step();
+    QCOMPARE(log.Loads, 1);  // asked once a pass
+    QVERIFY(log.Shown.empty());
+    QCOMPARE(painted.Rects.size(), 30u);
   }
 
   void ScrollsByTheTimerAlone() {

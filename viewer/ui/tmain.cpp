@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "viewer/core/window_texts.h"
+#include "viewer/ui/screen_copier.h"
 #include "viewer/ui/tsettings.h"
 #include "viewer/ui/window_frame.h"
 
@@ -178,6 +179,7 @@ void TMain::BuildForm() {
   Hint(ChannelSelector, texts.ChannelHint);
 
   Informer.setGeometry(Place(core::kInformerPlace));
+  Informer.SetScreenCopier(MakeScreenCopier());
   Hint(Informer, texts.InformerHint);
 
   const auto flat = [](QToolButton& button, const char* picture, const std::string& hint,
