@@ -79,7 +79,7 @@ class TInformerPanel : public QWidget {
   bool active_ = false;
   int offset_ = 0;
   mutable QStaticText laidOut_;  // the first line, laid out for painting
-  mutable int lineWidth_ = -1;  // its width; -1 until measured
+  mutable int lineWidth_ = -1;   // its width; -1 until measured
   std::unique_ptr<TScreenCopier> copier_;
   enum class TCopy { Untried, Loaded, Refused } copy_ = TCopy::Untried;  // for this pass
 };
