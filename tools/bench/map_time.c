@@ -1,10 +1,10 @@
 /* Starts a program and prints the milliseconds until the first window is mapped on the X
    display, then, with --hold SECONDS, the share of one core the program used over that
    many seconds from 2 s after the map (the run time of its threads from their schedstat),
-   then ends it with SIGTERM.
-   A benchmark's helper: it prints figures only.
+   then ends it with SIGTERM. With --server PID also the share the process PID (the X
+   server) used over the same span. A benchmark's helper: it prints figures only.
 
-     map_time [--hold SECONDS] PROGRAM [ARGUMENTS...]                                    */
+     map_time [--hold SECONDS [--server PID]] PROGRAM [ARGUMENTS...]                     */
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <signal.h>
@@ -48,12 +48,17 @@ static long long CpuNanoseconds(pid_t pid) {
 int main(int argc, char** argv) {
   int first = 1;
   double hold = 0;
+  pid_t server = 0;
   if (argc > 2 && strcmp(argv[1], "--hold") == 0) {
     hold = atof(argv[2]);
     first = 3;
+    if (argc > 4 && strcmp(argv[3], "--server") == 0) {
+      server = (pid_t)atoi(argv[4]);
+      first = 5;
+    }
   }
   if (first >= argc) {
-    fprintf(stderr, "usage: map_time [--hold SECONDS] PROGRAM [ARGUMENTS...]\n");
+    fprintf(stderr, "usage: map_time [--hold SECONDS [--server PID]] PROGRAM [ARGUMENTS...]\n");
     return 2;
   }
   Display* display = XOpenDisplay(NULL);
@@ -79,12 +84,18 @@ int main(int argc, char** argv) {
   if (hold > 0) {
     sleep(2);
     const long long before = CpuNanoseconds(child);
+    const long long server_before = server > 0 ? CpuNanoseconds(server) : -1;
     const double from = Seconds();
     usleep((useconds_t)(hold * 1e6));
     const long long after = CpuNanoseconds(child);
+    const long long server_after = server > 0 ? CpuNanoseconds(server) : -1;
     const double span = Seconds() - from;
     if (before >= 0 && after >= 0) {
       printf("cpu_percent %.3f\n", 100.0 * (double)(after - before) / 1e9 / span);
+    }
+    if (server_before >= 0 && server_after >= 0) {
+      printf("server_cpu_percent %.3f\n",
+             100.0 * (double)(server_after - server_before) / 1e9 / span);
     }
   }
   fflush(stdout);

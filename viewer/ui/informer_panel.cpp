@@ -16,12 +16,14 @@ TInformerPanel::TInformerPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TInformerPanel::SetScreenCopier(std::unique_ptr<TScreenCopier> copier) {
+  StopRun();
   if (copier_) copier_->Unload();
   copier_ = std::move(copier);
   copy_ = TCopy::Untried;
 }
 
 void TInformerPanel::SetActive(bool active) {
+  StopRun();
   active_ = active;
   offset_ = 0;
   lineWidth_ = -1;
@@ -51,8 +53,12 @@ int TInformerPanel::PassLength() const {
   return LineWidth() + TextArea().width();
 }
 
+int TInformerPanel::Offset() const {
+  return running_ ? copier_->Position() : offset_;
+}
+
 int TInformerPanel::LineX() const {
-  return TextArea().left() + TextArea().width() - offset_;
+  return TextArea().left() + TextArea().width() - Offset();
 }
 
 void TInformerPanel::Step() {
@@ -66,10 +72,45 @@ void TInformerPanel::Step() {
   const QRect area = TextArea();
   // On the copier's way nothing is drawn here: the toolkit's copy of the strip then lags
   // behind the screen, but any repaint of it draws the line where it is now.
-  if (isVisible() && CopierReady() && copier_->Show(*this, area, offset_)) return;
+  if (isVisible() && CopierReady()) {
+    const int run = ++run_;
+    const auto ended = [this, run] {
+      QMetaObject::invokeMethod(
+          this, [this, run] { RunEnded(run); }, Qt::QueuedConnection);
+    };
+    if (copier_->Run(*this, area, offset_, PassLength() - 1,
+                     std::chrono::milliseconds(kStepInterval), ended)) {
+      running_ = true;
+      timer_.stop();
+      return;
+    }
+  }
   scroll(-1, 0, area);
   // Drawn at once: a queued repaint would let steps pile up into jumps.
   repaint(QRect(area.right(), area.top(), 1, area.height()));
+}
+
+void TInformerPanel::StopRun() {
+  if (!running_) return;
+  offset_ = copier_->Stop();
+  running_ = false;
+}
+
+void TInformerPanel::RunEnded(int run) {
+  if (!running_ || run != run_) return;
+  running_ = false;
+  offset_ = PassLength();
+  SetActive(false);
+  emit PassFinished();
+}
+
+void TInformerPanel::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Off the screen the timer steps again, as the pass goes on unseen; the next step
+  // after the panel is shown again hands them back to the copier.
+  if (!running_) return;
+  StopRun();
+  timer_.start();
 }
 
 bool TInformerPanel::CopierReady() {

@@ -6,6 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvex::viewer {
@@ -22,12 +26,17 @@ class TPaintRects : public QObject {
   }
 };
 
-// A copier that keeps what it is handed, as the window system keeps the picture.
+// A copier that keeps what it is handed, as the window system keeps the picture; the test
+// moves its position as its clock would.
 struct TCopierLog {
   bool Refuse = false;
   int Loads = 0;
   QImage Picture;
-  std::vector<int> Shown;  // the `from` of each step shown
+  std::vector<int> Runs;  // the `from` of each run
+  int Last = -1;
+  int Position = 0;
+  int Stops = 0;
+  std::function<void()> Ended;
 };
 
 class TLoggingCopier : public TScreenCopier {
@@ -39,9 +48,19 @@ class TLoggingCopier : public TScreenCopier {
     log_.Picture = picture;
     return true;
   }
-  bool Show(const QWidget& /*widget*/, const QRect& /*area*/, int from) override {
-    log_.Shown.push_back(from);
+  bool Run(const QWidget& /*widget*/, const QRect& /*area*/, int from, int last,
+           std::chrono::milliseconds interval, std::function<void()> ended) override {
+    if (interval != std::chrono::milliseconds(31)) return false;
+    log_.Runs.push_back(from);
+    log_.Last = last;
+    log_.Position = from;
+    log_.Ended = std::move(ended);
     return true;
+  }
+  int Position() const override { return log_.Position; }
+  int Stop() override {
+    ++log_.Stops;
+    return log_.Position;
   }
   void Unload() override { log_.Picture = QImage(); }
 
@@ -163,8 +182,9 @@ class InformerPanelTest : public QObject {
     QCOMPARE(shown, fresh);
   }
 
-  // The copied steps show the pass's picture at the panel's offset: what the panel paints
-  // there, pixel for pixel; the panel itself paints nothing for them.
+  // A shown pass is the copier's from its first step on: it shows the pass's picture at
+  // the panel's offset, which is what the panel paints there, pixel for pixel, and the
+  // panel paints nothing meanwhile.
   void CopiedStepsShowWhatThePanelPaints() {
     TInformerPanel panel;
     Prepare(panel);
@@ -180,31 +200,53 @@ class InformerPanelTest : public QObject {
     QCoreApplication::processEvents();
     TPaintRects painted;
     panel.installEventFilter(&painted);
+    panel.Step();
+    QCOMPARE(log.Loads, 1);
+    QCOMPARE(log.Runs, std::vector<int>{1});
+    QCOMPARE(log.Last, panel.PassLength() - 1);
+    QVERIFY(!panel.StepTimer().isActive());
     const QRect area = panel.TextArea();
-    for (int step = 1; step <= 150; ++step) {
-      panel.Step();
-      if (step % 50 != 0) continue;
-      const QImage shown = log.Picture.copy(panel.Offset(), 0, area.width(), area.height());
+    QCOMPARE(log.Picture.size(), QSize(2 * area.width() + panel.LineWidth(), area.height()));
+    for (const int position : {50, 100, 150}) {
+      log.Position = position;
+      QCOMPARE(panel.Offset(), position);
+      const QImage shown = log.Picture.copy(position, 0, area.width(), area.height());
       panel.removeEventFilter(&painted);  // the grab's own painting
       const QImage fresh = panel.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
       panel.installEventFilter(&painted);
       QCOMPARE(shown, fresh);
     }
     QCOMPARE(painted.Rects.size(), 0u);
+
+    // Hidden, the timer steps on from where the copier was; shown, the copier again.
+    panel.hide();
+    QCOMPARE(log.Stops, 1);
+    QVERIFY(panel.StepTimer().isActive());
+    QCOMPARE(panel.Offset(), 150);
+    panel.Step();
+    panel.show();
+    panel.Step();
+    QCOMPARE(log.Runs, (std::vector<int>{1, 152}));
     QCOMPARE(log.Loads, 1);
-    QCOMPARE(log.Shown.size(), 150u);
-    QCOMPARE(log.Shown.front(), 1);
-    QCOMPARE(log.Shown.back(), 150);
-    // The line's end has left the panel at the last step of the pass.
-    QCOMPARE(log.Picture.width(), 2 * area.width() + panel.LineWidth());
-    while (panel.Active()) panel.Step();
+
+    // The copier's end ends the pass, in the panel's own thread.
+    QSignalSpy finished(&panel, &TInformerPanel::PassFinished);
+    log.Position = log.Last;
+    const std::function<void()> ended = log.Ended;
+    ended();
+    QVERIFY(panel.Active());
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!panel.Active());
     QVERIFY(log.Picture.isNull());
-    QCOMPARE(log.Shown.back(), panel.PassLength() - 1);
+    // An end that comes late, after the next pass has begun, does not end that one.
     panel.Lines() = QStringList{QStringLiteral("НТВ: 06:00 - Сегодня <утром> & днём")};
     panel.SetActive(true);
     panel.Step();
     QCOMPARE(log.Loads, 2);
-    QCOMPARE(log.Picture.width(), 2 * area.width() + panel.LineWidth());
+    ended();
+    QCoreApplication::processEvents();
+    QVERIFY(panel.Active());
+    QCOMPARE(finished.count(), 1);
   }
 
   void ARefusedCopierLeavesTheStepsToThePanel() {
@@ -221,7 +263,7 @@ class InformerPanelTest : public QObject {
     panel.installEventFilter(&painted);
     for (int i = 0; i < 30; ++i) panel.Step();
     QCOMPARE(log.Loads, 1);  // asked once a pass
-    QVERIFY(log.Shown.empty());
+    QVERIFY(log.Runs.empty());
     QCOMPARE(painted.Rects.size(), 30u);
   }
 

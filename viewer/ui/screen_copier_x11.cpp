@@ -1,6 +1,9 @@
 // Under X11 the picture is kept by the X server as a pixmap, and a step of the informer is
 // one CopyArea request from it into the window: no drawing, no image sent, nothing to wait
 // for. Painted by the toolkit instead, each step sent the strip's pixels to the server.
+// The steps are timed by a thread of their own that only sleeps and sends the request
+// (xcb connections may be shared between threads): a step through the toolkit's event
+// loop cost more than the copy.
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,9 +11,14 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "viewer/ui/screen_copier.h"
 
@@ -100,18 +108,37 @@ class TX11Copier : public TScreenCopier {
     return true;
   }
 
-  bool Show(const QWidget& widget, const QRect& area, int from) override {
+  bool Run(const QWidget& widget, const QRect& area, int from, int last,
+           std::chrono::milliseconds interval, std::function<void()> ended) override {
+    Stop();
     const auto window = static_cast<xcb_window_t>(widget.window()->internalWinId());
-    if (pixmap_ == 0 || window == 0 || from < 0 || from + area.width() > width_) return false;
+    if (pixmap_ == 0 || window == 0 || from < 0 || from > last || last + area.width() > width_)
+      return false;
     const QPoint at = widget.mapTo(widget.window(), area.topLeft());
-    xcb_copy_area(connection_, pixmap_, window, gc_, static_cast<int16_t>(from), 0,
-                  static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
-                  static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()));
-    xcb_flush(connection_);
+    const TTarget target{window, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+                         static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height())};
+    position_ = from;
+    stop_ = false;
+    thread_ = std::thread([this, target, from, last, interval, ended = std::move(ended)] {
+      Steps(target, from, last, interval, ended);
+    });
     return true;
   }
 
+  int Position() const override { return position_; }
+
+  int Stop() override {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return position_;
+  }
+
   void Unload() override {
+    Stop();
     if (gc_ != 0) xcb_free_gc(connection_, gc_);
     if (pixmap_ != 0) xcb_free_pixmap(connection_, pixmap_);
     if (gc_ != 0 || pixmap_ != 0) xcb_flush(connection_);
@@ -121,10 +148,42 @@ class TX11Copier : public TScreenCopier {
   }
 
  private:
+  struct TTarget {
+    xcb_window_t Window;
+    int16_t X;
+    int16_t Y;
+    uint16_t Width;
+    uint16_t Height;
+  };
+
+  void Steps(const TTarget& target, int from, int last, std::chrono::milliseconds interval,
+             const std::function<void()>& ended) {
+    auto next = std::chrono::steady_clock::now();
+    for (;; ++from) {
+      if (from <= last) {
+        xcb_copy_area(connection_, pixmap_, target.Window, gc_, static_cast<int16_t>(from), 0,
+                      target.X, target.Y, target.Width, target.Height);
+        xcb_flush(connection_);
+        position_ = from;
+      }
+      // On the clock, not after the work: a late step does not delay the next ones.
+      next += interval;
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (wake_.wait_until(lock, next, [this] { return stop_; })) return;
+      if (from >= last) break;
+    }
+    ended();
+  }
+
   xcb_connection_t* connection_;
   xcb_pixmap_t pixmap_ = 0;
   xcb_gcontext_t gc_ = 0;
   int width_ = 0;
+  std::thread thread_;
+  std::atomic<int> position_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;  // under mutex_
 };
 
 }  // namespace
