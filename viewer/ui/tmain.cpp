@@ -67,6 +67,11 @@ const core::TWindowTexts& Texts() {
 
 }  // namespace
 
+TMain::TWindowFont::TWindowFont(QWidget& window) {
+  SubstituteFonts();
+  window.setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+}
+
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
   return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
@@ -145,12 +150,10 @@ void TMain::NameComponents() {
 
 void TMain::BuildForm() {
   NameComponents();
-  SubstituteFonts();
   setWindowFlags(kNormalFlags);
   const core::TWindowTexts& texts = Texts();
   setWindowTitle(Shown(texts.MainCaption));
   setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
-  setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
   setFixedSize(core::kClientWidth, core::kDesignedClientHeight);
   move(core::kDesignedLeft, core::kDesignedTop);
 
