@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   orvex::viewer::WarmSessionBusUp();
   QApplication::setApplicationName(QStringLiteral("orvexv"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  QApplication::setWindowIcon(orvex::viewer::Picture(QStringLiteral(":/orvexv/orvexv.png")));
   // The window may sit in the tray with no window shown; a closed message box must not
   // end the program then.
   QApplication::setQuitOnLastWindowClosed(false);

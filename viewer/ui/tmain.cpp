@@ -153,7 +153,7 @@ void TMain::BuildForm() {
   setWindowFlags(kNormalFlags);
   const core::TWindowTexts& texts = Texts();
   setWindowTitle(Shown(texts.MainCaption));
-  setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  setWindowIcon(Picture(QStringLiteral(":/orvexv/orvexv.png")));
   setFixedSize(core::kClientWidth, core::kDesignedClientHeight);
   move(core::kDesignedLeft, core::kDesignedTop);
 
@@ -188,7 +188,7 @@ void TMain::BuildForm() {
   const auto flat = [](QToolButton& button, const char* picture, const std::string& hint,
                        const core::TPlace& place) {
     button.setAutoRaise(true);
-    button.setIcon(QIcon(QString::fromLatin1(picture)));
+    button.setIcon(Picture(QString::fromLatin1(picture)));
     button.setGeometry(Place(place));
     button.setFocusPolicy(Qt::NoFocus);
     Hint(button, hint);
