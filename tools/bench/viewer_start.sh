@@ -2,13 +2,18 @@
 # Times the desktop viewer's start against a minimal Qt 6 window program on the same X
 # server and the same store, and measures the informer's share of a core:
 #   map      median milliseconds from the start of the program to its window's map
-#            (minimal window; orvexv with 4 and with 2,000 channels, each on a first start
-#            without orvexv.ini and on a later start with the file the first one wrote)
+#            (minimal window, and the same with one line of text; orvexv with 4 and with
+#            2,000 channels, each on a first start without orvexv.ini and on a later start
+#            with the file the first one wrote)
 #   syncs    fsync/fdatasync calls up to the map (strace -f -c)
 #   cpu      share of one core over 20 s with the window shown: the minimal window idle,
-#            orvexv with its informer scrolling the watched channels' lines
-# Runs under its own Xvfb when DISPLAY is not set. A benchmark, not a test: it prints
-# figures and asserts nothing about them.
+#            orvexv with its informer scrolling the watched channels' lines; and the X
+#            server's share over the same span when its process is known
+# The starts alternate, one of each case a round, so that the load of a shared machine
+# falls on all cases alike. Runs under its own Xvfb when DISPLAY is not set, and on a
+# session bus of its own when none is set and dbus-run-session is there, as on a desktop
+# (without one, each Qt program that shows text spawns dbus-launch to look for one). A
+# benchmark, not a test: it prints figures and asserts nothing about them.
 #
 #   tools/bench/viewer_start.sh [--orvexv PATH] [--runs N] [--hold SECONDS]
 set -euo pipefail
@@ -28,13 +33,17 @@ orvexv=$(realpath "$orvexv")
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --orvexv "$orvexv" --runs "$runs" --hold "$hold"
 fi
+if [ "${ORVEX_BENCH_BUS:-}" != 1 ] && command -v dbus-run-session >/dev/null; then
+  export ORVEX_BENCH_BUS=1
+  exec dbus-run-session -- "$0" --orvexv "$orvexv" --runs "$runs" --hold "$hold"
+fi
+[ "${ORVEX_BENCH_BUS:-}" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/xdg
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS
 gcc -O2 -o "$work/map_time" "$here/map_time.c" -lX11
 # shellcheck disable=SC2046
 g++ -O2 -fPIC -o "$work/minimal_window" "$here/minimal_window.cpp" \
@@ -69,24 +78,44 @@ syncs() {
   awk '$NF == "fsync" || $NF == "fdatasync" { n += $4 } END { print n + 0 }' "$work/strace.txt"
 }
 
-minimal=$(for ((r = 0; r < runs; r++)); do
-  "$work/map_time" "$work/minimal_window" | awk '/map_ms/ { print $2 }'
-done | median)
+declare -A times
+for count in 4 2000; do
+  make_folder "$work/c$count" "$count"
+  start_once "$work/c$count" first >/dev/null  # a warm cache, and the file a later start finds
+done
+for ((r = 0; r < runs; r++)); do
+  times[minimal]+="$("$work/map_time" "$work/minimal_window" | awk '/map_ms/ { print $2 }') "
+  times[text]+="$("$work/map_time" "$work/minimal_window" --text | awk '/map_ms/ { print $2 }') "
+  for count in 4 2000; do
+    for kind in first later; do
+      times[$count-$kind]+="$(start_once "$work/c$count" "$kind") "
+    done
+  done
+done
+median_of() { tr ' ' '\n' <<<"${times[$1]}" | grep . | median; }
+
+minimal=$(median_of minimal)
 printf '%-34s %8s %8s %6s\n' case map_ms ratio syncs
 printf '%-34s %8s %8s %6s\n' "minimal Qt 6 window" "$minimal" 1.00 -
+text=$(median_of text)
+printf '%-34s %8s %8.2f %6s\n' "minimal window, one line of text" "$text" \
+  "$(echo "$text / $minimal" | bc -l)" -
 for count in 4 2000; do
-  folder=$work/c$count
-  make_folder "$folder" "$count"
   for kind in first later; do
-    start_once "$folder" first >/dev/null  # a warm cache, and the file a later start finds
-    ms=$(for ((r = 0; r < runs; r++)); do start_once "$folder" "$kind"; done | median)
+    ms=$(median_of "$count-$kind")
     printf '%-34s %8s %8.2f %6s\n' "orvexv, $count channels, $kind start" "$ms" \
-      "$(echo "$ms / $minimal" | bc -l)" "$(syncs "$folder" "$kind")"
+      "$(echo "$ms / $minimal" | bc -l)" "$(syncs "$work/c$count" "$kind")"
   done
 done
 
-idle=$("$work/map_time" --hold "$hold" "$work/minimal_window" | awk '/cpu_percent/ { print $2 }')
-informer=$(cd "$work/c4" && "$work/map_time" --hold "$hold" "$orvexv" |
-  awk '/cpu_percent/ { print $2 }')
-printf 'cpu over %s s: minimal window idle %s%%, orvexv informer scrolling %s%%\n' \
-  "$hold" "$idle" "$informer"
+# The X server's process, from the display's lock file, for its share while orvexv scrolls.
+display=${DISPLAY#*:}
+server=$(tr -d ' ' <"/tmp/.X${display%%.*}-lock" 2>/dev/null || true)
+server_args=()
+[ -n "$server" ] && [ -d "/proc/$server" ] && server_args=(--server "$server")
+idle=$("$work/map_time" --hold "$hold" "$work/minimal_window" | awk '/^cpu_percent/ { print $2 }')
+read -r informer xserver < <(cd "$work/c4" && "$work/map_time" --hold "$hold" "${server_args[@]}" \
+  "$orvexv" | awk '/^cpu_percent/ { c = $2 } /^server_cpu_percent/ { s = $2 }
+    END { print c, (s == "" ? "-" : s) }')
+printf 'cpu over %s s: minimal window idle %s%%, orvexv informer scrolling %s%% (X server %s%%)\n' \
+  "$hold" "$idle" "$informer" "$xserver"

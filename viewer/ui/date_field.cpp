@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace orvex::viewer {
 
 TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
@@ -36,7 +38,16 @@ void TDateField::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void TDateField::SetCalendarLook(std::function<void(QCalendarWidget&)> look) {
+  look_ = std::move(look);
+  lookApplied_ = false;
+}
+
 void TDateField::mousePressEvent(QMouseEvent* event) {
+  if (look_ && !lookApplied_) {
+    lookApplied_ = true;
+    if (QCalendarWidget* calendar = calendarWidget()) look_(*calendar);
+  }
   QDateEdit::mousePressEvent(event);
   // The pop-up focuses its calendar only once, when it is built. Disabling the field (tiny
   // mode) disables the calendar too, which then gives the focus up for good: the keys would

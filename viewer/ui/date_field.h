@@ -3,6 +3,9 @@
 
 #include <QDateEdit>
 
+#include <functional>
+
+class QCalendarWidget;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -17,11 +20,18 @@ class TDateField : public QDateEdit {
   explicit TDateField(QWidget* parent);
   // Drops the calendar down, as F4 and Alt+Down do.
   void OpenCalendar();
+  // Applied to the calendar once, when it is first dropped down: built at start-up, the
+  // calendar and its icons would cost the window's first frame a good part of its time.
+  void SetCalendarLook(std::function<void(QCalendarWidget&)> look);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  std::function<void(QCalendarWidget&)> look_;
+  bool lookApplied_ = false;
 };
 
 }  // namespace orvex::viewer

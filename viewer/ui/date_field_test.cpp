@@ -75,6 +75,8 @@ class TDateFieldTest : public test::TGuardedTest {
     auto main = Started(Fixture());
     QVERIFY(main);
     QCOMPARE(main->ContentCell(1, 0), QStringLiteral("Первый канал, июль, 2, четверг"));
+    // Built when first dropped down, not for the first frame; dressed all the same.
+    QVERIFY(!main->findChild<QCalendarWidget*>());
     Find<TDateField>(*main, "DateSelector").OpenCalendar();
     QCalendarWidget* calendar = Find<TDateField>(*main, "DateSelector").calendarWidget();
     QTRY_VERIFY(calendar->isVisible());

@@ -6,6 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvex::viewer {
@@ -20,6 +24,48 @@ class TPaintRects : public QObject {
     if (event->type() == QEvent::Paint) Rects.push_back(static_cast<QPaintEvent*>(event)->rect());
     return QObject::eventFilter(object, event);
   }
+};
+
+// A copier that keeps what it is handed, as the window system keeps the picture; the test
+// moves its position as its clock would.
+struct TCopierLog {
+  bool Refuse = false;
+  int Loads = 0;
+  QImage Picture;
+  std::vector<int> Runs;  // the `from` of each run
+  int Last = -1;
+  int Position = 0;
+  int Stops = 0;
+  std::function<void()> Ended;
+};
+
+class TLoggingCopier : public TScreenCopier {
+ public:
+  explicit TLoggingCopier(TCopierLog& log) : log_(log) {}
+  bool Load(const QWidget& /*widget*/, const QImage& picture) override {
+    ++log_.Loads;
+    if (log_.Refuse) return false;
+    log_.Picture = picture;
+    return true;
+  }
+  bool Run(const QWidget& /*widget*/, const QRect& /*area*/, int from, int last,
+           std::chrono::milliseconds interval, std::function<void()> ended) override {
+    if (interval != std::chrono::milliseconds(31)) return false;
+    log_.Runs.push_back(from);
+    log_.Last = last;
+    log_.Position = from;
+    log_.Ended = std::move(ended);
+    return true;
+  }
+  int Position() const override { return log_.Position; }
+  int Stop() override {
+    ++log_.Stops;
+    return log_.Position;
+  }
+  void Unload() override { log_.Picture = QImage(); }
+
+ private:
+  TCopierLog& log_;
 };
 
 class InformerPanelTest : public QObject {
@@ -134,6 +180,91 @@ class InformerPanelTest : public QObject {
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY(Ink(panel).first > 0);
     QCOMPARE(shown, fresh);
+  }
+
+  // A shown pass is the copier's from its first step on: it shows the pass's picture at
+  // the panel's offset, which is what the panel paints there, pixel for pixel, and the
+  // panel paints nothing meanwhile.
+  void CopiedStepsShowWhatThePanelPaints() {
+    TInformerPanel panel;
+    Prepare(panel);
+    TCopierLog log;
+    panel.SetScreenCopier(std::make_unique<TLoggingCopier>(log));
+    panel.SetActive(true);
+    panel.Step();  // not shown: nothing to copy
+    QCOMPARE(log.Loads, 0);
+    panel.SetActive(false);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.SetActive(true);
+    QCoreApplication::processEvents();
+    TPaintRects painted;
+    panel.installEventFilter(&painted);
+    panel.Step();
+    QCOMPARE(log.Loads, 1);
+    QCOMPARE(log.Runs, std::vector<int>{1});
+    QCOMPARE(log.Last, panel.PassLength() - 1);
+    QVERIFY(!panel.StepTimer().isActive());
+    const QRect area = panel.TextArea();
+    QCOMPARE(log.Picture.size(), QSize(2 * area.width() + panel.LineWidth(), area.height()));
+    for (const int position : {50, 100, 150}) {
+      log.Position = position;
+      QCOMPARE(panel.Offset(), position);
+      const QImage shown = log.Picture.copy(position, 0, area.width(), area.height());
+      panel.removeEventFilter(&painted);  // the grab's own painting
+      const QImage fresh = panel.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+      panel.installEventFilter(&painted);
+      QCOMPARE(shown, fresh);
+    }
+    QCOMPARE(painted.Rects.size(), 0u);
+
+    // Hidden, the timer steps on from where the copier was; shown, the copier again.
+    panel.hide();
+    QCOMPARE(log.Stops, 1);
+    QVERIFY(panel.StepTimer().isActive());
+    QCOMPARE(panel.Offset(), 150);
+    panel.Step();
+    panel.show();
+    panel.Step();
+    QCOMPARE(log.Runs, (std::vector<int>{1, 152}));
+    QCOMPARE(log.Loads, 1);
+
+    // The copier's end ends the pass, in the panel's own thread.
+    QSignalSpy finished(&panel, &TInformerPanel::PassFinished);
+    log.Position = log.Last;
+    const std::function<void()> ended = log.Ended;
+    ended();
+    QVERIFY(panel.Active());
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!panel.Active());
+    QVERIFY(log.Picture.isNull());
+    // An end that comes late, after the next pass has begun, does not end that one.
+    panel.Lines() = QStringList{QStringLiteral("НТВ: 06:00 - Сегодня <утром> & днём")};
+    panel.SetActive(true);
+    panel.Step();
+    QCOMPARE(log.Loads, 2);
+    ended();
+    QCoreApplication::processEvents();
+    QVERIFY(panel.Active());
+    QCOMPARE(finished.count(), 1);
+  }
+
+  void ARefusedCopierLeavesTheStepsToThePanel() {
+    TInformerPanel panel;
+    Prepare(panel);
+    TCopierLog log;
+    log.Refuse = true;
+    panel.SetScreenCopier(std::make_unique<TLoggingCopier>(log));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.SetActive(true);
+    QCoreApplication::processEvents();
+    TPaintRects painted;
+    panel.installEventFilter(&painted);
+    for (int i = 0; i < 30; ++i) panel.Step();
+    QCOMPARE(log.Loads, 1);  // asked once a pass
+    QVERIFY(log.Runs.empty());
+    QCOMPARE(painted.Rects.size(), 30u);
   }
 
   void ScrollsByTheTimerAlone() {

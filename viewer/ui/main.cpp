@@ -2,14 +2,17 @@
 #include <QMessageBox>
 
 #include "viewer/ui/single_instance.h"
+#include "viewer/ui/start_warmup.h"
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/user_dir.h"
 #include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
+  orvex::viewer::WarmFontsUp();
   QApplication app(argc, argv);
+  orvex::viewer::WarmSessionBusUp();
   QApplication::setApplicationName(QStringLiteral("orvexv"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  QApplication::setWindowIcon(orvex::viewer::Picture(QStringLiteral(":/orvexv/orvexv.png")));
   // The window may sit in the tray with no window shown; a closed message box must not
   // end the program then.
   QApplication::setQuitOnLastWindowClosed(false);

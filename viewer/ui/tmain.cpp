@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "viewer/core/window_texts.h"
+#include "viewer/ui/screen_copier.h"
 #include "viewer/ui/tsettings.h"
 #include "viewer/ui/window_frame.h"
 
@@ -65,6 +66,11 @@ const core::TWindowTexts& Texts() {
 }
 
 }  // namespace
+
+TMain::TWindowFont::TWindowFont(QWidget& window) {
+  SubstituteFonts();
+  window.setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+}
 
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
@@ -144,12 +150,10 @@ void TMain::NameComponents() {
 
 void TMain::BuildForm() {
   NameComponents();
-  SubstituteFonts();
   setWindowFlags(kNormalFlags);
   const core::TWindowTexts& texts = Texts();
   setWindowTitle(Shown(texts.MainCaption));
-  setWindowIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
-  setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+  setWindowIcon(Picture(QStringLiteral(":/orvexv/orvexv.png")));
   setFixedSize(core::kClientWidth, core::kDesignedClientHeight);
   move(core::kDesignedLeft, core::kDesignedTop);
 
@@ -160,14 +164,14 @@ void TMain::BuildForm() {
   DateSelector.setGeometry(Place(core::kDateSelectorPlace));
   DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
   Hint(DateSelector, texts.DateHint);
-  if (QCalendarWidget* calendar = DateSelector.calendarWidget()) {
+  DateSelector.SetCalendarLook([](QCalendarWidget& calendar) {
     // The same month and weekday names as the grid's heading.
-    calendar->setLocale(ViewerLocale());
+    calendar.setLocale(ViewerLocale());
     QTextCharFormat weekend;
     weekend.setForeground(Qt::red);
-    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-  }
+    calendar.setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar.setWeekdayTextFormat(Qt::Sunday, weekend);
+  });
 
   WatchChannel.setGeometry(Place(core::kWatchChannelPlace));
   Hint(WatchChannel, texts.WatchHint);
@@ -178,12 +182,13 @@ void TMain::BuildForm() {
   Hint(ChannelSelector, texts.ChannelHint);
 
   Informer.setGeometry(Place(core::kInformerPlace));
+  Informer.SetScreenCopier(MakeScreenCopier());
   Hint(Informer, texts.InformerHint);
 
   const auto flat = [](QToolButton& button, const char* picture, const std::string& hint,
                        const core::TPlace& place) {
     button.setAutoRaise(true);
-    button.setIcon(QIcon(QString::fromLatin1(picture)));
+    button.setIcon(Picture(QString::fromLatin1(picture)));
     button.setGeometry(Place(place));
     button.setFocusPolicy(Qt::NoFocus);
     Hint(button, hint);

@@ -100,6 +100,12 @@ class TMain : public QWidget, private core::TReminderWindow {
   // The dialog applies part of what it saves to the informer and the watch box.
   friend class TSettings;
 
+  // The window's font, set before any component exists: each then lays its text out in
+  // it once, and the toolkit's default font is never loaded for them.
+  struct TWindowFont {
+    explicit TWindowFont(QWidget& window);
+  } windowFont_{*this};
+
   // Components, named as in the window's design; each has its member name as object name,
   // by which the tests find it.
   QFrame Bevel;

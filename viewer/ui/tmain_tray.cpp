@@ -28,7 +28,7 @@ void TMain::BuildTrayMenu() {
   // A cut channel line shows its whole text as a hint.
   TrayerMenu.setToolTipsVisible(true);
 
-  Trayer.setIcon(QIcon(QStringLiteral(":/orvexv/orvexv.png")));
+  Trayer.setIcon(Picture(QStringLiteral(":/orvexv/orvexv.png")));
   Trayer.setContextMenu(&TrayerMenu);
   Trayer.show();
 }

@@ -1,6 +1,8 @@
 #include "viewer/ui/viewer_model.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 
 #include "viewer/core/codepage.h"
 
@@ -39,6 +41,10 @@ QLocale ViewerLocale() {
 
 QString WriteErrorText(const core::TSettingsWriteError& error) {
   return QFile::decodeName(error.what());
+}
+
+QIcon Picture(const QString& resource) {
+  return QIcon(QPixmap::fromImage(QImage(resource, "PNG")));
 }
 
 }  // namespace orvex::viewer

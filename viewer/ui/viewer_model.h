@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QIcon>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -30,5 +31,10 @@ QLocale ViewerLocale();
 
 // A refused orvexv.ini write: its text carries the file's path as the system names it.
 QString WriteErrorText(const core::TSettingsWriteError& error);
+
+// One of the program's pictures, PNG files among its resources. Read as PNG: a QIcon of
+// the file's name has each image plugin loaded to ask whether it reads the file, some
+// milliseconds of the start.
+QIcon Picture(const QString& resource);
 
 }  // namespace orvex::viewer
