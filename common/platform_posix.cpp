@@ -209,9 +209,14 @@ std::vector<std::string> ListFiles(const std::string& dir) {
   if (!handle) return files;
   while (const dirent* entry = ::readdir(handle.get())) {
     const std::string name = entry->d_name;
-    struct stat info;
-    const std::string full = dir.empty() ? name : dir + "/" + name;
-    if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // The entry's type spares a stat per file; a link, or a file system that does not
+    // tell, is looked at through the name.
+    if (entry->d_type != DT_REG) {
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      struct stat info;
+      const std::string full = dir.empty() ? name : dir + "/" + name;
+      if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    }
     files.push_back(name);
   }
   return files;
@@ -275,6 +280,21 @@ std::string FileNameText(std::string_view name, CodePage page) {
 
 bool LocalTime(std::time_t seconds, std::tm& local) {
   return ::localtime_r(&seconds, &local) != nullptr;
+}
+
+std::optional<std::int64_t> SecondsOfLocalTime(std::tm local) {
+  // With TZ unset, glibc looks at /etc/localtime again on every mktime (a stat per call,
+  // to see the machine's zone change). TZ naming that same file makes it read the file
+  // once: the zone is the same, and a zone the user chose in TZ stays.
+  static const bool zoneRead = [] {
+    if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+    return true;
+  }();
+  (void)zoneRead;
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<std::int64_t>(seconds);
 }
 
 std::optional<std::string> UseTimeZone(const std::string& name) {

@@ -62,9 +62,7 @@ std::optional<std::int64_t> SecondsOfLocalDateTime(const TDateTime& when) {
   local.tm_min = minute;
   local.tm_sec = second;
   local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-  return static_cast<std::int64_t>(seconds);
+  return platform::SecondsOfLocalTime(local);
 }
 
 std::int64_t RunClock() {
@@ -127,11 +125,30 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
                             const std::string& header, std::int32_t firstMessage,
                             const TDateTime& written) {
   if (!channel.Enabled) return false;
-  const std::string topicName = TopicName(channel, month, day);
-  // Checked here, not left to the file system: a separator in the id would make a
-  // directory, and some systems refuse a bad name only when the file is published.
-  if (!platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
-    if (!GivingAgain_) Report(firstMessage, "unable to create", topicName);
+  // A posting names the same few hundred files again and again: each is made once a run.
+  NameKey_.assign(reinterpret_cast<const char*>(&month), sizeof month);
+  NameKey_.append(reinterpret_cast<const char*>(&day), sizeof day);
+  NameKey_ += channel.Id;
+  auto [known, first] = NameOfKey_.try_emplace(NameKey_, kNoName);
+  if (first) {
+    const std::string topicName = TopicName(channel, month, day);
+    // Checked here, not left to the file system: a separator in the id would make a
+    // directory, and some systems refuse a bad name only when the file is published.
+    if (platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
+      auto [found, added] = NameIndex_.try_emplace(topicName, Names_.size());
+      if (added) {
+        // The one look at the name in this run: nobody else writes the store while we hold
+        // its lock.
+        TName name;
+        name.Name = topicName;
+        name.Disk = platform::StatusOf(topicName);
+        Names_.push_back(std::move(name));
+      }
+      known->second = found->second;
+    }
+  }
+  if (known->second == kNoName) {
+    if (!GivingAgain_) Report(firstMessage, "unable to create", TopicName(channel, month, day));
     return false;
   }
   if (!GivingAgain_ &&
@@ -148,20 +165,11 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
     if (wanted == Wanted_.end()) return false;
     Current_ = wanted->second;
   } else {
-    auto [found, added] = NameIndex_.try_emplace(topicName, Names_.size());
-    if (added) {
-      // The one look at the name in this run: nobody else writes the store while we hold
-      // its lock.
-      TName name;
-      name.Name = topicName;
-      name.Disk = platform::StatusOf(topicName);
-      Names_.push_back(std::move(name));
-    }
-    TName& name = Names_[found->second];
+    TName& name = Names_[known->second];
     name.Candidates.push_back({posting, block, false});
     if (!Takes(name, name.Winner, name.Candidates.back())) return false;
     name.Winner = static_cast<int>(name.Candidates.size()) - 1;
-    Current_ = found->second;
+    Current_ = known->second;
   }
   Text_ = header + "\r\n" + PadRight("", header.size(), '-') + "\r\n";
   return true;

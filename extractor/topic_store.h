@@ -139,6 +139,10 @@ class TTopicStore {
   std::vector<TPostingDate> Postings_;
   std::vector<TName> Names_;
   std::unordered_map<std::string, std::size_t> NameIndex_;
+  // Month, day and channel id: the name's index, kNoName when the id names no file.
+  static constexpr std::size_t kNoName = SIZE_MAX;
+  std::unordered_map<std::string, std::size_t> NameOfKey_;
+  std::string NameKey_;
   static constexpr std::size_t kNoPosting = SIZE_MAX;
   std::size_t CurrentPosting_ = kNoPosting;  // into Postings_
   std::size_t Current_ = 0;                  // into Names_: the name of the block being gathered

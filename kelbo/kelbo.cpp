@@ -110,7 +110,7 @@ const kelbo::Message* OpenMessageOf(kelboHandle handle) {
 
 int32_t HeaderText(kelboHandle handle, std::string kelbo::Message::*field, char* out) {
   const kelbo::Message* message = OpenMessageOf(handle);
-  return CopyText(message != nullptr ? message->*field : std::string(), out);
+  return CopyText(message != nullptr ? std::string_view(message->*field) : std::string_view(), out);
 }
 
 // No exception may cross the C interface: running out of memory or a file name the system

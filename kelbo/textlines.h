@@ -23,8 +23,14 @@ class TextLines {
   std::string_view Next(size_t limit);
 
  private:
+  void FindLf(size_t from);
+
   std::string text_;
   size_t position_ = 0;
+  // The first LF at or after lfFrom_, or the size: echomail texts end their lines with
+  // CR, so most texts have none to look for line after line.
+  size_t lfFrom_ = 0;
+  size_t nextLf_ = 0;
 };
 
 }  // namespace kelbo
