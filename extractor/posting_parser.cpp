@@ -193,13 +193,36 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
   parser.ProcessLine(kBlockEnd);
 }
 
-void ProcessPostings(const std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store) {
+namespace {
+
+void LetLinesGo(TPosting& posting) {
+  for (auto& section : posting.Sections) section.Lines = TLines();
+  posting.LinesLetGo = true;
+}
+
+}  // namespace
+
+void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
+                     TTopicStore& store, const TReadAgain& readAgain) {
+  // The store then decides without texts; only the postings that hold names keep their
+  // lines, from which the winners' texts are made at the end.
+  if (readAgain) store.TextsAtTheEnd();
   for (std::size_t i = 0; i < postings.size(); ++i) {
     WriteProgress(postings[i].FirstMessage);
     ProcessPosting(postings[i], i, channels, store);
+    if (!readAgain) continue;
+    if (!store.HoldsWinners(i)) LetLinesGo(postings[i]);
+    for (const std::size_t key : store.TakeWinnerless()) LetLinesGo(postings[key]);
   }
-  store.Finish([&](std::size_t key) { ProcessPosting(postings[key], key, channels, store); });
+  store.Finish([&](std::size_t key) {
+    TPosting& posting = postings[key];
+    if (posting.LinesLetGo) {
+      readAgain(posting);
+      posting.LinesLetGo = false;
+    }
+    ProcessPosting(posting, key, channels, store);
+    if (readAgain) LetLinesGo(posting);
+  });
 }
 
 }  // namespace orvex

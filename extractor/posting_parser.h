@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,8 +38,13 @@ class TChannelFinder {
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
                     TTopicStore& store);
 
-// All postings in order, each after its progress text, then the store's writes.
-void ProcessPostings(const std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store);
+// All postings in order, each after its progress text, then the store's writes. With
+// `readAgain`, the store makes the winners' texts only at the end, and a posting's lines
+// are let go once it holds no name (and once its texts are made), so that no text is in
+// memory twice; `readAgain` gives them back when a text is wanted from a posting let go
+// (the next candidate of a name whose winner could not be written).
+using TReadAgain = std::function<void(TPosting&)>;
+void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
+                     TTopicStore& store, const TReadAgain& readAgain = nullptr);
 
 }  // namespace orvex

@@ -73,7 +73,23 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
     ReportUnopened(base);
     return;
   }
-  postings.AddSection(index, subject.Section)->Lines = kept;
+  TSection* section = postings.AddSection(index, subject.Section);
+  section->Lines = kept;
+  section->Message = base.Current();
+}
+
+// The sections' lines as the walk read them, from their messages again. A message gone or
+// damaged since leaves its section without lines: its blocks are then not found again.
+void ReadAgain(TMessageBase& base, TPosting& posting) {
+  TLines kept;
+  for (auto& section : posting.Sections) {
+    base.Seek(section.Message);
+    if (!base.SeekFound() || base.Current() != section.Message) continue;
+    if (base.OpenMessage()) {
+      if (ReadSection(base, kept)) section.Lines = kept;
+      base.CloseMessage();
+    }
+  }
 }
 
 }  // namespace
@@ -112,7 +128,8 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
       return ScanResult::NoStore;
   }
   const TChannelFinder channels(config.Channels);
-  ProcessPostings(postings.List(), channels, store);
+  ProcessPostings(postings.List(), channels, store,
+                  [&](TPosting& posting) { ReadAgain(*base, posting); });
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);

@@ -1,6 +1,7 @@
 #include "extractor/topic_store.h"
 
 #include <ctime>
+#include <utility>
 
 #include "common/path.h"
 #include "common/platform.h"
@@ -168,11 +169,31 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
     TName& name = Names_[known->second];
     name.Candidates.push_back({posting, block, false});
     if (!Takes(name, name.Winner, name.Candidates.back())) return false;
+    if (name.Winner >= 0) {
+      const std::size_t before = name.Candidates[static_cast<std::size_t>(name.Winner)].Posting;
+      if (--Postings_[before].Winners == 0 && before != posting)
+        Winnerless_.push_back(Postings_[before].Key);
+    }
+    ++Postings_[posting].Winners;
     name.Winner = static_cast<int>(name.Candidates.size()) - 1;
     Current_ = known->second;
+    if (TextsAtTheEnd_) return false;
   }
-  Text_ = header + "\r\n" + PadRight("", header.size(), '-') + "\r\n";
+  // The block is gathered in one buffer that keeps its room from block to block.
+  Text_.assign(header);
+  Text_ += "\r\n";
+  Text_.append(header.size(), '-');
+  Text_ += "\r\n";
   return true;
+}
+
+bool TTopicStore::HoldsWinners(std::size_t key) const {
+  const auto found = PostingOfKey_.find(key);
+  return found != PostingOfKey_.end() && Postings_[found->second].Winners != 0;
+}
+
+std::vector<std::size_t> TTopicStore::TakeWinnerless() {
+  return std::exchange(Winnerless_, {});
 }
 
 void TTopicStore::WriteEntry(std::string_view line) {
@@ -187,7 +208,8 @@ void TTopicStore::WriteContinuation(std::string_view line) {
 
 void TTopicStore::CloseTopic() {
   TName& name = Names_[Current_];
-  name.Text = std::move(Text_);
+  // At its size: thousands of texts wait here for the end of the run.
+  name.Text.assign(Text_);
   Text_.clear();
   name.TextOf = name.Winner;
   if (GivingAgain_) name.State = Stage::Wanted;
@@ -331,9 +353,15 @@ bool TTopicStore::WriteWinner(TName& name) {
 }
 
 void TTopicStore::Finish(const TGiveAgain& giveAgain) {
-  for (auto& name : Names_) {
-    if (name.State == Stage::Deciding && name.Winner >= 0 && name.TextOf == name.Winner)
+  for (std::size_t i = 0; i < Names_.size(); ++i) {
+    TName& name = Names_[i];
+    if (name.State != Stage::Deciding || name.Winner < 0) continue;
+    if (name.TextOf == name.Winner) {
       name.State = Stage::Wanted;
+    } else if (TextsAtTheEnd_) {
+      const TCandidate& winner = name.Candidates[static_cast<std::size_t>(name.Winner)];
+      Wanted_[{Postings_[winner.Posting].Key, winner.Block}] = i;
+    }
   }
   std::unordered_set<std::string> published;  // month directories with a new name
   for (;;) {
