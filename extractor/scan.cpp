@@ -22,15 +22,16 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
   return false;
 }
 
-// The kept lines of the open message's text, as views into the library's copy; only the
-// kept ones are copied, once, into `kept`, which every message reuses. False when the text
-// could not be read whole (cut from the area while it is open), the status then telling why.
+// The kept lines of the open message's text, cut from one view of the library's copy;
+// only the kept ones are copied, once, into `kept`, which every message reuses. False when
+// the text could not be read whole (cut from the area while it is open), the status then
+// telling why.
 bool ReadSection(TMessageBase& base, TLines& kept) {
   base.SetTextPos(0);
   TLineFilter filter;
   kept.clear();
-  while (!base.EndOfMessage()) {
-    const std::string_view line = TrimView(base.GetStringView());
+  for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) {
+    const std::string_view line = TrimView(lines.Next());
     if (filter.Keep(line)) kept.push_back(line);
   }
   return base.GetStatus() == KELBO_OK;

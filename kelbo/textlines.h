@@ -18,6 +18,8 @@ class TextLines {
   }
   size_t Position() const { return position_; }
   bool AtEnd() const { return position_ >= text_.size(); }
+  // The text from the position to its end; valid until the next Reset.
+  std::string_view Rest() const { return std::string_view(text_).substr(position_); }
   // The next line without its end, or the next piece of `limit` bytes of a longer one;
   // valid until the next Reset.
   std::string_view Next(size_t limit);
