@@ -71,7 +71,9 @@ std::int64_t RunClock() {
 }
 
 TTopicStore::TTopicStore(const std::string& targetDir, std::int64_t now)
-    : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)), Now_(now) {}
+    : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)),
+      Now_(now),
+      ProcessId_(platform::ProcessId()) {}
 
 std::string TTopicStore::LockPath() const {
   return AddBackslash(TargetDir_) + kLockName;
@@ -239,8 +241,8 @@ void TTopicStore::SweepStaleTemporaries() const {
 // The name is this process's own; one left by an earlier process of the same number is
 // found by the caller and passed over.
 std::string TTopicStore::NewTemporaryName(const std::string& dir) {
-  return AddBackslash(dir) + kTempPrefix + IntToStr(platform::ProcessId()) + "-" +
-         IntToStr(++TempSerial_) + kTempSuffix;
+  return AddBackslash(dir) + kTempPrefix + IntToStr(ProcessId_) + "-" + IntToStr(++TempSerial_) +
+         kTempSuffix;
 }
 
 // Read as local time once per posting, and only when a file is compared or written.

@@ -145,6 +145,7 @@ class TTopicStore {
 
   std::string TargetDir_;
   std::int64_t Now_;
+  std::uint32_t ProcessId_;  // in the temporaries' names
   platform::FileLock Lock_;
   std::int32_t TopicCount_ = 0;
   std::vector<TPostingDate> Postings_;
