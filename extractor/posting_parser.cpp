@@ -99,27 +99,22 @@ class PostingParser {
     HeaderText_.clear();
   }
 
-  void ProcessHeader(std::string header) {
-    ReplaceChar(header, kNoBreakSpace, ' ');
-    const std::string weekday = NormalizeHeaderWord(ExtractWord(1, header, " "));
-    std::int32_t day = 0;
-    if (!StrToInt(ExtractWord(2, header, " "), day)) day = 0;
-    const int month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header, " ")));
-    const std::string title = TrimCopy(WordsAfter(header, 3));
+  void ProcessHeader(const std::string& text) {
+    const TBlockHeader& header = Channels_.ReadHeader(text);
     // Each block starts afresh: a repeated time line is dropped only within its block.
     LastTimeLine_ = {};
     State_ = LineState::Skipping;
 
-    if (!IsWeekdayWord(weekday) || month == 0) {
-      Report("unrecognized header", header);
+    if (!header.Recognized) {
+      Report("unrecognized header", header.Text);
       return;
     }
-    const TChannelDef* channel = Channels_.Find(title);
-    if (!channel) {
-      Report("unknown channel", title);
+    if (!header.Channel) {
+      Report("unknown channel", header.Title);
       return;
     }
-    if (Store_.OpenTopic(*channel, month, day, header, Posting_.FirstMessage, Posting_.Written)) {
+    if (Store_.OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
+                         Posting_.FirstMessage, Posting_.Written)) {
       State_ = LineState::Writing;
     }
   }
@@ -174,6 +169,35 @@ TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) {
 const TChannelDef* TChannelFinder::Find(const std::string& title) const {
   const auto found = ByName_.find(title);
   return found == ByName_.end() ? nullptr : found->second;
+}
+
+namespace {
+
+// Far more than the headers of years of postings; headers beyond it are read each time.
+constexpr std::size_t kKeptHeaders = 1 << 14;
+
+void Read(const std::string& text, const TChannelFinder& channels, TBlockHeader& header) {
+  header.Text = text;
+  ReplaceChar(header.Text, kNoBreakSpace, ' ');
+  const std::string weekday = NormalizeHeaderWord(ExtractWord(1, header.Text, " "));
+  if (!StrToInt(ExtractWord(2, header.Text, " "), header.Day)) header.Day = 0;
+  header.Month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header.Text, " ")));
+  header.Title = TrimCopy(WordsAfter(header.Text, 3));
+  header.Recognized = IsWeekdayWord(weekday) && header.Month != 0;
+  header.Channel = header.Recognized ? channels.Find(header.Title) : nullptr;
+}
+
+}  // namespace
+
+const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
+  if (const auto found = Headers_.find(text); found != Headers_.end()) return found->second;
+  if (Headers_.size() >= kKeptHeaders) {
+    Read(text, *this, Uncached_);
+    return Uncached_;
+  }
+  TBlockHeader& header = Headers_[text];
+  Read(text, *this, header);
+  return header;
 }
 
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,

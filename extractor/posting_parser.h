@@ -22,15 +22,30 @@ std::string NormalizeHeaderWord(std::string word);
 int MonthOfWord(const std::string& word);
 bool IsWeekdayWord(const std::string& word);
 
+// What a day block's header says.
+struct TBlockHeader {
+  std::string Text;         // the header, its no-break spaces made spaces
+  bool Recognized = false;  // a weekday and a month word
+  std::int32_t Day = 0;
+  int Month = 0;
+  std::string Title;                     // the words after the month
+  const TChannelDef* Channel = nullptr;  // the channel the title names
+};
+
 // The channels by the title that day blocks name them with: for each Name the first
 // definition in file order. Built once for all postings; the list must outlive it.
 class TChannelFinder {
  public:
   explicit TChannelFinder(const std::vector<TChannelDef>& channels);
   const TChannelDef* Find(const std::string& title) const;
+  // The block header read, with its channel. Postings repeat the same headers week after
+  // week, so each is read once (up to a bound on how many are kept).
+  const TBlockHeader& ReadHeader(const std::string& header) const;
 
  private:
   std::unordered_map<std::string, const TChannelDef*> ByName_;
+  mutable std::unordered_map<std::string, TBlockHeader> Headers_;
+  mutable TBlockHeader Uncached_;
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
