@@ -173,8 +173,10 @@ const TChannelDef* TChannelFinder::Find(const std::string& title) const {
 
 namespace {
 
-// Far more than the headers of years of postings; headers beyond it are read each time.
-constexpr std::size_t kKeptHeaders = 1 << 14;
+// More than the headers of a week of a few hundred channels posted again and again; a
+// store of years meets each header about once a year, so the headers kept start afresh
+// when there are this many, and hold little memory.
+constexpr std::size_t kKeptHeaders = 1024;
 
 void Read(const std::string& text, const TChannelFinder& channels, TBlockHeader& header) {
   header.Text = text;
@@ -191,10 +193,7 @@ void Read(const std::string& text, const TChannelFinder& channels, TBlockHeader&
 
 const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
   if (const auto found = Headers_.find(text); found != Headers_.end()) return found->second;
-  if (Headers_.size() >= kKeptHeaders) {
-    Read(text, *this, Uncached_);
-    return Uncached_;
-  }
+  if (Headers_.size() >= kKeptHeaders) Headers_.clear();
   TBlockHeader& header = Headers_[text];
   Read(text, *this, header);
   return header;
