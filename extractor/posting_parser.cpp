@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "common/cp866.h"
 #include "common/text.h"
@@ -219,7 +220,11 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
 namespace {
 
 void LetLinesGo(TPosting& posting) {
-  for (auto& section : posting.Sections) section.Lines = TLines();
+  // Swapped out, not assigned: a string assigned an empty one keeps its room.
+  for (auto& section : posting.Sections) {
+    TLines gone;
+    std::swap(section.Lines, gone);
+  }
   posting.LinesLetGo = true;
 }
 
