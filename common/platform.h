@@ -137,6 +137,11 @@ class FileLock {
 // Process id, for names that must not clash between runs.
 std::uint32_t ProcessId();
 
+// The instant of a local calendar time (tm_isdst -1: the system tells whether summer time
+// holds), seconds since 1970, as mktime gives it; none when the system cannot tell. Many
+// calls in a row cost no look at the zone's file each.
+std::optional<std::int64_t> SecondsOfLocalTime(std::tm local);
+
 // --- for the viewer and orvexq
 
 // The local calendar time of `seconds`; false when the system cannot tell.

@@ -123,8 +123,13 @@ CreateResult CreateNew(const std::string& path, std::string_view content,
     const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*modified), 0}};
     ok = ::futimens(fd, times) == 0;
   }
-  // The data must be on disk before the file can be published under its final name.
-  ok = ok && (!flush || ::fsync(fd) == 0);
+  // The data must be on disk before the file can be published under its final name. An
+  // unflushed file has its write-back started while it is open, for FlushFiles to wait for.
+  if (flush) {
+    ok = ok && ::fsync(fd) == 0;
+  } else if (ok) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(path.c_str());
@@ -148,9 +153,10 @@ CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view co
   return CreateNew(path, content, modified, false);
 }
 
-// The write-back of every file is started before the first is waited for: the disk then
-// takes them as one stream, and the journal commit that the first fsync waits for covers
-// the others, whose fsync finds nothing left to do.
+// The write-back of each file was started when it was written (CreateNewFileUnflushed),
+// before the first is waited for here: the disk takes them as one stream, and the journal
+// commit that the first fsync waits for covers the others, whose fsync finds nothing left
+// to do.
 std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
   std::vector<bool> flushed(paths.size(), false);
   for (std::size_t first = 0; first < paths.size(); first += kFlushBatch) {
@@ -158,7 +164,6 @@ std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
     std::vector<int> fds;
     for (std::size_t i = first; i < end; ++i) {
       fds.push_back(::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC));
-      if (fds.back() >= 0) ::sync_file_range(fds.back(), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     for (std::size_t i = first; i < end; ++i) {
       const int fd = fds[i - first];
@@ -171,20 +176,18 @@ std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
 }
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {
-  // A hard link never replaces an existing name; where the file system has no links, a
-  // rename that refuses to replace does the same.
+  // A rename that refuses to replace is one call; where the file system cannot do it, a
+  // hard link, which never replaces an existing name either, then the old name removed.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return PublishResult::Published;
+  if (errno == EEXIST) return PublishResult::Exists;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    return PublishResult::Failed;
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());
     return PublishResult::Published;
   }
-  if (errno == EEXIST) return PublishResult::Exists;
-  if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-      return PublishResult::Published;
-    }
-    if (errno == EEXIST) return PublishResult::Exists;
-  }
-  return PublishResult::Failed;
+  return errno == EEXIST ? PublishResult::Exists : PublishResult::Failed;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -209,9 +212,14 @@ std::vector<std::string> ListFiles(const std::string& dir) {
   if (!handle) return files;
   while (const dirent* entry = ::readdir(handle.get())) {
     const std::string name = entry->d_name;
-    struct stat info;
-    const std::string full = dir.empty() ? name : dir + "/" + name;
-    if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // The entry's type spares a stat per file; a link, or a file system that does not
+    // tell, is looked at through the name.
+    if (entry->d_type != DT_REG) {
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      struct stat info;
+      const std::string full = dir.empty() ? name : dir + "/" + name;
+      if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    }
     files.push_back(name);
   }
   return files;
@@ -275,6 +283,21 @@ std::string FileNameText(std::string_view name, CodePage page) {
 
 bool LocalTime(std::time_t seconds, std::tm& local) {
   return ::localtime_r(&seconds, &local) != nullptr;
+}
+
+std::optional<std::int64_t> SecondsOfLocalTime(std::tm local) {
+  // With TZ unset, glibc looks at /etc/localtime again on every mktime (a stat per call,
+  // to see the machine's zone change). TZ naming that same file makes it read the file
+  // once: the zone is the same, and a zone the user chose in TZ stays.
+  static const bool zoneRead = [] {
+    if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+    return true;
+  }();
+  (void)zoneRead;
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<std::int64_t>(seconds);
 }
 
 std::optional<std::string> UseTimeZone(const std::string& name) {

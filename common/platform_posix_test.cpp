@@ -3,8 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -52,6 +55,23 @@ TEST(PlatformPosix, FileNamesRefuseOnlyTheSeparatorAndZero) {
         std::string("."), std::string("..")}) {
     EXPECT_FALSE(platform::IsValidFileName(name)) << name;
   }
+}
+
+// The entries' types decide without a stat; links are still judged by what they name.
+TEST(PlatformPosix, ListFilesTakesLinksToPlainFilesOnly) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("platform_list." + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "09");
+  ASSERT_EQ(platform::CreateNewFile((dir / "05.ort").string(), "x"),
+            platform::CreateResult::Created);
+  fs::create_symlink("05.ort", dir / "06.ort");
+  fs::create_symlink("09", dir / "07.ort");
+  fs::create_symlink("missing", dir / "08.ort");
+  std::vector<std::string> names = platform::ListFiles(dir.string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"05.ort", "06.ort"}));
+  fs::remove_all(dir);
 }
 
 }  // namespace

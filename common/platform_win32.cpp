@@ -381,6 +381,12 @@ bool LocalTime(std::time_t seconds, std::tm& local) {
   return true;
 }
 
+std::optional<std::int64_t> SecondsOfLocalTime(std::tm local) {
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<std::int64_t>(seconds);
+}
+
 std::optional<std::string> UseTimeZone(const std::string&) {
   return std::string("a time zone cannot be chosen on this system");
 }

@@ -53,6 +53,20 @@ void Trim(std::string& text) {
 
 std::string ExtractWord(int n, std::string_view text, std::string_view delimiters) {
   if (n < 1) return {};
+  if (delimiters.size() == 1) {
+    // Words between single spaces, as every block header is cut: a loop per byte in place
+    // of a search through the delimiters for each.
+    const char delimiter = delimiters[0];
+    std::size_t at = 0;
+    for (int word = 1; at < text.size(); ++word) {
+      while (at < text.size() && text[at] == delimiter) ++at;
+      const std::size_t start = at;
+      while (at < text.size() && text[at] != delimiter) ++at;
+      if (at == start) break;
+      if (word == n) return std::string(text.substr(start, at - start));
+    }
+    return {};
+  }
   std::size_t pos = 0;
   for (int word = 1;; ++word) {
     pos = text.find_first_not_of(delimiters, pos);

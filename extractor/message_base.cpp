@@ -1,5 +1,7 @@
 #include "extractor/message_base.h"
 
+#include <cstring>
+
 namespace orvex {
 
 namespace {
@@ -46,6 +48,30 @@ TDateTime TMessageBase::DateTime(void (*get)(kelboHandle, kelboDateTime*)) {
   kelboDateTime when{};
   get(Handle_, &when);
   return {when.Hour, when.Minute, when.Second, when.Hundredths, when.Day, when.Month, when.Year};
+}
+
+void TTextLines::FindLf(std::size_t from) {
+  const std::size_t lf = Text_.find('\n', from);
+  NextLf_ = lf == std::string_view::npos ? Text_.size() : lf;
+}
+
+std::string_view TTextLines::Next() {
+  const std::size_t start = At_, size = Text_.size();
+  const std::size_t stop = size - start < Limit_ ? size : start + Limit_;
+  std::size_t at = stop;
+  if (const void* cr = std::memchr(Text_.data() + start, '\r', stop - start))
+    at = static_cast<std::size_t>(static_cast<const char*>(cr) - Text_.data());
+  if (NextLf_ < start) FindLf(start);
+  if (NextLf_ < at) at = NextLf_;
+  const std::string_view line = Text_.substr(start, at - start);
+  if (at < size && Text_[at] == '\r') {
+    ++at;
+    if (at < size && Text_[at] == '\n') ++at;
+  } else if (at < size && Text_[at] == '\n') {
+    ++at;
+  }
+  At_ = at;
+  return line;
 }
 
 std::int32_t LastOpenStatus() {

@@ -57,6 +57,14 @@ class TMessageBase {
                       : std::string_view();
   }
 
+  // The rest of the text in one piece, without a copy: valid until the message is closed.
+  std::string_view GetTextView() {
+    const char* text = nullptr;
+    const std::int32_t length = kelboapiGetTextView(Handle_, &text);
+    return length > 0 ? std::string_view(text, static_cast<std::size_t>(length))
+                      : std::string_view();
+  }
+
  private:
   const std::string& Text(std::int32_t (*get)(kelboHandle, char*), std::string& into);
   TDateTime DateTime(void (*get)(kelboHandle, kelboDateTime*));
@@ -64,6 +72,28 @@ class TMessageBase {
   kelboHandle Handle_;
   bool Destroyed_ = false;
   std::string From_, To_, Subject_, Line_;
+};
+
+// The lines of a text as the library gives them one by one (kelboapiGetString), cut here
+// from the whole text: a line ends at CR, CR LF or a lone LF, and one longer than `limit`
+// bytes comes in pieces of `limit`, a piece that fills them owning the line end behind it.
+// Echomail ends its lines with CR, so LF is looked for only where the text has one.
+class TTextLines {
+ public:
+  explicit TTextLines(std::string_view text, std::size_t limit = KELBO_TEXT_MAX)
+      : Text_(text), Limit_(limit) {
+    FindLf(0);
+  }
+  bool AtEnd() const { return At_ >= Text_.size(); }
+  std::string_view Next();
+
+ private:
+  void FindLf(std::size_t from);
+
+  std::string_view Text_;
+  std::size_t Limit_;
+  std::size_t At_ = 0;
+  std::size_t NextLf_ = 0;  // the first LF at or after At_ (or the size)
 };
 
 // The library has no functions of its own for a kind that this program calls; the

@@ -1,6 +1,7 @@
 #include "extractor/posting.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvex {
 
@@ -10,11 +11,15 @@ namespace {
 // so that no two pairs give one key whatever bytes the subject holds.
 std::string DatedKey(const std::string& subject, const TDateTime& written) {
   static constexpr int kCompared[] = {0, 1, 2, 4, 5, 6};  // hundredths take no part
-  std::string key = subject;
+  char tail[std::size(kCompared) * 4];
+  char* at = tail;
   for (int i : kCompared) {
     const auto value = static_cast<std::uint32_t>(written[i]);
-    for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((value >> shift) & 0xFF);
+    for (int shift = 0; shift < 32; shift += 8) *at++ = static_cast<char>((value >> shift) & 0xFF);
   }
+  std::string key;
+  key.reserve(subject.size() + sizeof tail);
+  key.append(subject).append(tail, sizeof tail);
   return key;
 }
 
@@ -23,7 +28,7 @@ std::string DatedKey(const std::string& subject, const TDateTime& written) {
 std::size_t TPostings::Find(const std::string& subject, const TDateTime& written,
                             bool byDate) const {
   const auto& index = byDate ? BySubjectAndDate_ : BySubject_;
-  const auto found = index.find(byDate ? DatedKey(subject, written) : subject);
+  const auto found = byDate ? index.find(DatedKey(subject, written)) : index.find(subject);
   return found == index.end() ? npos : found->second;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -15,60 +16,82 @@
 namespace orvex {
 
 // The kept lines of a section, in order. They stay in memory until the whole area has been
-// walked, so they are held end to end in one text: a line costs its bytes and an offset,
-// not a string of its own.
+// walked, so they are held end to end in one text, each behind its length: a line costs its
+// bytes and one more (five from 255 bytes on), not a string of its own.
 class TLines {
  public:
   TLines() = default;
   TLines(std::initializer_list<std::string_view> lines) { *this = lines; }
   TLines& operator=(std::initializer_list<std::string_view> lines) {
-    Text_.clear();
-    Ends_.clear();
+    clear();
     for (const auto line : lines) push_back(line);
     return *this;
   }
 
   void push_back(std::string_view line) {
+    if (line.size() < kLong) {
+      Text_ += static_cast<char>(line.size());
+    } else {
+      Text_ += static_cast<char>(kLong);
+      const auto size = static_cast<std::uint32_t>(line.size());
+      for (int shift = 0; shift < 32; shift += 8)
+        Text_ += static_cast<char>((size >> shift) & 0xFF);
+    }
     Text_ += line;
-    Ends_.push_back(static_cast<std::uint32_t>(Text_.size()));
+    ++Size_;
   }
   // Empty; the room stays, for the next lines.
   void clear() {
     Text_.clear();
-    Ends_.clear();
+    Size_ = 0;
   }
-  std::size_t size() const { return Ends_.size(); }
-  bool empty() const { return Ends_.empty(); }
+  std::size_t size() const { return Size_; }
+  bool empty() const { return Size_ == 0; }
   std::string_view operator[](std::size_t i) const {
-    const std::uint32_t begin = i == 0 ? 0 : Ends_[i - 1];
-    return std::string_view(Text_).substr(begin, Ends_[i] - begin);
+    auto at = begin();
+    while (i-- > 0) ++at;
+    return *at;
   }
 
   class const_iterator {
    public:
-    const_iterator(const TLines& lines, std::size_t at) : Lines_(&lines), At_(at) {}
-    std::string_view operator*() const { return (*Lines_)[At_]; }
+    const_iterator(const std::string& text, std::size_t at) : Text_(&text), At_(at) {}
+    std::string_view operator*() const {
+      const auto [start, length] = Line();
+      return std::string_view(*Text_).substr(start, length);
+    }
     const_iterator& operator++() {
-      ++At_;
+      const auto [start, length] = Line();
+      At_ = start + length;
       return *this;
     }
     bool operator==(const const_iterator& other) const { return At_ == other.At_; }
 
    private:
-    const TLines* Lines_;
+    // Where the line at At_ starts behind its length, and its length.
+    std::pair<std::size_t, std::size_t> Line() const {
+      const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*Text_)[i]); };
+      if (byte(At_) < kLong) return {At_ + 1, byte(At_)};
+      std::uint32_t size = 0;
+      for (int i = 4; i >= 1; --i) size = (size << 8) | byte(At_ + static_cast<std::size_t>(i));
+      return {At_ + 5, size};
+    }
+    const std::string* Text_;
     std::size_t At_;
   };
-  const_iterator begin() const { return {*this, 0}; }
-  const_iterator end() const { return {*this, size()}; }
+  const_iterator begin() const { return {Text_, 0}; }
+  const_iterator end() const { return {Text_, Text_.size()}; }
 
  private:
+  static constexpr unsigned char kLong = 0xFF;  // a four-byte length follows
   std::string Text_;
-  std::vector<std::uint32_t> Ends_;
+  std::size_t Size_ = 0;
 };
 
 struct TSection {
   std::int32_t Number = 0;
-  TLines Lines;  // kept lines, trimmed, none empty
+  TLines Lines;              // kept lines, trimmed, none empty
+  std::int32_t Message = 0;  // the message they came from, to read them again
 };
 
 struct TPosting {
@@ -77,6 +100,7 @@ struct TPosting {
   std::int32_t FirstMessage = 0;
   TDateTime Written{};
   std::vector<TSection> Sections;  // in arrival order
+  bool LinesLetGo = false;         // the sections' lines are gone until read again
 };
 
 // The postings of one scan in the order they were first met, with indexes beside the
@@ -100,6 +124,7 @@ class TPostings {
 
   TPosting& operator[](std::size_t i) { return List_[i]; }
   const std::vector<TPosting>& List() const { return List_; }
+  std::vector<TPosting>& List() { return List_; }
 
  private:
   std::vector<TPosting> List_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "common/cp866.h"
 #include "common/text.h"
@@ -99,27 +100,22 @@ class PostingParser {
     HeaderText_.clear();
   }
 
-  void ProcessHeader(std::string header) {
-    ReplaceChar(header, kNoBreakSpace, ' ');
-    const std::string weekday = NormalizeHeaderWord(ExtractWord(1, header, " "));
-    std::int32_t day = 0;
-    if (!StrToInt(ExtractWord(2, header, " "), day)) day = 0;
-    const int month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header, " ")));
-    const std::string title = TrimCopy(WordsAfter(header, 3));
+  void ProcessHeader(const std::string& text) {
+    const TBlockHeader& header = Channels_.ReadHeader(text);
     // Each block starts afresh: a repeated time line is dropped only within its block.
     LastTimeLine_ = {};
     State_ = LineState::Skipping;
 
-    if (!IsWeekdayWord(weekday) || month == 0) {
-      Report("unrecognized header", header);
+    if (!header.Recognized) {
+      Report("unrecognized header", header.Text);
       return;
     }
-    const TChannelDef* channel = Channels_.Find(title);
-    if (!channel) {
-      Report("unknown channel", title);
+    if (!header.Channel) {
+      Report("unknown channel", header.Title);
       return;
     }
-    if (Store_.OpenTopic(*channel, month, day, header, Posting_.FirstMessage, Posting_.Written)) {
+    if (Store_.OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
+                         Posting_.FirstMessage, Posting_.Written)) {
       State_ = LineState::Writing;
     }
   }
@@ -176,6 +172,34 @@ const TChannelDef* TChannelFinder::Find(const std::string& title) const {
   return found == ByName_.end() ? nullptr : found->second;
 }
 
+namespace {
+
+// More than the headers of a week of a few hundred channels posted again and again; a
+// store of years meets each header about once a year, so the headers kept start afresh
+// when there are this many, and hold little memory.
+constexpr std::size_t kKeptHeaders = 1024;
+
+void Read(const std::string& text, const TChannelFinder& channels, TBlockHeader& header) {
+  header.Text = text;
+  ReplaceChar(header.Text, kNoBreakSpace, ' ');
+  const std::string weekday = NormalizeHeaderWord(ExtractWord(1, header.Text, " "));
+  if (!StrToInt(ExtractWord(2, header.Text, " "), header.Day)) header.Day = 0;
+  header.Month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header.Text, " ")));
+  header.Title = TrimCopy(WordsAfter(header.Text, 3));
+  header.Recognized = IsWeekdayWord(weekday) && header.Month != 0;
+  header.Channel = header.Recognized ? channels.Find(header.Title) : nullptr;
+}
+
+}  // namespace
+
+const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
+  if (const auto found = Headers_.find(text); found != Headers_.end()) return found->second;
+  if (Headers_.size() >= kKeptHeaders) Headers_.clear();
+  TBlockHeader& header = Headers_[text];
+  Read(text, *this, header);
+  return header;
+}
+
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
                     TTopicStore& store) {
   std::int32_t missing = 0;
@@ -193,13 +217,40 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
   parser.ProcessLine(kBlockEnd);
 }
 
-void ProcessPostings(const std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store) {
+namespace {
+
+void LetLinesGo(TPosting& posting) {
+  // Swapped out, not assigned: a string assigned an empty one keeps its room.
+  for (auto& section : posting.Sections) {
+    TLines gone;
+    std::swap(section.Lines, gone);
+  }
+  posting.LinesLetGo = true;
+}
+
+}  // namespace
+
+void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
+                     TTopicStore& store, const TReadAgain& readAgain) {
+  // The store then decides without texts; only the postings that hold names keep their
+  // lines, from which the winners' texts are made at the end.
+  if (readAgain) store.TextsAtTheEnd();
   for (std::size_t i = 0; i < postings.size(); ++i) {
     WriteProgress(postings[i].FirstMessage);
     ProcessPosting(postings[i], i, channels, store);
+    if (!readAgain) continue;
+    if (!store.HoldsWinners(i)) LetLinesGo(postings[i]);
+    for (const std::size_t key : store.TakeWinnerless()) LetLinesGo(postings[key]);
   }
-  store.Finish([&](std::size_t key) { ProcessPosting(postings[key], key, channels, store); });
+  store.Finish([&](std::size_t key) {
+    TPosting& posting = postings[key];
+    if (posting.LinesLetGo) {
+      readAgain(posting);
+      posting.LinesLetGo = false;
+    }
+    ProcessPosting(posting, key, channels, store);
+    if (readAgain) LetLinesGo(posting);
+  });
 }
 
 }  // namespace orvex

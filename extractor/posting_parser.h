@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,15 +22,29 @@ std::string NormalizeHeaderWord(std::string word);
 int MonthOfWord(const std::string& word);
 bool IsWeekdayWord(const std::string& word);
 
+// What a day block's header says.
+struct TBlockHeader {
+  std::string Text;         // the header, its no-break spaces made spaces
+  bool Recognized = false;  // a weekday and a month word
+  std::int32_t Day = 0;
+  int Month = 0;
+  std::string Title;                     // the words after the month
+  const TChannelDef* Channel = nullptr;  // the channel the title names
+};
+
 // The channels by the title that day blocks name them with: for each Name the first
 // definition in file order. Built once for all postings; the list must outlive it.
 class TChannelFinder {
  public:
   explicit TChannelFinder(const std::vector<TChannelDef>& channels);
   const TChannelDef* Find(const std::string& title) const;
+  // The block header read, with its channel; valid until the next call. Postings posted
+  // again repeat the same headers, so the last ones read are kept (a bounded number).
+  const TBlockHeader& ReadHeader(const std::string& header) const;
 
  private:
   std::unordered_map<std::string, const TChannelDef*> ByName_;
+  mutable std::unordered_map<std::string, TBlockHeader> Headers_;
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
@@ -37,8 +52,13 @@ class TChannelFinder {
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
                     TTopicStore& store);
 
-// All postings in order, each after its progress text, then the store's writes.
-void ProcessPostings(const std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store);
+// All postings in order, each after its progress text, then the store's writes. With
+// `readAgain`, the store makes the winners' texts only at the end, and a posting's lines
+// are let go once it holds no name (and once its texts are made), so that no text is in
+// memory twice; `readAgain` gives them back when a text is wanted from a posting let go
+// (the next candidate of a name whose winner could not be written).
+using TReadAgain = std::function<void(TPosting&)>;
+void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
+                     TTopicStore& store, const TReadAgain& readAgain = nullptr);
 
 }  // namespace orvex

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace orvex {
 namespace {
 
@@ -16,6 +19,27 @@ TPosting Made(const std::string& subject, const TDateTime& written, std::int32_t
   posting.FirstMessage = first;
   posting.Written = written;
   return posting;
+}
+
+// Each line behind its length: short, at the one-byte limit and beyond it, empty, and
+// bytes that end lines elsewhere.
+TEST(Lines, KeepEveryLineWhole) {
+  const std::vector<std::string> given = {"06.00 \x8d\xa5\xa2\xe1\xe2\xa8",
+                                          std::string(254, 'a'),
+                                          std::string(255, 'b'),
+                                          std::string(300, 'c'),
+                                          "",
+                                          std::string("a\0\r\n\xff", 5)};
+  TLines lines;
+  for (const auto& line : given) lines.push_back(line);
+  ASSERT_EQ(lines.size(), given.size());
+  std::vector<std::string> back;
+  for (const std::string_view line : lines) back.emplace_back(line);
+  EXPECT_EQ(back, given);
+  EXPECT_EQ(lines[3], given[3]);
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(lines.begin() == lines.end());
 }
 
 TEST(Postings, FindGivesTheFirstPostingOfAKey) {

@@ -22,15 +22,16 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
   return false;
 }
 
-// The kept lines of the open message's text, as views into the library's copy; only the
-// kept ones are copied, once, into `kept`, which every message reuses. False when the text
-// could not be read whole (cut from the area while it is open), the status then telling why.
+// The kept lines of the open message's text, cut from one view of the library's copy;
+// only the kept ones are copied, once, into `kept`, which every message reuses. False when
+// the text could not be read whole (cut from the area while it is open), the status then
+// telling why.
 bool ReadSection(TMessageBase& base, TLines& kept) {
   base.SetTextPos(0);
   TLineFilter filter;
   kept.clear();
-  while (!base.EndOfMessage()) {
-    const std::string_view line = TrimView(base.GetStringView());
+  for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) {
+    const std::string_view line = TrimView(lines.Next());
     if (filter.Keep(line)) kept.push_back(line);
   }
   return base.GetStatus() == KELBO_OK;
@@ -73,7 +74,23 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
     ReportUnopened(base);
     return;
   }
-  postings.AddSection(index, subject.Section)->Lines = kept;
+  TSection* section = postings.AddSection(index, subject.Section);
+  section->Lines = kept;
+  section->Message = base.Current();
+}
+
+// The sections' lines as the walk read them, from their messages again. A message gone or
+// damaged since leaves its section without lines: its blocks are then not found again.
+void ReadAgain(TMessageBase& base, TPosting& posting) {
+  TLines kept;
+  for (auto& section : posting.Sections) {
+    base.Seek(section.Message);
+    if (!base.SeekFound() || base.Current() != section.Message) continue;
+    if (base.OpenMessage()) {
+      if (ReadSection(base, kept)) section.Lines = kept;
+      base.CloseMessage();
+    }
+  }
 }
 
 }  // namespace
@@ -112,7 +129,8 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
       return ScanResult::NoStore;
   }
   const TChannelFinder channels(config.Channels);
-  ProcessPostings(postings.List(), channels, store);
+  ProcessPostings(postings.List(), channels, store,
+                  [&](TPosting& posting) { ReadAgain(*base, posting); });
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);

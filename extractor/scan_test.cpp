@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/cp866.h"
 #include "common/path.h"
 #include "common/platform.h"
 #include "common/testing/testutil.h"
+#include "extractor/message_base.h"
 #include "extractor/test_support.h"
 #include "kelbo/area_opener.h"
 #include "tools/fuzz/memory_area.h"
@@ -47,6 +50,41 @@ class ScanTest : public ::testing::Test {
   testutil::ScratchDir Dir_{"scan"};
   TConfig Config_;
 };
+
+// The scan cuts lines from one view of the text exactly as the library gives them one by
+// one: every kind of line end, lines at and beyond the longest length, a zero.
+TEST_F(ScanTest, LinesOfTheTextViewAreTheLibrarysLines) {
+  const std::vector<std::string> texts = {
+      Cp866("СРЕДА 14 ИЮНЯ НТВ\r\n-----\n06.00 Утро\n\n\r=====\r\r"),
+      std::string(255, 'a') + "\r\n" + std::string(300, 'b') + "\r" + std::string(255, 'c'),
+      std::string(510, 'd') + "\n" + std::string(256, 'e') + "\r\nx\n\r",
+      std::string("  one \r\0after zero\r", 19),
+      "no line end",
+      "",
+  };
+  std::vector<MemoryMessage> messages;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    MemoryMessage m = Section(static_cast<std::int32_t>(i + 1), 1, "14");
+    m.text = texts[i];
+    messages.push_back(m);
+  }
+  fuzz::SetMemoryArea(messages);
+  kelboHandle handle = 0;
+  ASSERT_EQ(kelboapiOpenMessageBase(&handle, "jam:memory"), 1);
+  TMessageBase base(handle);
+  std::size_t walked = 0;
+  for (base.Seek(1); base.SeekFound(); base.SeekNext()) {
+    ++walked;
+    ASSERT_TRUE(base.OpenMessage());
+    std::vector<std::string> library, cut;
+    while (!base.EndOfMessage()) library.emplace_back(base.GetString());
+    base.SetTextPos(0);
+    for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) cut.emplace_back(lines.Next());
+    EXPECT_EQ(cut, library) << "message " << base.Current();
+    base.CloseMessage();
+  }
+  EXPECT_EQ(walked, texts.size());
+}
 
 // A text cut from the area while it is open is the message's damage, as a header that
 // cannot be read is: one line, and its section is absent.

@@ -1,6 +1,7 @@
 #include "extractor/topic_store.h"
 
 #include <ctime>
+#include <utility>
 
 #include "common/path.h"
 #include "common/platform.h"
@@ -62,9 +63,7 @@ std::optional<std::int64_t> SecondsOfLocalDateTime(const TDateTime& when) {
   local.tm_min = minute;
   local.tm_sec = second;
   local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-  return static_cast<std::int64_t>(seconds);
+  return platform::SecondsOfLocalTime(local);
 }
 
 std::int64_t RunClock() {
@@ -72,7 +71,9 @@ std::int64_t RunClock() {
 }
 
 TTopicStore::TTopicStore(const std::string& targetDir, std::int64_t now)
-    : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)), Now_(now) {}
+    : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)),
+      Now_(now),
+      ProcessId_(platform::ProcessId()) {}
 
 std::string TTopicStore::LockPath() const {
   return AddBackslash(TargetDir_) + kLockName;
@@ -127,11 +128,30 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
                             const std::string& header, std::int32_t firstMessage,
                             const TDateTime& written) {
   if (!channel.Enabled) return false;
-  const std::string topicName = TopicName(channel, month, day);
-  // Checked here, not left to the file system: a separator in the id would make a
-  // directory, and some systems refuse a bad name only when the file is published.
-  if (!platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
-    if (!GivingAgain_) Report(firstMessage, "unable to create", topicName);
+  // A posting names the same few hundred files again and again: each is made once a run.
+  NameKey_.assign(reinterpret_cast<const char*>(&month), sizeof month);
+  NameKey_.append(reinterpret_cast<const char*>(&day), sizeof day);
+  NameKey_ += channel.Id;
+  auto [known, first] = NameOfKey_.try_emplace(NameKey_, kNoName);
+  if (first) {
+    const std::string topicName = TopicName(channel, month, day);
+    // Checked here, not left to the file system: a separator in the id would make a
+    // directory, and some systems refuse a bad name only when the file is published.
+    if (platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
+      auto [found, added] = NameIndex_.try_emplace(topicName, Names_.size());
+      if (added) {
+        // The one look at the name in this run: nobody else writes the store while we hold
+        // its lock.
+        TName name;
+        name.Name = topicName;
+        name.Disk = platform::StatusOf(topicName);
+        Names_.push_back(std::move(name));
+      }
+      known->second = found->second;
+    }
+  }
+  if (known->second == kNoName) {
+    if (!GivingAgain_) Report(firstMessage, "unable to create", TopicName(channel, month, day));
     return false;
   }
   if (!GivingAgain_ &&
@@ -148,23 +168,34 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
     if (wanted == Wanted_.end()) return false;
     Current_ = wanted->second;
   } else {
-    auto [found, added] = NameIndex_.try_emplace(topicName, Names_.size());
-    if (added) {
-      // The one look at the name in this run: nobody else writes the store while we hold
-      // its lock.
-      TName name;
-      name.Name = topicName;
-      name.Disk = platform::StatusOf(topicName);
-      Names_.push_back(std::move(name));
-    }
-    TName& name = Names_[found->second];
+    TName& name = Names_[known->second];
     name.Candidates.push_back({posting, block, false});
     if (!Takes(name, name.Winner, name.Candidates.back())) return false;
+    if (name.Winner >= 0) {
+      const std::size_t before = name.Candidates[static_cast<std::size_t>(name.Winner)].Posting;
+      if (--Postings_[before].Winners == 0 && before != posting)
+        Winnerless_.push_back(Postings_[before].Key);
+    }
+    ++Postings_[posting].Winners;
     name.Winner = static_cast<int>(name.Candidates.size()) - 1;
-    Current_ = found->second;
+    Current_ = known->second;
+    if (TextsAtTheEnd_) return false;
   }
-  Text_ = header + "\r\n" + PadRight("", header.size(), '-') + "\r\n";
+  // The block is gathered in one buffer that keeps its room from block to block.
+  Text_.assign(header);
+  Text_ += "\r\n";
+  Text_.append(header.size(), '-');
+  Text_ += "\r\n";
   return true;
+}
+
+bool TTopicStore::HoldsWinners(std::size_t key) const {
+  const auto found = PostingOfKey_.find(key);
+  return found != PostingOfKey_.end() && Postings_[found->second].Winners != 0;
+}
+
+std::vector<std::size_t> TTopicStore::TakeWinnerless() {
+  return std::exchange(Winnerless_, {});
 }
 
 void TTopicStore::WriteEntry(std::string_view line) {
@@ -179,7 +210,8 @@ void TTopicStore::WriteContinuation(std::string_view line) {
 
 void TTopicStore::CloseTopic() {
   TName& name = Names_[Current_];
-  name.Text = std::move(Text_);
+  // At its size: thousands of texts wait here for the end of the run.
+  name.Text.assign(Text_);
   Text_.clear();
   name.TextOf = name.Winner;
   if (GivingAgain_) name.State = Stage::Wanted;
@@ -207,8 +239,8 @@ void TTopicStore::SweepStaleTemporaries() const {
 // The name is this process's own; one left by an earlier process of the same number is
 // found by the caller and passed over.
 std::string TTopicStore::NewTemporaryName(const std::string& dir) {
-  return AddBackslash(dir) + kTempPrefix + IntToStr(platform::ProcessId()) + "-" +
-         IntToStr(++TempSerial_) + kTempSuffix;
+  return AddBackslash(dir) + kTempPrefix + IntToStr(ProcessId_) + "-" + IntToStr(++TempSerial_) +
+         kTempSuffix;
 }
 
 // Read as local time once per posting, and only when a file is compared or written.
@@ -321,9 +353,15 @@ bool TTopicStore::WriteWinner(TName& name) {
 }
 
 void TTopicStore::Finish(const TGiveAgain& giveAgain) {
-  for (auto& name : Names_) {
-    if (name.State == Stage::Deciding && name.Winner >= 0 && name.TextOf == name.Winner)
+  for (std::size_t i = 0; i < Names_.size(); ++i) {
+    TName& name = Names_[i];
+    if (name.State != Stage::Deciding || name.Winner < 0) continue;
+    if (name.TextOf == name.Winner) {
       name.State = Stage::Wanted;
+    } else if (TextsAtTheEnd_) {
+      const TCandidate& winner = name.Candidates[static_cast<std::size_t>(name.Winner)];
+      Wanted_[{Postings_[winner.Posting].Key, winner.Block}] = i;
+    }
   }
   std::unordered_set<std::string> published;  // month directories with a new name
   for (;;) {

@@ -82,6 +82,16 @@ class TTopicStore {
   // Ends the block: its text is kept for its name.
   void CloseTopic();
 
+  // From here on the blocks' texts are not gathered while the store decides: OpenTopic
+  // wants no text, and Finish asks for the texts of all winners through `giveAgain`. The
+  // caller then keeps only the postings that hold winners (HoldsWinners, TakeWinnerless).
+  void TextsAtTheEnd() { TextsAtTheEnd_ = true; }
+  // Whether a block of the posting of `key` holds a name now.
+  bool HoldsWinners(std::size_t key) const;
+  // The keys of the postings, other than the current one, that have lost their last name
+  // to a later posting since the last call.
+  std::vector<std::size_t> TakeWinnerless();
+
   // True while Finish has the texts of candidates given again: the caller then offers
   // the posting's blocks as before and reports nothing of them twice.
   bool GivingAgain() const { return GivingAgain_; }
@@ -100,7 +110,8 @@ class TTopicStore {
     TDateTime Written;
     bool Known = false;
     std::optional<std::int64_t> Seconds;
-    std::uint32_t Blocks = 0;  // candidates offered
+    std::uint32_t Blocks = 0;   // candidates offered
+    std::uint32_t Winners = 0;  // names its blocks hold
   };
   struct TCandidate {
     std::size_t Posting;  // into Postings_
@@ -134,16 +145,23 @@ class TTopicStore {
 
   std::string TargetDir_;
   std::int64_t Now_;
+  std::uint32_t ProcessId_;  // in the temporaries' names
   platform::FileLock Lock_;
   std::int32_t TopicCount_ = 0;
   std::vector<TPostingDate> Postings_;
   std::vector<TName> Names_;
   std::unordered_map<std::string, std::size_t> NameIndex_;
+  // Month, day and channel id: the name's index, kNoName when the id names no file.
+  static constexpr std::size_t kNoName = SIZE_MAX;
+  std::unordered_map<std::string, std::size_t> NameOfKey_;
+  std::string NameKey_;
   static constexpr std::size_t kNoPosting = SIZE_MAX;
   std::size_t CurrentPosting_ = kNoPosting;  // into Postings_
   std::size_t Current_ = 0;                  // into Names_: the name of the block being gathered
   std::string Text_;
   bool GivingAgain_ = false;
+  bool TextsAtTheEnd_ = false;
+  std::vector<std::size_t> Winnerless_;
   std::unordered_map<std::size_t, std::size_t> PostingOfKey_;
   std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> Wanted_;  // candidate: name
   std::uint32_t TempSerial_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "kelbo/dates.h"
 #include "kelbo/kelbo.h"
 
 namespace kelbo {
@@ -16,6 +17,13 @@ struct Message {
   std::string subject;
   kelboDateTime written{};
   kelboDateTime arrived{};
+  // JAM counts its dates in seconds; they become dates only when asked for (Written,
+  // Arrived), as a walk asks for the dates of few of its messages.
+  bool inSeconds = false;
+  uint32_t writtenSeconds = 0;
+  uint32_t arrivedSeconds = 0;
+  kelboDateTime Written() const { return inSeconds ? FromUnixSeconds(writtenSeconds) : written; }
+  kelboDateTime Arrived() const { return inSeconds ? FromUnixSeconds(arrivedSeconds) : arrived; }
   // Where the text lies, as the header gave it and checked against the file's size.
   uint64_t textOffset = 0;
   uint64_t textLength = 0;
@@ -28,6 +36,8 @@ struct Message {
     to.clear();
     subject.clear();
     written = arrived = kelboDateTime{};
+    inSeconds = false;
+    writtenSeconds = arrivedSeconds = 0;
     textOffset = textLength = 0;
     text.clear();
   }

@@ -132,8 +132,9 @@ int32_t JamArea::ReadHeader(int32_t number, Message& message) {
           ReadSubfields(uint64_t{offset} + MessageHeader::kSize, header.subfieldLength, message);
       status != KELBO_OK)
     return status;
-  message.written = FromUnixSeconds(header.written);
-  message.arrived = FromUnixSeconds(header.received != 0 ? header.received : header.processed);
+  message.inSeconds = true;
+  message.writtenSeconds = header.written;
+  message.arrivedSeconds = header.received != 0 ? header.received : header.processed;
   if (header.textLength > kMaxTextBytes || header.textOffset > jdt_->Size() ||
       header.textLength > jdt_->Size() - header.textOffset)
     return KELBO_JAM_WRONG_DATA;

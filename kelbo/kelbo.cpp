@@ -110,7 +110,7 @@ const kelbo::Message* OpenMessageOf(kelboHandle handle) {
 
 int32_t HeaderText(kelboHandle handle, std::string kelbo::Message::*field, char* out) {
   const kelbo::Message* message = OpenMessageOf(handle);
-  return CopyText(message != nullptr ? message->*field : std::string(), out);
+  return CopyText(message != nullptr ? std::string_view(message->*field) : std::string_view(), out);
 }
 
 // No exception may cross the C interface: running out of memory or a file name the system
@@ -323,12 +323,12 @@ int32_t kelboapiGetSubject(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
 
 void kelboapiGetWrittenDateTime(kelboHandle handle, kelboDateTime* when) {
   const kelbo::Message* message = OpenMessageOf(handle);
-  if (when != nullptr) *when = message != nullptr ? message->written : kelboDateTime{};
+  if (when != nullptr) *when = message != nullptr ? message->Written() : kelboDateTime{};
 }
 
 void kelboapiGetArrivedDateTime(kelboHandle handle, kelboDateTime* when) {
   const kelbo::Message* message = OpenMessageOf(handle);
-  if (when != nullptr) *when = message != nullptr ? message->arrived : kelboDateTime{};
+  if (when != nullptr) *when = message != nullptr ? message->Arrived() : kelboDateTime{};
 }
 
 void kelboapiSetTextPos(kelboHandle handle, int32_t position) {
@@ -348,6 +348,13 @@ int32_t kelboapiEndOfMessage(kelboHandle handle) {
 
 int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
   return CopyText(NextLine(handle), text);
+}
+
+int32_t kelboapiGetTextView(kelboHandle handle, const char** text) {
+  const kelbo::TextLines* lines = TextOf(Find(handle));
+  const std::string_view rest = lines != nullptr ? lines->Rest() : std::string_view();
+  if (text != nullptr) *text = rest.empty() ? "" : rest.data();
+  return text != nullptr ? static_cast<int32_t>(rest.size()) : 0;
 }
 
 int32_t kelboapiGetStringView(kelboHandle handle, const char** text) {

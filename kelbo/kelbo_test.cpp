@@ -50,6 +50,13 @@ TEST(TextViews, EqualTheCopiesAndLastUntilTheMessageIsClosed) {
   for (kelboapiSeek(handle, 1); kelboapiSeekFound(handle) != 0; kelboapiSeekNext(handle)) {
     ++messages;
     ASSERT_EQ(kelboapiOpenMessage(handle), 1);
+    // The whole text in one view, up to its first zero.
+    const std::string_view stored = kTexts[messages - 1];
+    const char* whole = nullptr;
+    const int32_t size = kelboapiGetTextView(handle, &whole);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::string_view(whole, static_cast<size_t>(size)),
+              stored.substr(0, stored.find('\0')));
     std::vector<Line> views;
     while (kelboapiEndOfMessage(handle) == 0) {
       Line line{nullptr, -1};
@@ -94,13 +101,24 @@ TEST(TextViews, WithoutAnOpenMessageGiveNothing) {
   kelboapiSeek(handle, 1);
   EXPECT_EQ(kelboapiGetStringView(handle, &text), 0);  // not opened yet
   EXPECT_STREQ(text, "");
+  EXPECT_EQ(kelboapiGetTextView(handle, &text), 0);
+  EXPECT_STREQ(text, "");
   ASSERT_EQ(kelboapiOpenMessage(handle), 1);
+  EXPECT_EQ(kelboapiGetTextView(handle, &text), 4);
+  EXPECT_EQ(std::string_view(text, 4), "one\r");
   EXPECT_EQ(kelboapiGetStringView(handle, &text), 3);
   EXPECT_EQ(std::string_view(text, 3), "one");
+  text = nullptr;
+  EXPECT_EQ(kelboapiGetTextView(handle, &text), 0);  // from the position on
+  EXPECT_STREQ(text, "");
   kelboapiCloseMessage(handle);
   text = nullptr;
   EXPECT_EQ(kelboapiGetStringView(handle, &text), 0);
   EXPECT_STREQ(text, "");
+  text = nullptr;
+  EXPECT_EQ(kelboapiGetTextView(handle, &text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(kelboapiGetTextView(handle, nullptr), 0);
   EXPECT_EQ(kelboapiGetStringView(0xDEAD, &text), 0);
   EXPECT_EQ(kelboapiGetStringView(handle, nullptr), 0);
   kelboapiDestroyMessageBase(handle);

@@ -13,18 +13,28 @@
 #ifndef KELBO_LAYOUT_H
 #define KELBO_LAYOUT_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kelbo {
 
 // Little-endian fields of a block already read; 0 where the block is too short.
 constexpr uint16_t Le16(std::string_view bytes, size_t offset) {
   if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
+  // One load where the machine's order is the file's: every header of an area is decoded.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!std::is_constant_evaluated()) {
+      uint16_t value;
+      std::memcpy(&value, bytes.data() + offset, sizeof value);
+      return value;
+    }
+  }
   const auto byte = [&](size_t i) {
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[offset + i]));
   };
@@ -32,6 +42,13 @@ constexpr uint16_t Le16(std::string_view bytes, size_t offset) {
 }
 constexpr uint32_t Le32(std::string_view bytes, size_t offset) {
   if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!std::is_constant_evaluated()) {
+      uint32_t value;
+      std::memcpy(&value, bytes.data() + offset, sizeof value);
+      return value;
+    }
+  }
   uint32_t value = 0;
   for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
   return value;

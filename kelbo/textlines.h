@@ -18,13 +18,21 @@ class TextLines {
   }
   size_t Position() const { return position_; }
   bool AtEnd() const { return position_ >= text_.size(); }
+  // The text from the position to its end; valid until the next Reset.
+  std::string_view Rest() const { return std::string_view(text_).substr(position_); }
   // The next line without its end, or the next piece of `limit` bytes of a longer one;
   // valid until the next Reset.
   std::string_view Next(size_t limit);
 
  private:
+  void FindLf(size_t from);
+
   std::string text_;
   size_t position_ = 0;
+  // The first LF at or after lfFrom_, or the size: echomail texts end their lines with
+  // CR, so most texts have none to look for line after line.
+  size_t lfFrom_ = 0;
+  size_t nextLf_ = 0;
 };
 
 }  // namespace kelbo

@@ -41,18 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\x01ID\rtext", {"\x01ID", "text"}}));
 
 TEST(TextLines, PositionRestartsAndResumes) {
-  TextLines lines;
-  lines.Reset("one\rtwo\r");
-  EXPECT_EQ(lines.Next(255), "one");
-  const size_t second = lines.Position();
-  EXPECT_EQ(lines.Next(255), "two");
-  EXPECT_TRUE(lines.AtEnd());
-  lines.SetPosition(0);
-  EXPECT_EQ(lines.Next(255), "one");
-  lines.SetPosition(second);
-  EXPECT_EQ(lines.Next(255), "two");
-  lines.SetPosition(1000);
-  EXPECT_TRUE(lines.AtEnd());
+  // LF ends are found ahead of the position: going back finds them again.
+  for (const std::string text : {"one\rtwo\r", "one\ntwo\n", "one\r\ntwo\r\n"}) {
+    TextLines lines;
+    lines.Reset(text);
+    EXPECT_EQ(lines.Next(255), "one");
+    const size_t second = lines.Position();
+    EXPECT_EQ(lines.Next(255), "two");
+    EXPECT_TRUE(lines.AtEnd());
+    lines.SetPosition(0);
+    EXPECT_EQ(lines.Next(255), "one");
+    lines.SetPosition(second);
+    EXPECT_EQ(lines.Next(255), "two");
+    lines.SetPosition(1);
+    EXPECT_EQ(lines.Next(255), "ne");
+    lines.SetPosition(1000);
+    EXPECT_TRUE(lines.AtEnd());
+  }
 }
 
 }  // namespace

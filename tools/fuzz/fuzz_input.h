@@ -99,8 +99,8 @@ inline std::vector<Walked> Walk(Area& area) {
       w.from = message.from.substr(0, KELBO_TEXT_MAX);
       w.to = message.to.substr(0, KELBO_TEXT_MAX);
       w.subject = message.subject.substr(0, KELBO_TEXT_MAX);
-      w.written = message.written;
-      w.arrived = message.arrived;
+      w.written = message.Written();
+      w.arrived = message.Arrived();
       std::string text;
       w.textStatus = area.ReadText(number, message, text);
       if (w.textStatus == KELBO_OK) w.lines = Lines(std::move(text));

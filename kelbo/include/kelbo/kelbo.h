@@ -158,6 +158,13 @@ int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]);
  * Seek, Close or Destroy); reading on or SetTextPos leaves them in place. With no line left
  * the result is 0 and *text points at an empty text. */
 int32_t kelboapiGetStringView(kelboHandle handle, const char** text);
+/* The rest of the text, from the text position to its end, in one piece without copying
+ * it: *text points at its bytes and the result is their number, valid as those of
+ * kelboapiGetStringView; the position stays. Its lines are those that kelboapiGetString
+ * gives: each ends at CR, CR LF or a lone LF, and one longer than KELBO_TEXT_MAX bytes
+ * comes in pieces of KELBO_TEXT_MAX (a piece that fills them owns the line end behind
+ * it). With no text left the result is 0 and *text points at an empty text. */
+int32_t kelboapiGetTextView(kelboHandle handle, const char** text);
 
 #ifdef __cplusplus
 }
