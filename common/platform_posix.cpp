@@ -268,19 +268,6 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::getpid());
 }
 
-std::string FileName(std::string_view text, CodePage page) {
-  return CodePageToUtf8(text, page);
-}
-
-std::string FileNameFromUtf8(std::string_view utf8) {
-  return std::string(utf8);
-}
-
-std::string FileNameText(std::string_view name, CodePage page) {
-  // Names that are no UTF-8 were written by someone else: their bytes as they are.
-  return Utf8ToCodePage(name, page, '?').value_or(std::string(name));
-}
-
 bool LocalTime(std::time_t seconds, std::tm& local) {
   return ::localtime_r(&seconds, &local) != nullptr;
 }

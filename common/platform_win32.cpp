@@ -360,19 +360,6 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::GetCurrentProcessId());
 }
 
-std::string FileName(std::string_view text, CodePage page) {
-  return CodePageToUtf8(text, page);
-}
-
-std::string FileNameFromUtf8(std::string_view utf8) {
-  return std::string(utf8);
-}
-
-std::string FileNameText(std::string_view name, CodePage page) {
-  // A name that is no UTF-8 came from elsewhere: its bytes as they are.
-  return Utf8ToCodePage(name, page, '?').value_or(std::string(name));
-}
-
 bool LocalTime(std::time_t seconds, std::tm& local) {
   // The C runtime keeps localtime's result per thread here.
   const std::tm* result = std::localtime(&seconds);
