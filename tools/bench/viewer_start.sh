@@ -56,7 +56,7 @@ make_folder() {
   {
     echo 'TARGET "store"'
     for ((i = 1; i <= count; i++)); do
-      printf 'CHANNEL + "ch%04d" "Канал %d" "" +\r\n' "$i" "$i"
+      printf 'CHANNEL + "ch%04d" "Канал %d" +\r\n' "$i" "$i"
     done
   } >"$folder/orvex.ctl"
 }
