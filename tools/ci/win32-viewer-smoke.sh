@@ -44,6 +44,8 @@ trap cleanup EXIT
 fail() {
   echo "win32-viewer-smoke: $*" >&2
   [ -z "$viewer" ] || probe state >&2 || true
+  [ -z "$viewer" ] || probe focus >&2 || true
+  echo "X focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)" >&2
   import -window root "$out/win32-failure.png" 2>/dev/null || true
   xwininfo -root -tree >"$out/win32-failure-windows.txt" 2>&1 || true
   exit 1
@@ -175,6 +177,18 @@ menu_keys() {
   xdotool key "$@"
 }
 channel_is() { [ "$(field channel)" = "$1" ]; }
+# Keys typed after a click into a window go where the X focus is, which is not Wine's to
+# give: a window brought back by a program (the second start's raise, the balloon's
+# click) is in front and active for Wine (probe focus), but icewm keeps the X focus on its
+# own window and, counting ours as active already, does not move it on a click either.
+# click_for_keys WINDOW X Y: the click, then the X focus on that window as a user's click
+# on a normal desktop puts it there.
+has_x_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+click_for_keys() {
+  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+  wait_for_quietly 1 has_x_focus "$1" || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  wait_for 10 "the X focus on the window clicked" has_x_focus "$1"
+}
 
 # Tiny mode with the switch button: the top row's height, moved by the caption, and back.
 xdotool mousemove --sync --window "$win" 490 20 click 1
@@ -224,7 +238,7 @@ wait_for 10 "the window after the tray menu" main_managed
 win=$(main_window)
 
 # Escape in the grid sends the window to the tray; a left click on the icon brings it back.
-xdotool mousemove --sync --window "$win" 300 200 click 1
+click_for_keys "$win" 300 200
 xdotool key Escape
 wait_for 10 "Escape to send the window to the tray" main_hidden
 xdotool mousemove --sync "$tray_x" "$tray_y" click 1
@@ -256,53 +270,53 @@ win=$(main_window)
 # viewer (the grid's mark), notified once as a tray balloon, and a click on the balloon
 # shows its channel and day.
 orvexq() { (cd "$run" && wine "$bin/orvexq.exe" "$@" 2>/dev/null | tr -d '\r'); }
-on_now=$(orvexq day ort | sed -n 's/^\*\t\([0-9:]*\)\t.*/\1/p')
-on_title=$(orvexq day ort | sed -n 's/^\*\t[0-9:]*\t//p')
-[ -n "$on_now" ] || fail "no programme on now to be reminded of"
-on_date=$(date +%F)
-# An evening programme on after midnight started the day before.
-[[ "$on_now" > "$(date +%H:%M)" ]] && on_date=$(date -d yesterday +%F)
-if added=$(cd "$run" && wine "$bin/orvexq.exe" remind add ort "$on_date" "$on_now" 2>&1); then
-  on_now_mark() {
-    local row
-    row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n "^.	$on_now	" | head -1 | cut -d: -f1)
-    [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
-  }
-  wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
-  # The title of a balloon cannot be read back from Wine 8's tooltip (it gives it empty).
-  balloon_shown() {
-    local shown
-    shown=$(probe balloon | tr -d '\r') || return 1
-    [ "${shown#*	}" = "$on_title" ] &&
-      { [ -z "${shown%%	*}" ] || [ "${shown%%	*}" = "Первый канал, $on_now" ]; }
-  }
-  if ! wait_for_quietly 40 balloon_shown; then
-    echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
-    fail "no tray balloon for the reminder"
-  fi
-  import -window root "$out/orvexv-win32-balloon.png"
-  orvexq remind list | grep -q "notified" || fail "the notified reminder is not marked so: $(orvexq remind list)"
-  # Into the tray; the balloon's click brings the window back at its programme.
-  xdotool mousemove --sync --window "$win" 300 200 click 1
-  xdotool key Escape
-  wait_for 10 "Escape to send the window to the tray" main_hidden
-  probe balloon-click
-  wait_for 10 "the balloon's click to show the window" main_managed
-  channel_is "Первый канал" || fail "the balloon's click shows $(field channel)"
-  probe grid | tr -d '\r' | grep -q "^\*	$on_now	" || fail "the balloon's click selects another row"
-  win=$(main_window)
-else
-  # From 00:05 to 00:20 the fixture's two days both hold the small hours: the evening
-  # programme the grid shows as on has ended for the reminders already.
-  case $added in
-    *"already over"*) echo "win32-viewer-smoke: the reminder's balloon not tried at $(date +%H:%M): $added" >&2 ;;
-    *) fail "orvexq remind add ort $on_date $on_now: $added" ;;
-  esac
+# The programme the grid shows as on now, and its start: an evening programme on after
+# midnight started the day before.
+read_on_now() {
+  on_now=$(orvexq day ort | sed -n 's/^\*\t\([0-9:]*\)\t.*/\1/p')
+  on_title=$(orvexq day ort | sed -n 's/^\*\t[0-9:]*\t//p')
+  [ -n "$on_now" ] || fail "no programme on now to be reminded of"
+  on_date=$(date +%F)
+  if [[ "$on_now" > "$(date +%H:%M)" ]]; then on_date=$(date -d yesterday +%F); fi
+}
+remind_on_now() {
+  read_on_now
+  added=$(cd "$run" && wine "$bin/orvexq.exe" remind add ort "$on_date" "$on_now" 2>&1)
+}
+# Twice: the programme may have ended between the reading and the reminder.
+remind_on_now || remind_on_now || fail "orvexq remind add ort $on_date $on_now: $added"
+on_now_mark() {
+  local row
+  row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n "^.	$on_now	" | head -1 | cut -d: -f1)
+  [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
+}
+wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
+# The title of a balloon cannot be read back from Wine 8's tooltip (it gives it empty).
+balloon_shown() {
+  local shown
+  shown=$(probe balloon | tr -d '\r') || return 1
+  [ "${shown#*	}" = "$on_title" ] &&
+    { [ -z "${shown%%	*}" ] || [ "${shown%%	*}" = "Первый канал, $on_now" ]; }
+}
+if ! wait_for_quietly 40 balloon_shown; then
+  echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
+  fail "no tray balloon for the reminder"
 fi
+import -window root "$out/orvexv-win32-balloon.png"
+orvexq remind list | grep -q "notified" || fail "the notified reminder is not marked so: $(orvexq remind list)"
+# Into the tray; the balloon's click brings the window back at its programme.
+click_for_keys "$win" 300 200
+xdotool key Escape
+wait_for 10 "Escape after the balloon to send the window to the tray" main_hidden
+probe balloon-click
+wait_for 10 "the balloon's click to show the window" main_managed
+channel_is "Первый канал" || fail "the balloon's click shows $(field channel)"
+probe grid | tr -d '\r' | grep -q "^\*	$on_now	" || fail "the balloon's click selects another row"
+win=$(main_window)
 
 # Insert on the last row sets its reminder or takes it away (it may be the one of the
 # programme on now), in reminders.ini too; Insert again undoes it.
-xdotool mousemove --sync --window "$win" 300 200 click 1
+click_for_keys "$win" 300 200
 sleep 0.5
 xdotool key End
 wait_for 10 "End to select the last row" bash -c "[ \"\$(cd '$run' && wine '$bin/orvexv_probe.exe' grid 2>/dev/null | tr -d '\r' | tail -1 | cut -c1)\" = '*' ]"
@@ -343,13 +357,17 @@ chosen_found() {
 wait_for 10 "the main window at the chosen search line" chosen_found
 # Escape closes it, once a click in its text box has taken the focus back from the main
 # window.
-xdotool mousemove --sync --window "$search_id" 100 40 click 1
+click_for_keys "$search_id" 100 40
 sleep 0.5
 xdotool key Escape
 wait_for 10 "the search window to close" bash -c "! xdotool search --onlyvisible --name '^Поиск$'"
 
 # "Now and next" from the tray menu (its third item): a line per channel, what is on now
 # and what comes next; choosing НТВ's line shows НТВ.
+# What is on is the grid's programme on now, read before the window opens and after its
+# lines are read (a programme may end meanwhile).
+read_on_now
+on_before=$on_now
 focus_main
 xdotool mousemove --sync "$tray_x" "$tray_y" click 3
 wait_for 10 "the tray menu" menu_window
@@ -358,8 +376,10 @@ menu_keys Down Down Down Return
 now_next_rows() { [ "$(probe list "Сейчас и далее" | grep -c .)" = 3 ]; }
 wait_for 10 "the now-and-next window's three lines" now_next_rows
 lines=$(probe list "Сейчас и далее" | tr -d '\r')
+read_on_now
 [ "$(echo "$lines" | cut -f1 | xargs)" = "Первый канал НТВ РТР" ] || fail "now and next: $lines"
-echo "$lines" | sed -n 1p | cut -f2 | grep -q "^$on_now " || fail "now and next shows another programme on: $lines"
+echo "$lines" | sed -n 1p | cut -f2 | grep -q -e "^$on_before " -e "^$on_now " ||
+  fail "now and next shows another programme on than the grid's $on_now: $lines"
 now_id=$(xdotool search --onlyvisible --name '^Сейчас и далее$' | head -1)
 eval "$(xdotool getwindowgeometry --shell "$now_id")"
 import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 60))+$((X - 20))+$((Y - 40))" +repage \
@@ -369,7 +389,7 @@ xdotool windowfocus --sync "$now_id"
 sleep 0.3
 xdotool key Return
 wait_for 10 "the channel of the chosen now-and-next line" channel_is "НТВ"
-xdotool mousemove --sync --window "$now_id" 100 90 click 1
+click_for_keys "$now_id" 100 90
 sleep 0.5
 xdotool key Escape
 wait_for 10 "the main window" main_managed

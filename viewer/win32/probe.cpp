@@ -9,6 +9,8 @@
 //   orvexv_probe buttons  whether the open settings dialog's OK and Cancel show pictures
 //   orvexv_probe marks    the grid's reminder mark per row: 0 none, 1 reminder, 2 series
 //   orvexv_probe balloon  the tray balloon shown now: its title, a tab, its text
+//   orvexv_probe focus    the foreground window, and the viewer's active, focus and
+//                         capture windows (class:caption), whether it is in a menu
 //   orvexv_probe balloon-click
 //                         tells the viewer its balloon was clicked, as Windows' shell does
 //                         (Wine's tray sends no such message)
@@ -278,6 +280,26 @@ int Buttons() {
   return 0;
 }
 
+// "class:caption" of a window, "-" for none.
+std::string Named(HWND window) {
+  if (window == nullptr) return "-";
+  wchar_t type[64] = {};
+  wchar_t caption[128] = {};
+  ::GetClassNameW(window, type, 64);
+  ::GetWindowTextW(window, caption, 128);
+  return Utf8(type) + ":" + Utf8(caption);
+}
+
+int Focus(HWND main) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &thread)) return 1;
+  Print("foreground=" + Named(::GetForegroundWindow()) + " active=" + Named(thread.hwndActive) +
+        " focus=" + Named(thread.hwndFocus) + " capture=" + Named(thread.hwndCapture) +
+        " menu=" + std::to_string((thread.flags & GUI_INMENUMODE) != 0 ? 1 : 0) + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,6 +316,7 @@ int main(int argc, char** argv) {
   if (command == "buttons") return Buttons();
   if (command == "marks") return Marks(main);
   if (command == "balloon") return Balloon();
+  if (command == "focus") return Focus(main);
   // The tray icon's message (WM_APP + 1) for icon 1, in the shell's first version.
   if (command == "balloon-click") {
     return ::PostMessageW(main, WM_APP + 1, 1, NIN_BALLOONUSERCLICK) ? 0 : 1;
@@ -311,7 +334,7 @@ int main(int argc, char** argv) {
     }
   }
   std::fputs(
-      "usage: orvexv_probe grid|state|close|buttons|marks|balloon|balloon-click|"
+      "usage: orvexv_probe grid|state|close|buttons|marks|balloon|focus|balloon-click|"
       "list CAPTION|select CAPTION N|type CAPTION TEXT\n",
       stderr);
   return 2;
