@@ -24,6 +24,11 @@ if [ "${ORVEX_SMOKE_INSIDE:-}" != 1 ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   export ORVEX_SMOKE_INSIDE=1 ORVEX_SMOKE_OUT=$out ORVEX_SMOKE_BUILD=$build ORVEX_SMOKE_WORK=$work
+  # The prefix's desktop (explorer.exe, which holds the tray) must be made on the X server
+  # below: one that a Wine session started without a display (the prefix's set-up, the
+  # tests) may still keep would take the viewer's windows where no X server shows them.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$0"
   exit
 fi
