@@ -4,9 +4,11 @@
 # the grid is read back through the list view's messages and compared with orvexq.exe's
 # grid for the same moment; tiny mode and back; the tray menu's channel items picked;
 # Escape and the minimise button to the tray and a click on the icon back; the settings
-# dialog closed with OK; quitting through the menu button writes the position into
-# orvexv.ini. Screenshots (orvexv-win32-main.png,
-# orvexv-win32-tray-menu.png, orvexv-win32-tiny.png; win32-failure.png when a step fails)
+# dialog closed with OK; a reminder's tray balloon and its click, Insert, the search and
+# "now and next" windows; quitting through the menu button writes the position into
+# orvexv.ini. Screenshots (orvexv-win32-main.png, orvexv-win32-tray-menu.png,
+# orvexv-win32-tiny.png, orvexv-win32-balloon.png, orvexv-win32-search.png,
+# orvexv-win32-now-next.png; win32-failure.png when a step fails)
 # go to the first argument. Called by tools/ci/win32.sh, which installs what it needs; uses the
 # Wine prefix of WINEPREFIX.
 #
@@ -22,6 +24,11 @@ if [ "${ORVEX_SMOKE_INSIDE:-}" != 1 ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   export ORVEX_SMOKE_INSIDE=1 ORVEX_SMOKE_OUT=$out ORVEX_SMOKE_BUILD=$build ORVEX_SMOKE_WORK=$work
+  # The prefix's desktop (explorer.exe, which holds the tray) must be made on the X server
+  # below: one that a Wine session started without a display (the prefix's set-up, the
+  # tests) may still keep would take the viewer's windows where no X server shows them.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$0"
   exit
 fi
@@ -42,6 +49,8 @@ trap cleanup EXIT
 fail() {
   echo "win32-viewer-smoke: $*" >&2
   [ -z "$viewer" ] || probe state >&2 || true
+  [ -z "$viewer" ] || probe focus >&2 || true
+  echo "X focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)" >&2
   import -window root "$out/win32-failure.png" 2>/dev/null || true
   xwininfo -root -tree >"$out/win32-failure-windows.txt" 2>&1 || true
   exit 1
@@ -173,6 +182,18 @@ menu_keys() {
   xdotool key "$@"
 }
 channel_is() { [ "$(field channel)" = "$1" ]; }
+# Keys typed after a click into a window go where the X focus is, which is not Wine's to
+# give: a window brought back by a program (the second start's raise, the balloon's
+# click) is in front and active for Wine (probe focus), but icewm keeps the X focus on its
+# own window and, counting ours as active already, does not move it on a click either.
+# click_for_keys WINDOW X Y: the click, then the X focus on that window as a user's click
+# on a normal desktop puts it there.
+has_x_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+click_for_keys() {
+  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+  wait_for_quietly 1 has_x_focus "$1" || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  wait_for 10 "the X focus on the window clicked" has_x_focus "$1"
+}
 
 # Tiny mode with the switch button: the top row's height, moved by the caption, and back.
 xdotool mousemove --sync --window "$win" 490 20 click 1
@@ -196,7 +217,7 @@ wait_for 10 "the normal window to show" main_managed
 win=$(main_window)
 
 # Tray menu: a right click on the icon. Its last item is the second watched channel; the
-# first channel item follows the four designed ones. The menu takes the keys only while
+# first channel item follows the six designed ones. The menu takes the keys only while
 # the window has the focus: a click in the grid first.
 focus_main() { xdotool mousemove --sync --window "$(main_window)" 300 200 click 1; }
 focus_main
@@ -215,14 +236,14 @@ focus_main
 xdotool mousemove --sync "$tray_x" "$tray_y" click 3
 wait_for 10 "the tray menu" menu_window
 sleep 0.5
-menu_keys Down Down Down Down Down Return
+menu_keys Down Down Down Down Down Down Down Return
 wait_for 10 "the tray menu to close" menu_gone
 wait_for 10 "the first watched channel" channel_is "Первый канал"
 wait_for 10 "the window after the tray menu" main_managed
 win=$(main_window)
 
 # Escape in the grid sends the window to the tray; a left click on the icon brings it back.
-xdotool mousemove --sync --window "$win" 300 200 click 1
+click_for_keys "$win" 300 200
 xdotool key Escape
 wait_for 10 "Escape to send the window to the tray" main_hidden
 xdotool mousemove --sync "$tray_x" "$tray_y" click 1
@@ -250,7 +271,136 @@ second=0
 wait_for 10 "the second start to bring the window back" main_managed
 win=$(main_window)
 
-# The settings dialog ("Настройки..." is the third item) closed with OK (Enter) stores its
+# --- reminders: one added by orvexq for the programme on now is seen by the running
+# viewer (the grid's mark), notified once as a tray balloon, and a click on the balloon
+# shows its channel and day.
+orvexq() { (cd "$run" && wine "$bin/orvexq.exe" "$@" 2>/dev/null | tr -d '\r'); }
+# The programme the grid shows as on now, and its start: an evening programme on after
+# midnight started the day before.
+read_on_now() {
+  on_now=$(orvexq day ort | sed -n 's/^\*\t\([0-9:]*\)\t.*/\1/p')
+  on_title=$(orvexq day ort | sed -n 's/^\*\t[0-9:]*\t//p')
+  [ -n "$on_now" ] || fail "no programme on now to be reminded of"
+  on_date=$(date +%F)
+  if [[ "$on_now" > "$(date +%H:%M)" ]]; then on_date=$(date -d yesterday +%F); fi
+}
+remind_on_now() {
+  read_on_now
+  added=$(cd "$run" && wine "$bin/orvexq.exe" remind add ort "$on_date" "$on_now" 2>&1)
+}
+# Twice: the programme may have ended between the reading and the reminder.
+remind_on_now || remind_on_now || fail "orvexq remind add ort $on_date $on_now: $added"
+on_now_mark() {
+  local row
+  row=$(probe grid | tr -d '\r' | tail -n +2 | grep -n "^.	$on_now	" | head -1 | cut -d: -f1)
+  [ -n "$row" ] && [ "$(probe marks | tr -d '\r' | sed -n "${row}p")" = "$1" ]
+}
+wait_for 10 "the grid's mark of orvexq's reminder" on_now_mark 1
+# The title of a balloon cannot be read back from Wine 8's tooltip (it gives it empty).
+balloon_shown() {
+  local shown
+  shown=$(probe balloon | tr -d '\r') || return 1
+  [ "${shown#*	}" = "$on_title" ] &&
+    { [ -z "${shown%%	*}" ] || [ "${shown%%	*}" = "Первый канал, $on_now" ]; }
+}
+if ! wait_for_quietly 40 balloon_shown; then
+  echo "balloon: $(probe balloon); reminders: $(orvexq remind list)" >&2
+  fail "no tray balloon for the reminder"
+fi
+import -window root "$out/orvexv-win32-balloon.png"
+orvexq remind list | grep -q "notified" || fail "the notified reminder is not marked so: $(orvexq remind list)"
+# Into the tray; the balloon's click brings the window back at its programme.
+click_for_keys "$win" 300 200
+xdotool key Escape
+wait_for 10 "Escape after the balloon to send the window to the tray" main_hidden
+probe balloon-click
+wait_for 10 "the balloon's click to show the window" main_managed
+channel_is "Первый канал" || fail "the balloon's click shows $(field channel)"
+probe grid | tr -d '\r' | grep -q "^\*	$on_now	" || fail "the balloon's click selects another row"
+win=$(main_window)
+
+# Insert on the last row sets its reminder or takes it away (it may be the one of the
+# programme on now), in reminders.ini too; Insert again undoes it.
+click_for_keys "$win" 300 200
+sleep 0.5
+xdotool key End
+wait_for 10 "End to select the last row" bash -c "[ \"\$(cd '$run' && wine '$bin/orvexv_probe.exe' grid 2>/dev/null | tr -d '\r' | tail -1 | cut -c1)\" = '*' ]"
+last_mark_is() { [ "$(probe marks | tr -d '\r' | tail -1)" = "$1" ]; }
+last_mark=$(probe marks | tr -d '\r' | tail -1)
+reminders_before=$(orvexq remind list | grep -c . || true)
+if [ "$last_mark" = 0 ]; then flipped=1 change=1; else flipped=0 change=-1; fi
+xdotool key Insert
+wait_for 10 "Insert to toggle the last row's mark" last_mark_is "$flipped"
+[ "$(orvexq remind list | grep -c . || true)" = $((reminders_before + change)) ] ||
+  fail "Insert did not change reminders.ini: $(orvexq remind list)"
+xdotool key Insert
+wait_for 10 "Insert again to undo the last row's mark" last_mark_is "$last_mark"
+
+# Ctrl+F opens the search: what is typed is looked up over the coming days, in time
+# order; choosing a line shows its channel and day.
+xdotool key ctrl+f
+search_rows() { [ "$(probe list "Поиск" | grep -c .)" -gt 0 ]; }
+wait_for 10 "the search window" probe list "Поиск"
+probe type "Поиск" "новости"
+wait_for 10 "the search's lines" search_rows
+found=$(probe list "Поиск" | tr -d '\r')
+echo "$found" | awk -F'\t' '$4 !~ /[Нн]овости/ { exit 1 }' || fail "a search line without the text: $found"
+[ "$(echo "$found" | cut -f1,2 | sort -c 2>&1)" = "" ] || fail "the search's lines are not in time order"
+first_found=$(echo "$found" | sed -n 2p)
+search_id=$(xdotool search --onlyvisible --name '^Поиск$' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$search_id")"
+import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 60))+$((X - 20))+$((Y - 40))" +repage \
+  "$out/orvexv-win32-search.png"
+probe select "Поиск" 1
+xdotool windowfocus --sync "$search_id"
+sleep 0.3
+xdotool key Tab Return
+chosen_found() {
+  channel_is "$(echo "$first_found" | cut -f3)" &&
+    probe grid | tr -d '\r' | grep -q "^\*	$(echo "$first_found" | cut -f2)	"
+}
+wait_for 10 "the main window at the chosen search line" chosen_found
+# Escape closes it, once a click in its text box has taken the focus back from the main
+# window.
+click_for_keys "$search_id" 100 40
+sleep 0.5
+xdotool key Escape
+wait_for 10 "the search window to close" bash -c "! xdotool search --onlyvisible --name '^Поиск$'"
+
+# "Now and next" from the tray menu (its third item): a line per channel, what is on now
+# and what comes next; choosing НТВ's line shows НТВ.
+# What is on is the grid's programme on now, read before the window opens and after its
+# lines are read (a programme may end meanwhile).
+read_on_now
+on_before=$on_now
+focus_main
+xdotool mousemove --sync "$tray_x" "$tray_y" click 3
+wait_for 10 "the tray menu" menu_window
+sleep 0.5
+menu_keys Down Down Down Return
+now_next_rows() { [ "$(probe list "Сейчас и далее" | grep -c .)" = 3 ]; }
+wait_for 10 "the now-and-next window's three lines" now_next_rows
+lines=$(probe list "Сейчас и далее" | tr -d '\r')
+read_on_now
+[ "$(echo "$lines" | cut -f1 | xargs)" = "Первый канал НТВ РТР" ] || fail "now and next: $lines"
+echo "$lines" | sed -n 1p | cut -f2 | grep -q -e "^$on_before " -e "^$on_now " ||
+  fail "now and next shows another programme on than the grid's $on_now: $lines"
+now_id=$(xdotool search --onlyvisible --name '^Сейчас и далее$' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$now_id")"
+import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 60))+$((X - 20))+$((Y - 40))" +repage \
+  "$out/orvexv-win32-now-next.png"
+probe select "Сейчас и далее" 1
+xdotool windowfocus --sync "$now_id"
+sleep 0.3
+xdotool key Return
+wait_for 10 "the channel of the chosen now-and-next line" channel_is "НТВ"
+click_for_keys "$now_id" 100 90
+sleep 0.5
+xdotool key Escape
+wait_for 10 "the main window" main_managed
+win=$(main_window)
+
+# The settings dialog ("Настройки..." is the fifth item) closed with OK (Enter) stores its
 # six values.
 dialog_shown() { xwininfo -root -tree | grep -q '"Настройки": ("orvexv.exe"'; }
 dialog_gone() { ! dialog_shown; }
@@ -258,7 +408,7 @@ focus_main
 xdotool mousemove --sync --window "$win" 565 20 click 1
 wait_for 10 "the drop-down menu" menu_window
 sleep 0.5
-menu_keys Down Down Down Return
+menu_keys Down Down Down Down Down Return
 wait_for 10 "the settings dialog" dialog_shown
 sleep 0.5
 # Tray commands wait while the dialog is open: a right click on the icon opens no menu
@@ -296,7 +446,7 @@ win=$(main_window)
 final_left=$(field left)
 final_top=$(field top)
 
-# Quit through the menu button's drop-down menu: "Закрыть..." is the fourth item.
+# Quit through the menu button's drop-down menu: "Закрыть..." is the sixth item.
 viewer_gone() { ! kill -0 "$viewer"; }
 wait_viewer_end() {
   wait_for 20 "orvexv.exe to end" viewer_gone
@@ -310,7 +460,7 @@ quit_viewer() {
   xdotool mousemove --sync --window "$(main_window)" 565 20 click 1
   wait_for 10 "the drop-down menu" menu_window
   sleep 0.5
-  menu_keys Down Down Down Down Return
+  menu_keys Down Down Down Down Down Down Return
   wait_viewer_end
 }
 quit_viewer

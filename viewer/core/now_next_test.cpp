@@ -5,6 +5,8 @@
 #include "common/testing/testutil.h"
 #include "viewer/core/codepage.h"
 #include "viewer/core/core_test_support.h"
+#include "viewer/core/programme_range.h"
+#include "viewer/core/reminders.h"
 
 namespace orvex::viewer::core {
 namespace {
@@ -76,6 +78,38 @@ TEST_F(NowNextTest, EveryChannelAcrossMidnight) {
     SCOPED_TRACE(std::to_string(c.Now.Date.Day) + " " + std::to_string(c.Now.Hour));
     EXPECT_EQ(Lines(c.Now), c.Lines);
   }
+}
+
+// A day block that begins at midnight while the day before ran on into the small hours:
+// what the grid selects as on now is what "now and next" (and so a reminder) takes as on,
+// every minute of the night, and the date's own entries that the carried ones overlap are
+// no programme of their own.
+TEST_F(NowNextTest, OverlappingNightAgreesWithTheGrid) {
+  Topic(2, {2024, 3, 29},
+        {"21:00 Время", "23:45 Вечерний Ургант", "00:20 Познер", "01:25 На ночь глядя",
+         "02:20 Фильм \"Контакт\"", "04:10 Контрольная закупка"});
+  Topic(2, {2024, 3, 30},
+        {"00:05 Ночной эфир", "00:50 Музыка на канале", "01:40 Фильм \"Двое & <они>\"",
+         "03:20 Новости", "05:00 Новости", "05:10 Доброе утро"});
+  const TChannel& channel = Channels_[2];
+  for (int minute = 0; minute < 6 * 60; ++minute) {
+    const TNow now{{2024, 3, 30}, minute / 60, minute % 60};
+    SCOPED_TRACE(MinuteText(minute));
+    TPrograms day;
+    int current = -1;
+    ASSERT_TRUE(Store_.LoadDay(channel, day, current, now.Date, now));
+    ASSERT_GE(current, 0);
+    const TNowNextRow row = NowAndNext(Store_, Channels_, now)[2];
+    ASSERT_TRUE(row.HasNow);
+    EXPECT_EQ(U(row.NowTime + " " + row.NowTitle), U(day.Text(current)));
+  }
+  std::vector<std::string> placed;
+  for (const TPlacedProgram& programme : LoadRange(Store_, channel, {{2024, 3, 30}, 1})) {
+    placed.push_back(MinuteText(programme.Minute) + " " + U(programme.Title));
+  }
+  EXPECT_EQ(placed, (std::vector<std::string>{
+                        "00:20 Познер", "01:25 На ночь глядя", "02:20 Фильм \"Контакт\"",
+                        "04:10 Контрольная закупка", "05:00 Новости", "05:10 Доброе утро"}));
 }
 
 TEST_F(NowNextTest, SearchRowsInTimeOrder) {

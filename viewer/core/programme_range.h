@@ -29,9 +29,12 @@ struct TPlacedProgram {
 // Every entry of the channel that starts on a date of the range, once, in time order
 // (file order for equal times). The hours after a file's midnight go to the next date
 // whether or not that date has a file of its own; the file of the day before the range
-// gives its after-midnight entries. A file that cannot be read through is reported to the
-// store's error sink and counts as missing. Entries that the day list would put beyond
-// its own midnight (times such as 50:00) have no date and are left out.
+// gives its after-midnight entries. Where a date's own file begins before the previous
+// day's file stops, its entries that start before the last of those are left out: the
+// grid's "on now" never reaches them, and a programme's end is where the next one begins. A file
+// that cannot be read through is reported to the store's error sink and counts as missing. Entries
+// that the day list would put beyond its own midnight (times such as 50:00) have no date and are
+// left out.
 std::vector<TPlacedProgram> LoadRange(const TStore& store, const TChannel& channel,
                                       const TDateRange& range);
 

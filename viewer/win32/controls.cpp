@@ -1,6 +1,7 @@
 #include "viewer/win32/controls.h"
 
 #include "viewer/core/calendar.h"
+#include "viewer/core/reminder_schedule.h"
 
 namespace orvex::viewer::win32 {
 
@@ -116,6 +117,22 @@ void SubclassGridHeading(HWND list) {
   ::SetWindowSubclass(list, ContentProc, 1, 0);
 }
 
+int RowMark(HWND list, int row) {
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  if (!::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
+  return static_cast<int>(item.lParam);
+}
+
+void SetRowMark(HWND list, int row, int mark) {
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  item.lParam = mark;
+  ::SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 void DrawFlatButton(const DRAWITEMSTRUCT& item, HICON picture) {
   // A flat button: its picture, and an edge only while the mouse presses it.
   RECT rect = item.rcItem;
@@ -166,6 +183,22 @@ LRESULT DrawGridCell(HWND list, NMLVCUSTOMDRAW& draw) {
   item.cchTextMax = 1024;
   ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
   inside.left += 2;
+  const auto mark = static_cast<core::TMarkKind>(RowMark(list, row));
+  if (column == 1 && mark != core::TMarkKind::None) {
+    // A dot for the programme's own reminder, a ring for a series match.
+    const int middle = (inside.top + inside.bottom) / 2;
+    const RECT dot{inside.left, middle - 3, inside.left + 7, middle + 4};
+    HBRUSH brush = mark == core::TMarkKind::Reminder ? ::GetSysColorBrush(foreground)
+                                                     : ::GetSysColorBrush(background);
+    HGDIOBJ oldBrush = ::SelectObject(draw.nmcd.hdc, brush);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(foreground));
+    HGDIOBJ oldPen = ::SelectObject(draw.nmcd.hdc, pen);
+    ::Ellipse(draw.nmcd.hdc, dot.left, dot.top, dot.right, dot.bottom);
+    ::SelectObject(draw.nmcd.hdc, oldPen);
+    ::SelectObject(draw.nmcd.hdc, oldBrush);
+    ::DeleteObject(pen);
+    inside.left += 10;
+  }
   ::SetBkMode(draw.nmcd.hdc, TRANSPARENT);
   ::SetTextColor(draw.nmcd.hdc, ::GetSysColor(foreground));
   ::DrawTextW(draw.nmcd.hdc, text, -1, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -22,8 +22,13 @@ void MarkWeekends(HWND calendar);
 // The grid's heading drawn as its cells are (its items must be owner-drawn).
 void SubclassGridHeading(HWND list);
 // Custom drawing of the grid's cells: a narrow margin, the time column in the colours of a
-// fixed column, of a selected row only the programme cell marked.
+// fixed column, of a selected row only the programme cell marked; a reminded programme
+// with a dot before its title, a series match with a ring.
 LRESULT DrawGridCell(HWND list, NMLVCUSTOMDRAW& draw);
+
+// A grid row's reminder mark (a core::TMarkKind), kept as the row's item data.
+int RowMark(HWND list, int row);
+void SetRowMark(HWND list, int row, int mark);
 
 // A flat button: its picture, and an edge only while it is pressed.
 void DrawFlatButton(const DRAWITEMSTRUCT& item, HICON picture);

@@ -24,3 +24,15 @@
 #define IDC_ONE_CHANNEL 207
 #define IDC_LABEL1 208
 #define IDC_ORVEXCTL 209
+#define IDC_LEAD_LABEL 210
+#define IDC_LEAD 211
+#define IDC_LEAD_SPIN 212
+
+// The search window: the text looked for and the list of the programmes found.
+#define IDD_SEARCH 300
+#define IDC_SEARCH_TEXT 301
+#define IDC_SEARCH_LIST 302
+
+// The "now and next" window: a line per channel.
+#define IDD_NOW_NEXT 310
+#define IDC_NOW_NEXT_LIST 311

@@ -11,6 +11,8 @@
 #include "viewer/win32/controls.h"
 #include "viewer/win32/resource.h"
 #include "viewer/win32/tmain_parts.h"
+#include "viewer/win32/tnow_next.h"
+#include "viewer/win32/tsearch.h"
 #include "viewer/win32/tsettings.h"
 #include "viewer/win32/wide_text.h"
 
@@ -164,12 +166,14 @@ bool TMain::FormCreate() {
     return false;
   }
   Created_ = true;
+  Reminders_ = std::make_unique<core::TReminderSession>(*Session_);
   Session_->StartWindow(*this);
   ShowTrayIcon();
   ::ShowWindow(Window_, SW_SHOW);
   ::UpdateWindow(Window_);
   // Only the message loop after start-up sees the first tick.
   ::SetTimer(Window_, kStartupTimer, core::kStartupInterval, nullptr);
+  ::SetTimer(Window_, kReminderTimer, core::kReminderCheckMs, nullptr);
   return true;
 }
 
@@ -212,6 +216,9 @@ void TMain::Guarded(const std::function<void()>& handler) {
 void TMain::FormDestroy() {
   ::KillTimer(Window_, kInformerTimer);
   ::KillTimer(Window_, kStartupTimer);
+  ::KillTimer(Window_, kReminderTimer);
+  Search_.reset();
+  NowNext_.reset();
   HideTrayIcon();
   if (!Created_) return;
   Guarded([&] { Session_->StoreWindowPosition(*this); });
@@ -232,6 +239,7 @@ void TMain::ChannelSelectorKeyDown(WPARAM key) {
 void TMain::ContentKeyDown(WPARAM key) {
   if (key == VK_HOME) SelectContentRow(1);
   if (key == VK_END) SelectContentRow(ContentRowCount() - 1);
+  if (key == VK_INSERT) ToggleReminder(false);
 }
 
 void TMain::DateSelectorChange() {
@@ -268,7 +276,10 @@ void TMain::MinimizeButtonClick() {
 
 void TMain::StartupTimer() {
   ::KillTimer(Window_, kStartupTimer);
-  if (Created_) Session_->StartupTick(*this);
+  if (!Created_) return;
+  Session_->StartupTick(*this);
+  // A reminder missed while the viewer was not running, its programme still on.
+  ReminderTimer();
 }
 
 void TMain::menuOrvexClick() {
@@ -291,6 +302,7 @@ void TMain::menuQuitClick() {
 }
 
 void TMain::InformationerTimer(bool byTimer) {
+  if (byTimer && Created_) WatchRemindersFile();
   if (Informer_->Active() || !Created_) return;
   const int channel = Session_->InformerChannel(SelectedChannel(), byTimer, IsTiny());
   if (channel < 0) return;

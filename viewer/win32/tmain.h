@@ -9,15 +9,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "viewer/core/reminder_session.h"
 #include "viewer/core/viewer_session.h"
 #include "viewer/win32/informer.h"
 
 namespace orvex::viewer::win32 {
 
-class TMain final : private core::TSessionWindow {
+class TSearch;
+class TNowNext;
+
+class TMain final : private core::TReminderWindow {
  public:
   explicit TMain(HINSTANCE instance);
   ~TMain();
@@ -41,6 +46,14 @@ class TMain final : private core::TSessionWindow {
   TInformer& Informer() { return *Informer_; }
   HWND WatchChannel() const { return WatchChannel_; }
   HFONT Font() const { return Font_; }
+  core::TReminderSession& Reminders() { return *Reminders_; }
+
+  // The search window and the "now and next" window: opened, or brought forward.
+  void OpenSearch();
+  void OpenNowNext();
+  // A line of theirs chosen: its day and channel in the main window.
+  void ChooseSearchRow(const core::TSearchRow& row);
+  void ChooseNowNextRow(const core::TNowNextRow& row);
 
   // A box of this window, texts in 1251.
   void Box(const std::string& caption, const std::string& text, UINT icon) const;
@@ -49,10 +62,13 @@ class TMain final : private core::TSessionWindow {
   // The tray icon's mouse messages.
   static constexpr UINT kTrayMessage = WM_APP + 1;
   static constexpr UINT kTrayIconId = 1;
+  // The longest balloon title and text the shell takes, terminator included.
+  static constexpr std::size_t kBalloonTitleSize = 64;
+  static constexpr std::size_t kBalloonTextSize = 256;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Notify(const NMHDR& header, LPARAM lParam);
+  LRESULT HandleNotify(const NMHDR& header, LPARAM lParam);
   void BuildForm();
   void BuildTrayMenu();
   void AddHint(HWND control, const std::string& hint);
@@ -86,6 +102,22 @@ class TMain final : private core::TSessionWindow {
   int TrayMenuRoom(int depth) const override;
   void AddTrayItem(const core::TTrayItem& item, int depth) override;
   void TrayItemClick(int tag);
+  void menuSearchClick();
+  void menuNowNextClick();
+
+  // Reminders: the grid's marks, its context menu and Insert, the timer, the balloon.
+  core::TDate GridDate() const override;
+  int SelectedRow() const override;
+  void SelectRow(int row) override;
+  void ShowMarks(const std::vector<core::TMark>& marks) override;
+  void Notify(const core::TNotification& notification) override;
+  void ShowReminderError(const std::string& caption, const std::string& text) override;
+  void ContentContextMenu(LPARAM at);
+  void ToggleReminder(bool series);
+  void ReminderTimer();
+  // Another program (orvexq) has written the reminders' file since the last look.
+  void WatchRemindersFile();
+  void BalloonClick();
   void InformationerTimer(bool byTimer);
   void ShowDay();
   // Drops the tray menu at a screen point and carries out the chosen item.
@@ -118,6 +150,12 @@ class TMain final : private core::TSessionWindow {
 
   HINSTANCE Instance_;
   std::unique_ptr<core::TViewerSession> Session_;
+  std::unique_ptr<core::TReminderSession> Reminders_;
+  std::unique_ptr<TSearch> Search_;
+  std::unique_ptr<TNowNext> NowNext_;
+  // The notification the balloon shows, for a click on it.
+  std::optional<core::TNotification> Balloon_;
+  FILETIME RemindersWritten_{};
   HWND Window_ = nullptr;
   HWND DateSelector_ = nullptr;
   HWND WatchChannel_ = nullptr;

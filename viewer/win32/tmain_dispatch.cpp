@@ -1,9 +1,13 @@
 // The main window's message loop and the dispatch of its messages to the handlers.
 #include "viewer/win32/tmain.h"
 
+#include "viewer/core/window_texts.h"
 #include "viewer/win32/controls.h"
 #include "viewer/win32/single_instance.h"
 #include "viewer/win32/tmain_parts.h"
+#include "viewer/win32/tnow_next.h"
+#include "viewer/win32/tsearch.h"
+#include "viewer/win32/wide_text.h"
 
 namespace orvex::viewer::win32 {
 
@@ -13,6 +17,8 @@ int TMain::Run() {
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (PreviewKey(message)) continue;
+    if (Search_ && Search_->DialogMessage(message)) continue;
+    if (NowNext_ && NowNext_->DialogMessage(message)) continue;
     if (message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE) {
       if (::IsDialogMessageW(Window_, &message)) continue;
     }
@@ -25,12 +31,16 @@ int TMain::Run() {
 bool TMain::PreviewKey(const MSG& message) {
   if (message.message != WM_KEYDOWN || !Created_) return false;
   if (message.hwnd != Window_ && !::IsChild(Window_, message.hwnd)) return false;
+  if (message.wParam == 'F' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+    OpenSearch();
+    return true;
+  }
   FormKeyDown(message.wParam);
   if (message.hwnd == ChannelSelector_) ChannelSelectorKeyDown(message.wParam);
   if (message.hwnd == Content_) {
     ContentKeyDown(message.wParam);
     // The list's own Home and End would move the focus row again.
-    return message.wParam == VK_HOME || message.wParam == VK_END;
+    return message.wParam == VK_HOME || message.wParam == VK_END || message.wParam == VK_INSERT;
   }
   return false;
 }
@@ -73,7 +83,13 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NOTIFY:
-      return Notify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+      return HandleNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == Content_) {
+        ContentContextMenu(lParam);
+        return 0;
+      }
+      break;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       DrawFlatButton(item, item.hwndItem == SwitchButton_     ? SwitchPicture_
@@ -94,6 +110,7 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kInformerTimer) InformationerTimer(true);
       if (wParam == kStartupTimer) StartupTimer();
+      if (wParam == kReminderTimer) ReminderTimer();
       return 0;
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) AppEventsMinimize();
@@ -123,7 +140,7 @@ LRESULT TMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(Window_, message, wParam, lParam);
 }
 
-LRESULT TMain::Notify(const NMHDR& header, LPARAM lParam) {
+LRESULT TMain::HandleNotify(const NMHDR& header, LPARAM lParam) {
   if (header.hwndFrom == DateSelector_ && header.code == DTN_DATETIMECHANGE) {
     if (!FillingDate_) DateSelectorChange();
     return 0;
@@ -142,6 +159,17 @@ LRESULT TMain::Notify(const NMHDR& header, LPARAM lParam) {
     item.cchTextMax = tip.cchTextMax;
     ::SendMessageW(Content_, LVM_GETITEMTEXTW, static_cast<WPARAM>(tip.iItem),
                    reinterpret_cast<LPARAM>(&item));
+    // A marked row tells its reminder below the title.
+    const core::TWindowTexts& texts = core::WindowTexts();
+    const auto mark = static_cast<core::TMarkKind>(RowMark(Content_, tip.iItem));
+    const std::string* hint = mark == core::TMarkKind::Reminder ? &texts.MarkReminderHint
+                              : mark == core::TMarkKind::Series ? &texts.MarkSeriesHint
+                                                                : nullptr;
+    if (hint != nullptr) {
+      std::wstring text = tip.pszText;
+      text += L"\r\n" + Wide(*hint);
+      lstrcpynW(tip.pszText, text.c_str(), tip.cchTextMax);
+    }
     return 0;
   }
   if (header.hwndFrom == Content_ && header.code == NM_CUSTOMDRAW) {

@@ -57,6 +57,7 @@ void TMain::ShowDay() {
   ::SendMessageW(Content_, WM_SETREDRAW, TRUE, 0);
   FitTitleColumn();
   SelectContentRow(core::TViewerSession::RowToSelect(grid.SelectRow, ContentRowCount()));
+  if (Reminders_) ShowMarks(Reminders_->Marks(channel, SelectedDate()));
   ::InvalidateRect(Content_, nullptr, TRUE);
 }
 

@@ -15,6 +15,7 @@ inline constexpr DWORD kTinyStyle = WS_POPUP | WS_CLIPCHILDREN;
 inline constexpr UINT kMenuButtonMessage = WM_APP + 2;
 inline constexpr UINT_PTR kInformerTimer = 1;
 inline constexpr UINT_PTR kStartupTimer = 2;
+inline constexpr UINT_PTR kReminderTimer = 3;
 
 // Control ids.
 enum : int {

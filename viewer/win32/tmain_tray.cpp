@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "viewer/core/window_texts.h"
+#include "viewer/win32/tnow_next.h"
+#include "viewer/win32/tsearch.h"
 #include "viewer/win32/wide_text.h"
 
 namespace orvex::viewer::win32 {
@@ -16,6 +18,8 @@ namespace {
 enum : UINT {
   kMenuOrvex = 1,
   kMenuDiv1,
+  kMenuSearch,
+  kMenuNowNext,
   kMenuAbout,
   kMenuSettings,
   kMenuDiv3,
@@ -32,12 +36,18 @@ ULONG_PTR ItemTag(HMENU menu, int position) {
   return info.dwItemData;
 }
 
-// A shown dialog or message box of this thread.
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+// A shown dialog or message box of this thread, other than the modeless windows.
+struct TModalSearch {
+  HWND Skip[2];
+  HWND Found;
+};
+BOOL CALLBACK FindDialog(HWND window, LPARAM search) {
+  auto& modal = *reinterpret_cast<TModalSearch*>(search);
   wchar_t type[16] = {};
   ::GetClassNameW(window, type, 16);
   if (!::IsWindowVisible(window) || std::wstring_view(type) != L"#32770") return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
+  if (window == modal.Skip[0] || window == modal.Skip[1]) return TRUE;
+  modal.Found = window;
   return FALSE;
 }
 
@@ -62,6 +72,8 @@ void TMain::BuildTrayMenu() {
   };
   add(kMenuOrvex, &texts.MenuOrvex);
   add(kMenuDiv1, nullptr);
+  add(kMenuSearch, &texts.MenuSearch);
+  add(kMenuNowNext, &texts.MenuNowNext);
   add(kMenuAbout, &texts.MenuAbout);
   add(kMenuSettings, &texts.MenuSettings);
   add(kMenuDiv3, nullptr);
@@ -92,14 +104,16 @@ void TMain::HideTrayIcon() {
 }
 
 HWND TMain::OpenModal() const {
-  HWND found = nullptr;
-  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
+  TModalSearch search{
+      {Search_ ? Search_->Handle() : nullptr, NowNext_ ? NowNext_->Handle() : nullptr}, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
 }
 
 void TMain::TrayerClick(LPARAM mouse) {
   const UINT button = LOWORD(mouse);
-  if (button == WM_LBUTTONUP || button == WM_LBUTTONDBLCLK || button == WM_RBUTTONUP) {
+  if (button == WM_LBUTTONUP || button == WM_LBUTTONDBLCLK || button == WM_RBUTTONUP ||
+      button == NIN_BALLOONUSERCLICK) {
     if (HWND modal = OpenModal()) {
       ::SetForegroundWindow(modal);
       return;
@@ -108,6 +122,9 @@ void TMain::TrayerClick(LPARAM mouse) {
   switch (button) {
     case WM_LBUTTONUP:
       RestoreWindow();
+      break;
+    case NIN_BALLOONUSERCLICK:
+      BalloonClick();
       break;
     case WM_LBUTTONDBLCLK:
       menuOrvexClick();  // the menu's default item
@@ -142,6 +159,12 @@ void TMain::PopupTrayMenu(POINT at, UINT alignment) {
     case kMenuSettings:
       menuSettingsClick();
       return;
+    case kMenuSearch:
+      menuSearchClick();
+      return;
+    case kMenuNowNext:
+      menuNowNextClick();
+      return;
     case kMenuQuit:
       menuQuitClick();
       return;
@@ -174,8 +197,8 @@ int TMain::TrayMenuRoom(int depth) const {
   RECT work{};
   if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1 << 20;
   const int line = ::GetSystemMetrics(SM_CYMENUSIZE) + 1;
-  // The designed items: four lines and three separators of about half a line.
-  const int designed = depth == 0 ? 4 * line + 3 * (line / 2) : 0;
+  // The designed items: six lines and three separators of about half a line.
+  const int designed = depth == 0 ? 6 * line + 3 * (line / 2) : 0;
   return (work.bottom - work.top - 2 * ::GetSystemMetrics(SM_CYEDGE) - designed) / line;
 }
 

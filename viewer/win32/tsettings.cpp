@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ void TSettings::BuildForm() {
   SetText(Item(IDC_ENABLE_INFORMER), texts.EnableInformer);
   SetText(Item(IDC_ONE_CHANNEL), texts.OneChannelWhileRoll);
   SetText(Item(IDC_LABEL1), texts.ControlFileLabel);
+  SetText(Item(IDC_LEAD_LABEL), texts.ReminderLeadLabel);
+  ::SendMessageW(Item(IDC_LEAD_SPIN), UDM_SETRANGE32, 0, core::kMaxReminderLead);
   SetText(Item(IDOK), texts.Ok);
   SetText(Item(IDCANCEL), texts.Cancel);
   const auto instance =
@@ -92,7 +95,7 @@ void TSettings::BuildForm() {
   ::SendMessageW(Item(IDCANCEL), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(CancelPicture_));
   ::SendMessageW(Item(IDC_DEFAULT_CHANNEL), LB_SETITEMHEIGHT, 0, 13);
 
-  // Only the four check boxes show hints.
+  // The four check boxes and the reminder lead show hints.
   Hints_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Dialog_,
                              nullptr, nullptr, nullptr);
@@ -102,6 +105,7 @@ void TSettings::BuildForm() {
       {IDC_START_ROLLED, &texts.StartRolledHint},
       {IDC_ENABLE_INFORMER, &texts.EnableInformerHint},
       {IDC_ONE_CHANNEL, &texts.OneChannelWhileRollHint},
+      {IDC_LEAD, &texts.ReminderLeadHint},
   };
   for (const auto& [id, hint] : hints) {
     const std::wstring text = Wide(*hint);
@@ -130,6 +134,8 @@ void TSettings::FormCreate() {
   Filling_ = true;
   ::SetWindowTextW(Item(IDC_ORVEXCTL), Wide(form.ControlFile).c_str());
   Filling_ = false;
+  ::SendMessageW(Item(IDC_LEAD_SPIN), UDM_SETPOS32, 0, form.ReminderLead);
+  Form_.ReminderLead = form.ReminderLead;
   PathEdited = false;
 }
 
@@ -149,6 +155,11 @@ void TSettings::Collect() {
   text.resize(
       static_cast<std::size_t>(::GetWindowTextW(path, text.data(), static_cast<int>(text.size()))));
   ToCp1251(text, Form_.ControlFile);
+  // The field takes digits only; beyond the range the spin's nearest end counts.
+  BOOL failed = FALSE;
+  const auto lead = static_cast<int>(
+      ::SendMessageW(Item(IDC_LEAD_SPIN), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+  if (!failed) Form_.ReminderLead = std::clamp(lead, 0, core::kMaxReminderLead);
 }
 
 void TSettings::SaveSettings() {
