@@ -32,18 +32,11 @@
 #include <string>
 
 #include "common/platform.h"
+#include "common/wide_text_win32.h"
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-  return out;
-}
+using orvex::win32::Utf8;
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

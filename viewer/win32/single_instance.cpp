@@ -2,21 +2,14 @@
 
 #include <vector>
 
+#include "common/wide_text_win32.h"
 #include "viewer/core/instance_key.h"
 
 namespace orvex::viewer::win32 {
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-  return bytes;
-}
+using orvex::win32::Utf8;
 
 std::wstring UserName() {
   wchar_t name[256] = {};
