@@ -31,7 +31,9 @@ bool ReadSection(TMessageBase& base, TLines& kept) {
   TLineFilter filter;
   kept.clear();
   for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) {
-    const std::string_view line = TrimView(lines.Next());
+    std::string_view line = lines.Next();
+    // Most lines have no space at either end to trim.
+    if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimView(line);
     if (filter.Keep(line)) kept.push_back(line);
   }
   return base.GetStatus() == KELBO_OK;
