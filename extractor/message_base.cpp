@@ -44,6 +44,14 @@ const std::string& TMessageBase::Text(std::int32_t (*get)(kelboHandle, char*), s
   return into;
 }
 
+bool TMessageBase::FromIs(std::string_view name) {
+  char buffer[KELBO_TEXT_SIZE];  // the library writes the name and its zero
+  std::int32_t length = kelboapiGetFrom(Handle_, buffer);
+  if (length < 0) length = 0;
+  if (length > KELBO_TEXT_MAX) length = KELBO_TEXT_MAX;
+  return std::string_view(buffer, static_cast<std::size_t>(length)) == name;
+}
+
 TDateTime TMessageBase::DateTime(void (*get)(kelboHandle, kelboDateTime*)) {
   kelboDateTime when{};
   get(Handle_, &when);

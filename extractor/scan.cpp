@@ -46,7 +46,7 @@ void ReportUnopened(TMessageBase& base) {
 // Steps for the message at the position; the message is open from here to its end.
 void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& postings,
                        TLines& kept) {
-  if (base.GetFrom() != kRobotName) return;
+  if (!base.FromIs(kRobotName)) return;
   const TSubjectKey subject = CutSubject(base.GetSubject());
   const TDateTime written = base.GetWrittenDateTime();
   if (!AnyMaskMatches(config.ValidMasks, subject.Key)) return;
