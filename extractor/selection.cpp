@@ -1,7 +1,5 @@
 #include "extractor/selection.h"
 
-#include <array>
-
 #include "common/cp866.h"
 #include "common/text.h"
 
@@ -51,21 +49,18 @@ bool IsServiceLine(std::string_view line) {
   }
 }
 
-// The first bytes that a dropped line or an advert's edge can start with: most lines of a
-// schedule start with a digit or a letter that none starts with, and are decided by it.
-constexpr std::array<bool, 256> kFirstBytesToTest = [] {
+}  // namespace
+
+// The first bytes that a dropped line or an advert's edge can start with.
+constinit const std::array<bool, 256> TLineFilter::kFirstBytesToTest = [] {
   std::array<bool, 256> table{};
   for (const char c : {kContactMailboxPrefix[0], '\x01', '[', 'S', kCyrillicEs, '-', '*', 'h', 'R'})
     table[static_cast<unsigned char>(c)] = true;
   return table;
 }();
 
-}  // namespace
-
-bool TLineFilter::Keep(std::string_view line) {
+bool TLineFilter::KeepTested(std::string_view line) {
   static const std::string kAdvert = Cp866("-- Реклама");
-  if (line.empty()) return false;
-  if (!kFirstBytesToTest[static_cast<unsigned char>(line[0])]) return !InAdvert_;
   if (IsServiceLine(line)) return false;
   if (line[0] == '-') {
     if (InAdvert_ && line.starts_with("----------")) {
