@@ -200,12 +200,20 @@ void NormalizeInto(std::string_view word, std::string& into) {
   }
 }
 
+// More than the headers of a week of a few hundred channels posted again and again; a
+// store of years meets each header about once a year, so the headers kept start afresh
+// when there are this many, and hold little memory.
+constexpr std::size_t kKeptHeaders = 1024;
+
 }  // namespace
 
-// Every block header of a posting is read once per posting: it is cut in place, the only
-// copies being the header and its title, into the room of the last header read.
+// A header met again is found by its text; a new one is cut in place, the only copies being
+// the header and its title.
 const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
-  TBlockHeader& header = Last_;
+  if (Headers_.size() >= kKeptHeaders && Headers_.find(text) == Headers_.end()) Headers_.clear();
+  auto [kept, added] = Headers_.try_emplace(text);
+  TBlockHeader& header = kept->second;
+  if (!added) return header;
   header.Text.assign(text);
   ReplaceChar(header.Text, kNoBreakSpace, ' ');
   const std::string_view view = header.Text;

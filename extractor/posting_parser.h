@@ -38,12 +38,13 @@ class TChannelFinder {
  public:
   explicit TChannelFinder(const std::vector<TChannelDef>& channels);
   const TChannelDef* Find(const std::string& title) const;
-  // The block header read, with its channel; valid until the next call.
+  // The block header read, with its channel; valid until the next call. Postings posted
+  // again repeat the same headers, so the last ones read are kept (a bounded number).
   const TBlockHeader& ReadHeader(const std::string& header) const;
 
  private:
   std::unordered_map<std::string, const TChannelDef*> ByName_;
-  mutable TBlockHeader Last_;
+  mutable std::unordered_map<std::string, TBlockHeader> Headers_;
   mutable std::string Word_;  // a word of the header, normalized
 };
 
