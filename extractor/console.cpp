@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -64,6 +65,30 @@ void TConsoleBuffer::Write(std::string_view bytes) {
     Flush();
 }
 
+void TConsoleBuffer::WriteProgress(std::int32_t number) {
+  char* const digits = ProgressText_ + 1;
+  std::size_t count = 0;
+  if (Progress_ >= 0 && Progress_ < INT32_MAX && number == Progress_ + 1) {
+    count = ProgressSize_ - 3;
+    std::size_t i = count;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+      ++digits[i - 1];
+    } else {  // 9..9 became 10..0
+      digits[0] = '1';
+      digits[count++] = '0';
+    }
+  } else {
+    count =
+        static_cast<std::size_t>(std::to_chars(digits, ProgressText_ + 13, number).ptr - digits);
+  }
+  digits[count] = ':';
+  digits[count + 1] = ' ';
+  Progress_ = number;
+  ProgressSize_ = count + 3;
+  Write(std::string_view(ProgressText_, ProgressSize_));
+}
+
 void TConsoleBuffer::Flush() {
   if (!Bytes_.empty()) Write_(Bytes_);
   Bytes_.clear();
@@ -107,6 +132,10 @@ void SetQuiet(bool quiet) {
 }
 
 void WriteProgress(std::int32_t number) {
+  if (!Quiet() && !Sink()) {
+    Console().WriteProgress(number);
+    return;
+  }
   char text[16] = "\r";
   const auto end = std::to_chars(text + 1, text + sizeof text - 2, number).ptr;
   end[0] = ':';

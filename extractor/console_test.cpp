@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extractor/test_support.h"
@@ -67,6 +69,35 @@ TEST(Console, WriteProgressWritesTheNumberBetweenCrAndColon) {
     WriteProgress(number);
     EXPECT_EQ(console.Take(), "\r" + std::to_string(number) + ": ");
   }
+}
+
+// The counted-on digits must be those formatted anew: carries into a new digit, jumps and
+// runs that start again, negative numbers and the largest one.
+TEST(ConsoleBuffer, WriteProgressCountsOnToTheSameBytes) {
+  Recorder out;
+  std::string expected;
+  {
+    TConsoleBuffer console(out.Writer(), false, out.Clock());
+    const std::vector<std::pair<std::int32_t, std::int32_t>> runs = {{1, 12},
+                                                                     {8, 11},
+                                                                     {98, 101},
+                                                                     {999, 1001},
+                                                                     {5, 6},
+                                                                     {-3, 2},
+                                                                     {9998, 10000},
+                                                                     {INT32_MAX - 2, INT32_MAX},
+                                                                     {INT32_MIN, INT32_MIN + 1},
+                                                                     {0, 0}};
+    for (const auto& [first, last] : runs) {
+      for (std::int64_t number = first; number <= last; ++number) {
+        console.WriteProgress(static_cast<std::int32_t>(number));
+        expected += "\r" + std::to_string(number) + ": ";
+      }
+    }
+  }
+  std::string written;
+  for (const auto& block : out.writes) written += block;
+  EXPECT_EQ(written, expected);
 }
 
 // A run's console as the scan writes it: the quiet form keeps the problems, each with its

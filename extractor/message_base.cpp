@@ -44,6 +44,14 @@ const std::string& TMessageBase::Text(std::int32_t (*get)(kelboHandle, char*), s
   return into;
 }
 
+bool TMessageBase::FromIs(std::string_view name) {
+  char buffer[KELBO_TEXT_SIZE];  // the library writes the name and its zero
+  std::int32_t length = kelboapiGetFrom(Handle_, buffer);
+  if (length < 0) length = 0;
+  if (length > KELBO_TEXT_MAX) length = KELBO_TEXT_MAX;
+  return std::string_view(buffer, static_cast<std::size_t>(length)) == name;
+}
+
 TDateTime TMessageBase::DateTime(void (*get)(kelboHandle, kelboDateTime*)) {
   kelboDateTime when{};
   get(Handle_, &when);
@@ -56,19 +64,23 @@ void TTextLines::FindLf(std::size_t from) {
 }
 
 std::string_view TTextLines::Next() {
+  const char* const data = Text_.data();
   const std::size_t start = At_, size = Text_.size();
   const std::size_t stop = size - start < Limit_ ? size : start + Limit_;
-  std::size_t at = stop;
-  if (const void* cr = std::memchr(Text_.data() + start, '\r', stop - start))
-    at = static_cast<std::size_t>(static_cast<const char*>(cr) - Text_.data());
   if (NextLf_ < start) FindLf(start);
-  if (NextLf_ < at) at = NextLf_;
-  const std::string_view line = Text_.substr(start, at - start);
-  if (at < size && Text_[at] == '\r') {
-    ++at;
-    if (at < size && Text_[at] == '\n') ++at;
-  } else if (at < size && Text_[at] == '\n') {
-    ++at;
+  // The first CR before the next LF and within the limit ends the line; else the LF does,
+  // else the limit.
+  std::size_t at = NextLf_ < stop ? NextLf_ : stop;
+  if (const void* cr = std::memchr(data + start, '\r', at - start))
+    at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+  const std::string_view line(data + start, at - start);
+  if (at < size) {
+    if (data[at] == '\r') {
+      ++at;
+      if (at < size && data[at] == '\n') ++at;
+    } else if (data[at] == '\n') {
+      ++at;
+    }
   }
   At_ = at;
   return line;

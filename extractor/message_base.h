@@ -42,6 +42,9 @@ class TMessageBase {
   // no allocation; each holds until the same question is asked again.
   const std::string& GetFrom() { return Text(kelboapiGetFrom, From_); }
   const std::string& GetTo() { return Text(kelboapiGetTo, To_); }
+  // Whether the sender is `name`, asked without keeping the sender's name: a walk asks it
+  // of every message.
+  bool FromIs(std::string_view name);
   const std::string& GetSubject() { return Text(kelboapiGetSubject, Subject_); }
   TDateTime GetWrittenDateTime() { return DateTime(kelboapiGetWrittenDateTime); }
   TDateTime GetArrivedDateTime() { return DateTime(kelboapiGetArrivedDateTime); }

@@ -174,29 +174,63 @@ const TChannelDef* TChannelFinder::Find(const std::string& title) const {
 
 namespace {
 
+// The n-th word between single spaces (counted from 1), as a view; empty past the last.
+// The same bytes as ExtractWord(n, text, " ").
+std::string_view WordAt(std::string_view text, int n) {
+  std::size_t at = 0;
+  for (int word = 1; at < text.size(); ++word) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    const std::size_t start = at;
+    while (at < text.size() && text[at] != ' ') ++at;
+    if (at == start) break;
+    if (word == n) return text.substr(start, at - start);
+  }
+  return {};
+}
+
+// What NormalizeHeaderWord makes of `word`, into `into` (which keeps its room).
+void NormalizeInto(std::string_view word, std::string& into) {
+  while (!word.empty() && word.back() == '.') word.remove_suffix(1);
+  into.resize(word.size());
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = UpCaseChar(word[i]);
+    if (c == kCyrillicEn) c = 'H';
+    if (c == 'P') c = kCyrillicEr;
+    into[i] = c;
+  }
+}
+
 // More than the headers of a week of a few hundred channels posted again and again; a
 // store of years meets each header about once a year, so the headers kept start afresh
 // when there are this many, and hold little memory.
 constexpr std::size_t kKeptHeaders = 1024;
 
-void Read(const std::string& text, const TChannelFinder& channels, TBlockHeader& header) {
-  header.Text = text;
-  ReplaceChar(header.Text, kNoBreakSpace, ' ');
-  const std::string weekday = NormalizeHeaderWord(ExtractWord(1, header.Text, " "));
-  if (!StrToInt(ExtractWord(2, header.Text, " "), header.Day)) header.Day = 0;
-  header.Month = MonthOfWord(NormalizeHeaderWord(ExtractWord(3, header.Text, " ")));
-  header.Title = TrimCopy(WordsAfter(header.Text, 3));
-  header.Recognized = IsWeekdayWord(weekday) && header.Month != 0;
-  header.Channel = header.Recognized ? channels.Find(header.Title) : nullptr;
-}
-
 }  // namespace
 
+// A header met again is found by its text; a new one is cut in place, the only copies being
+// the header and its title.
 const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
-  if (const auto found = Headers_.find(text); found != Headers_.end()) return found->second;
-  if (Headers_.size() >= kKeptHeaders) Headers_.clear();
-  TBlockHeader& header = Headers_[text];
-  Read(text, *this, header);
+  if (Headers_.size() >= kKeptHeaders && Headers_.find(text) == Headers_.end()) Headers_.clear();
+  auto [kept, added] = Headers_.try_emplace(text);
+  TBlockHeader& header = kept->second;
+  if (!added) return header;
+  header.Text.assign(text);
+  ReplaceChar(header.Text, kNoBreakSpace, ' ');
+  const std::string_view view = header.Text;
+  NormalizeInto(WordAt(view, 1), Word_);
+  const bool weekday = IsWeekdayWord(Word_);
+  if (!StrToInt(WordAt(view, 2), header.Day)) header.Day = 0;
+  NormalizeInto(WordAt(view, 3), Word_);
+  header.Month = MonthOfWord(Word_);
+  std::size_t after = 0;
+  for (int i = 0; i < 3 && after != std::string_view::npos; ++i) {
+    after = view.find(' ', after);
+    if (after != std::string_view::npos) ++after;
+  }
+  header.Title.assign(after == std::string_view::npos ? std::string_view{}
+                                                      : TrimView(view.substr(after)));
+  header.Recognized = weekday && header.Month != 0;
+  header.Channel = header.Recognized ? Find(header.Title) : nullptr;
   return header;
 }
 

@@ -45,6 +45,7 @@ class TChannelFinder {
  private:
   std::unordered_map<std::string, const TChannelDef*> ByName_;
   mutable std::unordered_map<std::string, TBlockHeader> Headers_;
+  mutable std::string Word_;  // a word of the header, normalized
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store

@@ -106,6 +106,8 @@ TEST_F(PostingParserTest, HeaderRecognition) {
       {"ПОНЕДЕЛЬНИК  12 ИЮНЯ ПЕРВЫЙ", "06/12.june", ""},  // the title starts after the third space
       {"СРЕДА 14 ИЮНЯ КАНАЛ Х", "", "\r17: unknown channel \"КАНАЛ Х\"\r\n"},
       {"СРЕДА 14 ИЮНЯ ВЫКЛ", "", ""},
+      {"СРЕДА 14 ИЮНЯ", "", "\r17: unknown channel \"\"\r\n"},  // no title at all
+      {"СРЕДА.. 14 ИЮНЯ.... НТВ", "06/14.ntv", ""},
       {"СРЕДА\xC2\xA0"
        "14 ИЮНЯ НТВ",
        "", ""},  // placeholder for the no-break space, set below

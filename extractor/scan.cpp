@@ -31,7 +31,9 @@ bool ReadSection(TMessageBase& base, TLines& kept) {
   TLineFilter filter;
   kept.clear();
   for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) {
-    const std::string_view line = TrimView(lines.Next());
+    std::string_view line = lines.Next();
+    // Most lines have no space at either end to trim.
+    if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimView(line);
     if (filter.Keep(line)) kept.push_back(line);
   }
   return base.GetStatus() == KELBO_OK;
@@ -44,7 +46,7 @@ void ReportUnopened(TMessageBase& base) {
 // Steps for the message at the position; the message is open from here to its end.
 void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& postings,
                        TLines& kept) {
-  if (base.GetFrom() != kRobotName) return;
+  if (!base.FromIs(kRobotName)) return;
   const TSubjectKey subject = CutSubject(base.GetSubject());
   const TDateTime written = base.GetWrittenDateTime();
   if (!AnyMaskMatches(config.ValidMasks, subject.Key)) return;

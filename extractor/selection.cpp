@@ -51,9 +51,17 @@ bool IsServiceLine(std::string_view line) {
 
 }  // namespace
 
-bool TLineFilter::Keep(std::string_view line) {
+// The first bytes that a dropped line or an advert's edge can start with.
+constinit const std::array<bool, 256> TLineFilter::kFirstBytesToTest = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {kContactMailboxPrefix[0], '\x01', '[', 'S', kCyrillicEs, '-', '*', 'h', 'R'})
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool TLineFilter::KeepTested(std::string_view line) {
   static const std::string kAdvert = Cp866("-- Реклама");
-  if (line.empty() || IsServiceLine(line)) return false;
+  if (IsServiceLine(line)) return false;
   if (line[0] == '-') {
     if (InAdvert_ && line.starts_with("----------")) {
       InAdvert_ = false;

@@ -1,6 +1,7 @@
 // Which messages and which of their lines belong to the schedule.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,9 +27,18 @@ class TLineFilter {
  public:
   // True when the trimmed line is kept. Reads only the bytes of the view, so a line may
   // be a view into a larger text.
-  bool Keep(std::string_view line);
+  bool Keep(std::string_view line) {
+    if (line.empty()) return false;
+    // Most lines of a schedule start with a digit or a letter that no dropped line and no
+    // advert's edge starts with, and are decided by it; this is called line after line.
+    if (!kFirstBytesToTest[static_cast<unsigned char>(line[0])]) return !InAdvert_;
+    return KeepTested(line);
+  }
 
  private:
+  static const std::array<bool, 256> kFirstBytesToTest;
+  bool KeepTested(std::string_view line);
+
   bool InAdvert_ = false;
 };
 

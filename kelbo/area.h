@@ -56,6 +56,7 @@ class Area {
   virtual int32_t ReadHeader(int32_t number, Message& message) = 0;
   // The text of a message whose header ReadHeader has just given. Fails with the status of
   // damage when its bytes are no longer all there (the file cut shorter meanwhile).
+  // `text` is replaced whole: it comes with an earlier text, for its room.
   virtual int32_t ReadText(int32_t number, const Message& message, std::string& text) = 0;
   // Header and text at once.
   int32_t Read(int32_t number, Message& message);

@@ -131,15 +131,17 @@ kelbo::TextLines* TextOf(Base* base) {
   if (base == nullptr || !base->messageOpen) return nullptr;
   if (!base->textRead) {
     base->textRead = true;
-    base->text.Reset(std::string());
+    // Read into the room of the last text: a walk reads text after text.
+    std::string text = base->text.Release();
     const int32_t status = Guarded(KELBO_MSG_BUFFER_OVERFLOW, [&] {
-      std::string text;
-      const int32_t read = base->area ? base->area->ReadText(base->current, base->message, text)
-                                      : KELBO_MSG_ALREADY_CLOSED;
-      if (read == KELBO_OK) base->text.Reset(std::move(text));
-      return read;
+      return base->area ? base->area->ReadText(base->current, base->message, text)
+                        : KELBO_MSG_ALREADY_CLOSED;
     });
-    if (status != KELBO_OK) base->status = status;
+    if (status != KELBO_OK) {
+      text.clear();
+      base->status = status;
+    }
+    base->text.Reset(std::move(text));
   }
   return &base->text;
 }

@@ -7,10 +7,11 @@
 namespace kelbo {
 namespace {
 
-// A window reaches this far; it starts at a multiple of the step below the wanted bytes, so
-// that a walk back through a file reads a window per step, not one per field.
+// A window reaches this far from the page of the wanted bytes, forward, or backward when
+// they lie just before the window: a walk either way through a file reads each byte about
+// once, a window at a time, not one read per field.
 constexpr uint64_t kWindowBytes = 256u << 10;
-constexpr uint64_t kWindowStep = 64u << 10;
+constexpr uint64_t kPageBytes = 4u << 10;
 
 }  // namespace
 
@@ -32,10 +33,17 @@ FileSource::FileSource(std::unique_ptr<orvex::platform::ReadOnlyFile> file, Acce
 
 // A random file gets just the bytes asked for: its neighbours are texts nobody asked for.
 bool FileSource::Fill(uint64_t offset, uint64_t length) {
-  const bool ahead = pattern_ == AccessPattern::Sequential;
-  const uint64_t start = ahead ? offset - offset % kWindowStep : offset;
-  const uint64_t end =
-      ahead ? std::min(Size(), std::max(start + kWindowBytes, offset + length)) : offset + length;
+  uint64_t start = offset, end = offset + length;
+  if (pattern_ == AccessPattern::Sequential) {
+    // Behind the window, the new one ends where the old one starts (and a page more, for
+    // the fields just behind a header read first): a walk back reads each byte once.
+    if (!window_.empty() && offset < windowOffset_) {
+      const uint64_t reach = std::max(end, windowOffset_ + kPageBytes);
+      start = std::min(offset, reach > kWindowBytes ? reach - kWindowBytes : 0);
+    }
+    start -= start % kPageBytes;
+    end = std::min(Size(), std::max(start + kWindowBytes, end));
+  }
   window_.resize(static_cast<size_t>(end - start));
   windowOffset_ = start;
   window_.resize(file_->ReadAt(start, window_.data(), window_.size()));
@@ -43,6 +51,11 @@ bool FileSource::Fill(uint64_t offset, uint64_t length) {
 }
 
 bool FileSource::View(uint64_t offset, uint64_t length, std::string_view& out) {
+  // A walk asks for the bytes of its window again and again; they lie within the file.
+  if (InWindow(offset, length)) {
+    out = std::string_view(window_.data() + (offset - windowOffset_), static_cast<size_t>(length));
+    return true;
+  }
   if (offset > Size() || length > Size() - offset) return false;
   if (mapped_ != nullptr) {
     out = std::string_view(mapped_ + offset, static_cast<size_t>(length));

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "kelbo/walk_test_support.h"
 
@@ -50,6 +56,46 @@ TEST(FileSource, GivesTheFilesBytesWhereverAReadFalls) {
     EXPECT_FALSE(source->View(1000004, 0, view));
     EXPECT_FALSE(source->View(~uint64_t{0} - 1, 4, view));
     EXPECT_FALSE(source->Read(10, ~uint64_t{0} - 5, copy));
+  }
+}
+
+// A file in memory that counts the bytes read from it.
+class CountedFile : public orvex::platform::ReadOnlyFile {
+ public:
+  explicit CountedFile(std::string bytes) : ReadOnlyFile(bytes.size()), Bytes_(std::move(bytes)) {}
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t length) override {
+    const std::size_t count = std::min<std::uint64_t>(length, Bytes_.size() - offset);
+    std::memcpy(into, Bytes_.data() + offset, count);
+    Read += count;
+    return count;
+  }
+  void WillNeed(std::uint64_t, std::uint64_t) override {}
+  const char* Mapped() override { return nullptr; }
+  std::uint64_t Read = 0;
+
+ private:
+  std::string Bytes_;
+};
+
+// A walk through the headers of a file, either way, reads each byte about once, not once
+// per field nor once for each window that overlaps it.
+TEST(FileSource, AWalkEitherWayReadsEachByteAboutOnce) {
+  const std::string bytes = Pattern(3000017);
+  for (const bool forward : {true, false}) {
+    auto owned = std::make_unique<CountedFile>(bytes);
+    CountedFile* file = owned.get();
+    FileSource source(std::move(owned), AccessPattern::Sequential);
+    std::uint64_t wanted = 0;
+    for (std::uint64_t i = 0; i < bytes.size() / 190; ++i) {
+      const std::uint64_t at = forward ? i * 190 : bytes.size() - 190 * (i + 1);
+      std::string_view view;
+      ASSERT_TRUE(source.View(at, 76, view));
+      ASSERT_EQ(view, std::string_view(bytes).substr(at, 76));
+      ASSERT_TRUE(source.View(at + 76, 114, view));
+      ASSERT_EQ(view, std::string_view(bytes).substr(at + 76, 114));
+      wanted += 190;
+    }
+    EXPECT_LT(file->Read, wanted + wanted / 20) << (forward ? "forward" : "backward");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelbo {
 
@@ -13,6 +14,13 @@ class TextLines {
  public:
   // The text ends at its first zero byte.
   void Reset(std::string text);
+  // The text, given back so that its room holds the next one; the lines are then empty.
+  std::string Release() {
+    std::string text;
+    text.swap(text_);
+    position_ = lfFrom_ = nextLf_ = 0;
+    return text;
+  }
   void SetPosition(size_t position) {
     position_ = position < text_.size() ? position : text_.size();
   }
