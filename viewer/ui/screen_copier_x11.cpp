@@ -21,16 +21,11 @@
 #include <utility>
 
 #include "viewer/ui/screen_copier.h"
+#include "viewer/ui/xcb_reply.h"
 
 namespace orvex::viewer {
 
 namespace {
-
-struct TFreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using TReply = std::unique_ptr<T, TFreeReply>;
 
 // The pixel layout of QImage::Format_RGB32 on a little-endian server: 32 bits a pixel.
 bool TakesRgb32(xcb_connection_t* connection, xcb_window_t window, uint8_t& depth) {

@@ -15,16 +15,11 @@
 #include <thread>
 
 #include "viewer/ui/window_frame.h"
+#include "viewer/ui/xcb_reply.h"
 
 namespace orvex::viewer {
 
 namespace {
-
-struct TFreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using TReply = std::unique_ptr<T, TFreeReply>;
 
 // The window manager is another client: give it this long to answer.
 constexpr int kAnswerTries = 50;
