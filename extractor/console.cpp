@@ -14,6 +14,16 @@ namespace orvex {
 
 namespace {
 
+// CR, the number, ": ": the progress text, written into `text`.
+constexpr std::size_t kProgressRoom = 16;
+std::string_view ProgressText(char (&text)[kProgressRoom], std::int32_t number) {
+  text[0] = '\r';
+  char* const end = std::to_chars(text + 1, text + kProgressRoom - 2, number).ptr;
+  end[0] = ':';
+  end[1] = ' ';
+  return {text, static_cast<std::size_t>(end + 2 - text)};
+}
+
 std::function<void(std::string_view)>& Sink() {
   static std::function<void(std::string_view)> sink;
   return sink;
@@ -66,27 +76,8 @@ void TConsoleBuffer::Write(std::string_view bytes) {
 }
 
 void TConsoleBuffer::WriteProgress(std::int32_t number) {
-  char* const digits = ProgressText_ + 1;
-  std::size_t count = 0;
-  if (Progress_ >= 0 && Progress_ < INT32_MAX && number == Progress_ + 1) {
-    count = ProgressSize_ - 3;
-    std::size_t i = count;
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i > 0) {
-      ++digits[i - 1];
-    } else {  // 9..9 became 10..0
-      digits[0] = '1';
-      digits[count++] = '0';
-    }
-  } else {
-    count =
-        static_cast<std::size_t>(std::to_chars(digits, ProgressText_ + 13, number).ptr - digits);
-  }
-  digits[count] = ':';
-  digits[count + 1] = ' ';
-  Progress_ = number;
-  ProgressSize_ = count + 3;
-  Write(std::string_view(ProgressText_, ProgressSize_));
+  char text[kProgressRoom];
+  Write(ProgressText(text, number));
 }
 
 void TConsoleBuffer::Flush() {
@@ -136,11 +127,8 @@ void WriteProgress(std::int32_t number) {
     Console().WriteProgress(number);
     return;
   }
-  char text[16] = "\r";
-  const auto end = std::to_chars(text + 1, text + sizeof text - 2, number).ptr;
-  end[0] = ':';
-  end[1] = ' ';
-  WriteOut(std::string_view(text, static_cast<std::size_t>(end + 2 - text)));
+  char text[kProgressRoom];
+  WriteOut(ProgressText(text, number));
 }
 
 void FlushOut() {

@@ -60,8 +60,7 @@ class TConsoleBuffer {
   ~TConsoleBuffer() { Flush(); }
 
   void Write(std::string_view bytes);
-  // The progress text of WriteProgress. A walk counts up by one, so the digits of the last
-  // number are counted on in place instead of formatted anew.
+  // The progress text of WriteProgress.
   void WriteProgress(std::int32_t number);
   void Flush();
 
@@ -74,9 +73,6 @@ class TConsoleBuffer {
   TClock Clock_;
   std::int64_t LastFlush_ = 0;
   std::string Bytes_;
-  std::int32_t Progress_ = -1;  // the number in ProgressText_, -1 before the first
-  char ProgressText_[16] = {'\r'};
-  std::size_t ProgressSize_ = 0;  // CR, digits, ": "
 };
 
 }  // namespace orvex
