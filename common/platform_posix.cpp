@@ -18,6 +18,8 @@
 #include <system_error>
 #include <thread>
 
+#include "common/parallel.h"
+
 namespace orvex {
 
 const PathStyle& NativePathStyle() {
@@ -138,8 +140,10 @@ CreateResult CreateNew(const std::string& path, std::string_view content,
   return CreateResult::Created;
 }
 
-// Files flushed together: bounded so that a batch never runs out of descriptors.
-constexpr std::size_t kFlushBatch = 64;
+// fsyncs in flight at once: while one waits for the journal's commit the others join it.
+// A few files are flushed by the calling thread alone.
+constexpr std::size_t kFlushers = 8;
+constexpr std::size_t kFilesPerFlusher = 16;
 
 }  // namespace
 
@@ -154,25 +158,18 @@ CreateResult CreateNewFileUnflushed(const std::string& path, std::string_view co
 }
 
 // The write-back of each file was started when it was written (CreateNewFileUnflushed),
-// before the first is waited for here: the disk takes them as one stream, and the journal
-// commit that the first fsync waits for covers the others, whose fsync finds nothing left
-// to do.
+// before the first is waited for here: the disk takes them as one stream. Several fsyncs
+// are in flight at once, so that one journal commit serves many files instead of each
+// waiting for the commit of the one before.
 std::vector<bool> FlushFiles(const std::vector<std::string>& paths) {
-  std::vector<bool> flushed(paths.size(), false);
-  for (std::size_t first = 0; first < paths.size(); first += kFlushBatch) {
-    const std::size_t end = std::min(paths.size(), first + kFlushBatch);
-    std::vector<int> fds;
-    for (std::size_t i = first; i < end; ++i) {
-      fds.push_back(::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC));
-    }
-    for (std::size_t i = first; i < end; ++i) {
-      const int fd = fds[i - first];
-      if (fd < 0) continue;
-      const bool ok = ::fsync(fd) == 0;
-      flushed[i] = (::close(fd) == 0) && ok;
-    }
-  }
-  return flushed;
+  std::vector<char> flushed(paths.size(), 0);  // each thread writes its own bytes
+  InParallel(paths.size(), kFlushers, kFilesPerFlusher, [&](std::size_t i) {
+    const int fd = ::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const bool ok = ::fsync(fd) == 0;
+    flushed[i] = (::close(fd) == 0) && ok;
+  });
+  return {flushed.begin(), flushed.end()};
 }
 
 PublishResult PublishFile(const std::string& from, const std::string& to) {

@@ -1,51 +1,89 @@
 #include "extractor/posting.h"
 
 #include <algorithm>
-#include <iterator>
+#include <functional>
+#include <string_view>
 
 namespace orvex {
 
 namespace {
 
-// The subject followed by the fields that CompareDateTime compares: a fixed-length tail,
-// so that no two pairs give one key whatever bytes the subject holds.
-std::string DatedKey(const std::string& subject, const TDateTime& written) {
-  static constexpr int kCompared[] = {0, 1, 2, 4, 5, 6};  // hundredths take no part
-  char tail[std::size(kCompared) * 4];
-  char* at = tail;
+// The fields that CompareDateTime compares: hundredths take no part.
+constexpr int kCompared[] = {0, 1, 2, 4, 5, 6};
+
+std::size_t SubjectHash(const std::string& subject) {
+  return std::hash<std::string_view>()(subject);
+}
+
+std::size_t DatedHash(const std::string& subject, const TDateTime& written) {
+  std::size_t hash = SubjectHash(subject);
+  for (int i : kCompared) hash = hash * 1000003u ^ static_cast<std::uint32_t>(written[i]);
+  return hash;
+}
+
+bool SameDate(const TDateTime& a, const TDateTime& b) {
   for (int i : kCompared) {
-    const auto value = static_cast<std::uint32_t>(written[i]);
-    for (int shift = 0; shift < 32; shift += 8) *at++ = static_cast<char>((value >> shift) & 0xFF);
+    if (a[i] != b[i]) return false;
   }
-  std::string key;
-  key.reserve(subject.size() + sizeof tail);
-  key.append(subject).append(tail, sizeof tail);
-  return key;
+  return true;
 }
 
 }  // namespace
 
+std::size_t TPostings::FindIn(const TIndex& index, std::size_t hash, const std::string& subject,
+                              const TDateTime* written) const {
+  // The lowest index of the equal postings: the first one added.
+  std::size_t first = npos;
+  const auto [from, to] = index.equal_range(hash);
+  for (auto at = from; at != to; ++at) {
+    const TPosting& posting = List_[at->second];
+    if (at->second < first && posting.Subject == subject &&
+        (written == nullptr || SameDate(posting.Written, *written))) {
+      first = at->second;
+    }
+  }
+  return first;
+}
+
 std::size_t TPostings::Find(const std::string& subject, const TDateTime& written,
                             bool byDate) const {
-  const auto& index = byDate ? BySubjectAndDate_ : BySubject_;
-  const auto found = byDate ? index.find(DatedKey(subject, written)) : index.find(subject);
-  return found == index.end() ? npos : found->second;
+  return byDate ? FindIn(BySubjectAndDate_, DatedHash(subject, written), subject, &written)
+                : FindIn(BySubject_, SubjectHash(subject), subject, nullptr);
 }
 
 std::size_t TPostings::Add(TPosting posting) {
   const std::size_t i = List_.size();
-  // emplace keeps an earlier entry: the first posting of a key is the one found.
-  BySubject_.emplace(posting.Subject, i);
-  BySubjectAndDate_.emplace(DatedKey(posting.Subject, posting.Written), i);
+  // Only the first posting of a key is indexed: it is the one found.
+  const std::size_t plain = SubjectHash(posting.Subject);
+  const std::size_t dated = DatedHash(posting.Subject, posting.Written);
+  const bool newSubject = FindIn(BySubject_, plain, posting.Subject, nullptr) == npos;
+  const bool newDate = FindIn(BySubjectAndDate_, dated, posting.Subject, &posting.Written) == npos;
   List_.push_back(std::move(posting));
-  SectionNumbers_.emplace_back();
+  if (newSubject) BySubject_.emplace(plain, i);
+  if (newDate) BySubjectAndDate_.emplace(dated, i);
   return i;
 }
 
+bool TPostings::HasSection(std::size_t posting, std::int32_t number) const {
+  const auto many = ManySections_.find(posting);
+  if (many != ManySections_.end()) return many->second.count(number) != 0;
+  const auto& sections = List_[posting].Sections;
+  return std::any_of(sections.begin(), sections.end(),
+                     [number](const TSection& section) { return section.Number == number; });
+}
+
 TSection* TPostings::AddSection(std::size_t posting, std::int32_t number) {
-  if (!SectionNumbers_[posting].insert(number).second) return nullptr;
+  if (HasSection(posting, number)) return nullptr;
   auto& sections = List_[posting].Sections;
   sections.push_back({number, {}});
+  if (sections.size() > kSectionsLookedThrough) {
+    auto& numbers = ManySections_[posting];
+    if (numbers.empty()) {
+      for (const auto& section : sections) numbers.insert(section.Number);
+    } else {
+      numbers.insert(number);
+    }
+  }
   return &sections.back();
 }
 

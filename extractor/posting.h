@@ -118,19 +118,26 @@ class TPostings {
 
   // Appends section `number` to the posting; nullptr when it has that section already.
   TSection* AddSection(std::size_t posting, std::int32_t number);
-  bool HasSection(std::size_t posting, std::int32_t number) const {
-    return SectionNumbers_[posting].count(number) != 0;
-  }
+  bool HasSection(std::size_t posting, std::int32_t number) const;
 
   TPosting& operator[](std::size_t i) { return List_[i]; }
   const std::vector<TPosting>& List() const { return List_; }
   std::vector<TPosting>& List() { return List_; }
 
  private:
+  // An area holds thousands of postings: the indexes keep no copy of a subject, only its
+  // hash beside the posting's index, and the list itself is compared.
+  using TIndex = std::unordered_multimap<std::size_t, std::size_t>;
+  std::size_t FindIn(const TIndex& index, std::size_t hash, const std::string& subject,
+                     const TDateTime* written) const;
+
   std::vector<TPosting> List_;
-  std::unordered_map<std::string, std::size_t> BySubject_;
-  std::unordered_map<std::string, std::size_t> BySubjectAndDate_;
-  std::vector<std::unordered_set<std::int32_t>> SectionNumbers_;
+  TIndex BySubject_;
+  TIndex BySubjectAndDate_;
+  // A posting's few sections are looked through; only one with many gets a set of its
+  // numbers.
+  static constexpr std::size_t kSectionsLookedThrough = 16;
+  std::unordered_map<std::size_t, std::unordered_set<std::int32_t>> ManySections_;
 };
 
 // The sections 1 to SectionCount in number order; empty with `missing` set to the first

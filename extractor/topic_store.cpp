@@ -1,8 +1,10 @@
 #include "extractor/topic_store.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
+#include "common/parallel.h"
 #include "common/path.h"
 #include "common/platform.h"
 #include "extractor/console.h"
@@ -239,7 +241,8 @@ void TTopicStore::SweepStaleTemporaries() const {
 // The name is this process's own; one left by an earlier process of the same number is
 // found by the caller and passed over.
 std::string TTopicStore::NewTemporaryName(const std::string& dir) {
-  return AddBackslash(dir) + kTempPrefix + IntToStr(ProcessId_) + "-" + IntToStr(++TempSerial_) +
+  const std::uint32_t serial = TempSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
+  return AddBackslash(dir) + kTempPrefix + IntToStr(ProcessId_) + "-" + IntToStr(serial) +
          kTempSuffix;
 }
 
@@ -322,34 +325,28 @@ void TTopicStore::Fail(TName& name, const char* what) {
   }
 }
 
-// Creates the winner's temporary file, unflushed.
-bool TTopicStore::WriteWinner(TName& name) {
+// Month directories are made once a run, before the writers start: a store takes at most
+// twelve, a run thousands of topics.
+void TTopicStore::MakeDirectory(const std::string& dir) {
+  if (MadeDirs_.count(dir) != 0) return;
+  ForceDirectories(dir);
+  if (platform::IsDirectory(dir)) MadeDirs_.insert(dir);
+}
+
+// Creates the winner's temporary file, unflushed. Called on several threads at once: it
+// touches only its own name and the serial of the temporaries.
+platform::CreateResult TTopicStore::WriteWinner(TName& name, std::int64_t modified) {
   const std::string dir = ExtractPath(name.Name);
-  // Made once a run: a store takes at most twelve month directories, a run thousands of
-  // topics.
-  if (MadeDirs_.count(dir) == 0) {
-    ForceDirectories(dir);
-    if (platform::IsDirectory(dir)) MadeDirs_.insert(dir);
-  }
-  const std::int64_t modified = FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]);
   platform::CreateResult created = platform::CreateResult::Exists;
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
     name.Temp = NewTemporaryName(dir);
     created = platform::CreateNewFileUnflushed(name.Temp, name.Text, modified);
   }
-  switch (created) {
-    case platform::CreateResult::Created:
-      name.Text.clear();
-      name.Text.shrink_to_fit();
-      name.State = Stage::Written;
-      return true;
-    case platform::CreateResult::WriteFailed:
-      Fail(name, "unable to write");
-      return false;
-    default:
-      Fail(name, "unable to create");
-      return false;
+  if (created == platform::CreateResult::Created) {
+    name.Text.clear();
+    name.Text.shrink_to_fit();
   }
+  return created;
 }
 
 void TTopicStore::Finish(const TGiveAgain& giveAgain) {
@@ -363,15 +360,41 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
       Wanted_[{Postings_[winner.Posting].Key, winner.Block}] = i;
     }
   }
-  std::unordered_set<std::string> published;  // month directories with a new name
+  std::vector<std::string> published;  // month directories with a new name
   for (;;) {
-    // Write what is wanted; the next candidates of those that fail want their texts.
-    std::vector<std::size_t> written;
+    // Write what is wanted; the next candidates of those that fail want their texts. The
+    // files are written by several threads, the failures reported afterwards in the order
+    // of the names.
+    std::vector<std::size_t> wanted;
+    std::vector<std::int64_t> times;
     for (std::size_t i = 0; i < Names_.size(); ++i) {
-      if (Names_[i].State == Stage::Wanted && WriteWinner(Names_[i])) written.push_back(i);
+      TName& name = Names_[i];
+      if (name.State != Stage::Wanted) continue;
+      MakeDirectory(ExtractPath(name.Name));
+      wanted.push_back(i);
+      times.push_back(FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]));
     }
+    std::vector<platform::CreateResult> created(wanted.size());
+    InParallel(wanted.size(), kWriters, kFilesPerWriter,
+               [&](std::size_t k) { created[k] = WriteWinner(Names_[wanted[k]], times[k]); });
+    std::vector<std::size_t> written;
     std::vector<std::string> temps;
-    for (const std::size_t i : written) temps.push_back(Names_[i].Temp);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+      TName& name = Names_[wanted[k]];
+      switch (created[k]) {
+        case platform::CreateResult::Created:
+          name.State = Stage::Written;
+          written.push_back(wanted[k]);
+          temps.push_back(name.Temp);
+          break;
+        case platform::CreateResult::WriteFailed:
+          Fail(name, "unable to write");
+          break;
+        default:
+          Fail(name, "unable to create");
+          break;
+      }
+    }
     const std::vector<bool> flushed = platform::FlushFiles(temps);
     for (std::size_t k = 0; k < written.size(); ++k) {
       if (flushed[k]) continue;
@@ -396,16 +419,27 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
       Wanted_.clear();
       continue;
     }
-    // Everything is on disk: publish it.
+    // Everything is on disk: publish it, on several threads, then count and report in the
+    // order of the names.
+    std::vector<std::size_t> ready;
+    for (std::size_t i = 0; i < Names_.size(); ++i) {
+      if (Names_[i].State == Stage::Written) ready.push_back(i);
+    }
+    std::vector<Outcome> outcomes(ready.size());
+    InParallel(ready.size(), kWriters, kFilesPerWriter,
+               [&](std::size_t k) { outcomes[k] = Publish(Names_[ready[k]]); });
     bool failed = false;
-    for (auto& name : Names_) {
-      if (name.State != Stage::Written) continue;
+    for (std::size_t k = 0; k < ready.size(); ++k) {
+      TName& name = Names_[ready[k]];
       name.State = Stage::Done;
-      switch (Publish(name)) {
-        case Outcome::Published:
+      switch (outcomes[k]) {
+        case Outcome::Published: {
           ++TopicCount_;
-          published.insert(ExtractPath(name.Name));
+          std::string dir = ExtractPath(name.Name);
+          if (std::find(published.begin(), published.end(), dir) == published.end())
+            published.push_back(std::move(dir));
           break;
+        }
         case Outcome::Stands:  // a writer the lock does not see was quicker: its file stands
           platform::RemoveFile(name.Temp);
           break;
@@ -419,7 +453,9 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
     if (!failed) break;
   }
   // A crash after the run must not take back the names it published.
-  for (const auto& dir : published) platform::SyncDirectory(dir);
+  // The month directories are flushed together: one journal commit serves them all.
+  InParallel(published.size(), kWriters, 1,
+             [&](std::size_t k) { platform::SyncDirectory(published[k]); });
 }
 
 }  // namespace orvex

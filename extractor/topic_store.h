@@ -21,6 +21,7 @@
 // clock is no date.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -139,7 +140,8 @@ class TTopicStore {
   bool Takes(const TName& name, int winner, const TCandidate& candidate);
   void ChooseAgain(TName& name);
   void Fail(TName& name, const char* what);
-  bool WriteWinner(TName& name);
+  void MakeDirectory(const std::string& dir);
+  platform::CreateResult WriteWinner(TName& name, std::int64_t modified);
   Outcome Publish(const TName& name) const;
   static void Report(std::int32_t firstMessage, const char* what, const std::string& name);
 
@@ -164,7 +166,7 @@ class TTopicStore {
   std::vector<std::size_t> Winnerless_;
   std::unordered_map<std::size_t, std::size_t> PostingOfKey_;
   std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> Wanted_;  // candidate: name
-  std::uint32_t TempSerial_ = 0;
+  std::atomic<std::uint32_t> TempSerial_{0};
   std::unordered_set<std::string> MadeDirs_;
 };
 
@@ -181,6 +183,10 @@ inline constexpr std::int64_t kFutureSeconds = 24 * 60 * 60;
 // A file modified this much longer before the written date of a posting for its day
 // is from an earlier year.
 inline constexpr std::int64_t kLastYearSeconds = 200 * 24 * 60 * 60;
+// Threads that write, flush and publish the files at the end of a run, and the least
+// number of files worth a thread of its own.
+inline constexpr std::size_t kWriters = 4;
+inline constexpr std::size_t kFilesPerWriter = 16;
 
 // A written date-time of the message base as seconds since 1970 (UTC), read as local
 // time; none when it is no date (a damaged header gives zeros).
