@@ -91,6 +91,21 @@ TEST(Postings, ASectionNumberIsTakenOncePerPosting) {
   EXPECT_EQ(postings[1].Sections.size(), 1u);
 }
 
+// Beyond the few sections that are looked through, the numbers taken stay known.
+TEST(Postings, APostingOfManySectionsTakesEachNumberOnce) {
+  TPostings postings;
+  postings.Add(Made("a", At(0), 1));
+  for (std::int32_t number = 40; number >= 1; --number) {
+    ASSERT_NE(postings.AddSection(0, number), nullptr) << number;
+  }
+  for (std::int32_t number : {1, 17, 18, 40}) {
+    EXPECT_TRUE(postings.HasSection(0, number)) << number;
+    EXPECT_EQ(postings.AddSection(0, number), nullptr) << number;
+  }
+  EXPECT_FALSE(postings.HasSection(0, 41));
+  EXPECT_EQ(postings[0].Sections.size(), 40u);
+}
+
 TEST(SectionsInOrder, NumberOrderOrTheFirstAbsentNumber) {
   struct Case {
     std::int32_t count;

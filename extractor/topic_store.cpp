@@ -74,8 +74,10 @@ std::int64_t RunClock() {
 
 TTopicStore::TTopicStore(const std::string& targetDir, std::int64_t now)
     : TargetDir_(targetDir.empty() ? std::string() : platform::FullPath(targetDir)),
+      Prefix_(AddBackslash(TargetDir_)),
       Now_(now),
-      ProcessId_(platform::ProcessId()) {}
+      ProcessId_(platform::ProcessId()),
+      NameIndex_(0, TNameHash{this}, TNameEqual{this}) {}
 
 std::string TTopicStore::LockPath() const {
   return AddBackslash(TargetDir_) + kLockName;
@@ -106,19 +108,50 @@ std::string TTopicStore::TopicName(const TChannelDef& channel, std::int32_t mont
 TTopicStore::~TTopicStore() {
   // What was not published stays unpublished: a temporary left would wait for the sweep.
   for (const auto& name : Names_) {
-    if (name.State == Stage::Written) platform::RemoveFile(name.Temp);
+    if (name.State == Stage::Written) platform::RemoveFile(TempOf(name));
   }
+}
+
+// Names are held behind the target directory; the path is cut as TopicName cuts it.
+std::string TTopicStore::PathOf(const TName& name) const {
+  return Cut(Prefix_ + name.Name);
+}
+
+// The name is this process's own; one left by an earlier process of the same number is
+// found by the writer and passed over.
+std::string TTopicStore::TempOf(const TName& name) const {
+  return AddBackslash(ExtractPath(PathOf(name))) + kTempPrefix + IntToStr(ProcessId_) + "-" +
+         IntToStr(static_cast<std::int32_t>(name.TempSerial)) + kTempSuffix;
+}
+
+// The postings' keys come in ascending order from the callers: a search finds them, with
+// no map beside the list.
+std::size_t TTopicStore::PostingOfKey(std::size_t key) const {
+  if (!KeysAscend_) {
+    const auto found = PostingOfKey_.find(key);
+    return found == PostingOfKey_.end() ? kNoPosting : found->second;
+  }
+  const auto found = std::lower_bound(
+      Postings_.begin(), Postings_.end(), key,
+      [](const TPostingDate& posting, std::size_t wanted) { return posting.Key < wanted; });
+  return found == Postings_.end() || found->Key != key
+             ? kNoPosting
+             : static_cast<std::size_t>(found - Postings_.begin());
 }
 
 void TTopicStore::BeginPosting(std::size_t key, std::int32_t firstMessage,
                                const TDateTime& written) {
   if (GivingAgain_) {
-    const auto found = PostingOfKey_.find(key);
-    CurrentPosting_ = found == PostingOfKey_.end() ? kNoPosting : found->second;
+    CurrentPosting_ = PostingOfKey(key);
     if (CurrentPosting_ != kNoPosting) Postings_[CurrentPosting_].Blocks = 0;
     return;
   }
-  PostingOfKey_[key] = CurrentPosting_ = Postings_.size();
+  if (KeysAscend_ && !Postings_.empty() && key <= Postings_.back().Key) {
+    KeysAscend_ = false;
+    for (std::size_t i = 0; i < Postings_.size(); ++i) PostingOfKey_[Postings_[i].Key] = i;
+  }
+  CurrentPosting_ = Postings_.size();
+  if (!KeysAscend_) PostingOfKey_[key] = CurrentPosting_;
   TPostingDate date;
   date.Key = key;
   date.FirstMessage = firstMessage;
@@ -131,28 +164,35 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
                             const TDateTime& written) {
   if (!channel.Enabled) return false;
   // A posting names the same few hundred files again and again: each is made once a run.
-  NameKey_.assign(reinterpret_cast<const char*>(&month), sizeof month);
-  NameKey_.append(reinterpret_cast<const char*>(&day), sizeof day);
-  NameKey_ += channel.Id;
-  auto [known, first] = NameOfKey_.try_emplace(NameKey_, kNoName);
+  const auto channelNumber =
+      ChannelNumbers_.try_emplace(channel.Id, static_cast<std::uint32_t>(ChannelNumbers_.size()))
+          .first->second;
+  auto [known, first] = NameOfKey_.try_emplace({channelNumber, month, day}, kNone);
   if (first) {
     const std::string topicName = TopicName(channel, month, day);
     // Checked here, not left to the file system: a separator in the id would make a
     // directory, and some systems refuse a bad name only when the file is published.
     if (platform::IsValidFileName(LeadingZero(day) + "." + channel.Id)) {
-      auto [found, added] = NameIndex_.try_emplace(topicName, Names_.size());
-      if (added) {
+      const std::string_view held =
+          std::string_view(topicName).substr(std::min(Prefix_.size(), topicName.size()));
+      const auto found = NameIndex_.find(held);
+      if (found != NameIndex_.end()) {
+        known->second = *found;
+      } else {
         // The one look at the name in this run: nobody else writes the store while we hold
         // its lock.
-        TName name;
-        name.Name = topicName;
-        name.Disk = platform::StatusOf(topicName);
-        Names_.push_back(std::move(name));
+        TName& name = Names_.emplace_back();
+        name.Name = held;
+        const platform::FileStatus disk = platform::StatusOf(topicName);
+        name.Exists = disk.Exists;
+        name.HasModified = disk.Modified.has_value();
+        name.Modified = disk.Modified.value_or(0);
+        known->second = static_cast<std::uint32_t>(Names_.size() - 1);
+        NameIndex_.insert(known->second);
       }
-      known->second = found->second;
     }
   }
-  if (known->second == kNoName) {
+  if (known->second == kNone) {
     if (!GivingAgain_) Report(firstMessage, "unable to create", TopicName(channel, month, day));
     return false;
   }
@@ -171,15 +211,21 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
     Current_ = wanted->second;
   } else {
     TName& name = Names_[known->second];
-    name.Candidates.push_back({posting, block, false});
-    if (!Takes(name, name.Winner, name.Candidates.back())) return false;
-    if (name.Winner >= 0) {
-      const std::size_t before = name.Candidates[static_cast<std::size_t>(name.Winner)].Posting;
+    const auto added = static_cast<std::uint32_t>(Candidates_.size());
+    TCandidate& candidate = Candidates_.emplace_back();
+    candidate.Posting = static_cast<std::uint32_t>(posting);
+    candidate.Block = block;
+    candidate.Failed = 0;
+    (name.Last == kNone ? name.First : Candidates_[name.Last].Next) = added;
+    name.Last = added;
+    if (!Takes(name, name.Winner, candidate)) return false;
+    if (name.Winner != kNone) {
+      const std::size_t before = Candidates_[name.Winner].Posting;
       if (--Postings_[before].Winners == 0 && before != posting)
         Winnerless_.push_back(Postings_[before].Key);
     }
     ++Postings_[posting].Winners;
-    name.Winner = static_cast<int>(name.Candidates.size()) - 1;
+    name.Winner = added;
     Current_ = known->second;
     if (TextsAtTheEnd_) return false;
   }
@@ -192,8 +238,8 @@ bool TTopicStore::OpenTopic(const TChannelDef& channel, std::int32_t month, std:
 }
 
 bool TTopicStore::HoldsWinners(std::size_t key) const {
-  const auto found = PostingOfKey_.find(key);
-  return found != PostingOfKey_.end() && Postings_[found->second].Winners != 0;
+  const std::size_t posting = PostingOfKey(key);
+  return posting != kNoPosting && Postings_[posting].Winners != 0;
 }
 
 std::vector<std::size_t> TTopicStore::TakeWinnerless() {
@@ -213,7 +259,7 @@ void TTopicStore::WriteContinuation(std::string_view line) {
 void TTopicStore::CloseTopic() {
   TName& name = Names_[Current_];
   // At its size: thousands of texts wait here for the end of the run.
-  name.Text.assign(Text_);
+  Texts_[static_cast<std::uint32_t>(Current_)].assign(Text_);
   Text_.clear();
   name.TextOf = name.Winner;
   if (GivingAgain_) name.State = Stage::Wanted;
@@ -238,22 +284,15 @@ void TTopicStore::SweepStaleTemporaries() const {
   }
 }
 
-// The name is this process's own; one left by an earlier process of the same number is
-// found by the caller and passed over.
-std::string TTopicStore::NewTemporaryName(const std::string& dir) {
-  const std::uint32_t serial = TempSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
-  return AddBackslash(dir) + kTempPrefix + IntToStr(ProcessId_) + "-" + IntToStr(serial) +
-         kTempSuffix;
-}
-
 // Read as local time once per posting, and only when a file is compared or written.
 std::optional<std::int64_t> TTopicStore::CredibleWritten(TPostingDate& posting) {
   if (!posting.Known) {
     posting.Known = true;
-    posting.Seconds = SecondsOfLocalDateTime(posting.Written);
-    if (posting.Seconds && *posting.Seconds > Now_ + kFutureSeconds) posting.Seconds.reset();
+    const auto seconds = SecondsOfLocalDateTime(posting.Written);
+    posting.Credible = seconds && *seconds <= Now_ + kFutureSeconds;
+    posting.Seconds = seconds.value_or(0);
   }
-  return posting.Seconds;
+  return posting.Credible ? std::optional<std::int64_t>(posting.Seconds) : std::nullopt;
 }
 
 // The modification time that a candidate's file gets.
@@ -263,12 +302,12 @@ std::int64_t TTopicStore::FileTimeOf(const TCandidate& candidate) {
 
 // Whether the candidate takes the name from what it holds by then: the file of the
 // candidate `winner`, or with none the file found on disk.
-bool TTopicStore::Takes(const TName& name, int winner, const TCandidate& candidate) {
+bool TTopicStore::Takes(const TName& name, std::uint32_t winner, const TCandidate& candidate) {
   std::optional<std::int64_t> modified;
-  if (winner >= 0) {
-    modified = FileTimeOf(name.Candidates[static_cast<std::size_t>(winner)]);
-  } else if (name.Disk.Exists) {
-    modified = name.Disk.Modified;
+  if (winner != kNone) {
+    modified = FileTimeOf(Candidates_[winner]);
+  } else if (name.Exists) {
+    if (name.HasModified) modified = name.Modified;
   } else {
     return true;
   }
@@ -277,10 +316,9 @@ bool TTopicStore::Takes(const TName& name, int winner, const TCandidate& candida
 
 // The decision of the name again, without the candidates that failed.
 void TTopicStore::ChooseAgain(TName& name) {
-  name.Winner = -1;
-  for (std::size_t i = 0; i < name.Candidates.size(); ++i) {
-    if (!name.Candidates[i].Failed && Takes(name, name.Winner, name.Candidates[i]))
-      name.Winner = static_cast<int>(i);
+  name.Winner = kNone;
+  for (std::uint32_t i = name.First; i != kNone; i = Candidates_[i].Next) {
+    if (!Candidates_[i].Failed && Takes(name, name.Winner, Candidates_[i])) name.Winner = i;
   }
 }
 
@@ -296,9 +334,9 @@ bool TTopicStore::IsLastYears(std::optional<std::int64_t> written,
 // rename, so that a reader finds the old file or the new one. A new name is published
 // without replacing, so that a writer the lock cannot see keeps its file.
 TTopicStore::Outcome TTopicStore::Publish(const TName& name) const {
-  if (name.Disk.Exists)
-    return platform::RenameOver(name.Temp, name.Name) ? Outcome::Published : Outcome::Failed;
-  switch (platform::PublishFile(name.Temp, name.Name)) {
+  const std::string temp = TempOf(name), path = PathOf(name);
+  if (name.Exists) return platform::RenameOver(temp, path) ? Outcome::Published : Outcome::Failed;
+  switch (platform::PublishFile(temp, path)) {
     case platform::PublishResult::Published:
       return Outcome::Published;
     case platform::PublishResult::Exists:
@@ -308,21 +346,24 @@ TTopicStore::Outcome TTopicStore::Publish(const TName& name) const {
   }
 }
 
+// The candidate that holds the name now wants its text given again.
+void TTopicStore::Want(std::size_t index) {
+  const TCandidate& winner = Candidates_[Names_[index].Winner];
+  Wanted_[{Postings_[winner.Posting].Key, winner.Block}] = index;
+}
+
 // The winner's block could not be written: reported with its posting's number, it makes
 // way for the next candidate, whose text is then wanted again.
-void TTopicStore::Fail(TName& name, const char* what) {
-  TCandidate& failed = name.Candidates[static_cast<std::size_t>(name.Winner)];
-  Report(Postings_[failed.Posting].FirstMessage, what, name.Name);
-  failed.Failed = true;
-  name.Text.clear();
-  name.TextOf = -1;
+void TTopicStore::Fail(std::size_t index, const char* what) {
+  TName& name = Names_[index];
+  TCandidate& failed = Candidates_[name.Winner];
+  Report(Postings_[failed.Posting].FirstMessage, what, PathOf(name));
+  failed.Failed = 1;
+  Texts_.erase(static_cast<std::uint32_t>(index));
+  name.TextOf = kNone;
   ChooseAgain(name);
-  name.State = name.Winner < 0 ? Stage::Done : Stage::Deciding;
-  if (name.Winner >= 0) {
-    const TCandidate& next = name.Candidates[static_cast<std::size_t>(name.Winner)];
-    Wanted_[{Postings_[next.Posting].Key, next.Block}] =
-        static_cast<std::size_t>(&name - Names_.data());
-  }
+  name.State = name.Winner == kNone ? Stage::Done : Stage::Deciding;
+  if (name.Winner != kNone) Want(index);
 }
 
 // Month directories are made once a run, before the writers start: a store takes at most
@@ -335,16 +376,12 @@ void TTopicStore::MakeDirectory(const std::string& dir) {
 
 // Creates the winner's temporary file, unflushed. Called on several threads at once: it
 // touches only its own name and the serial of the temporaries.
-platform::CreateResult TTopicStore::WriteWinner(TName& name, std::int64_t modified) {
-  const std::string dir = ExtractPath(name.Name);
+platform::CreateResult TTopicStore::WriteWinner(TName& name, const std::string& text,
+                                                std::int64_t modified) {
   platform::CreateResult created = platform::CreateResult::Exists;
   for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
-    name.Temp = NewTemporaryName(dir);
-    created = platform::CreateNewFileUnflushed(name.Temp, name.Text, modified);
-  }
-  if (created == platform::CreateResult::Created) {
-    name.Text.clear();
-    name.Text.shrink_to_fit();
+    name.TempSerial = TempSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
+    created = platform::CreateNewFileUnflushed(TempOf(name), text, modified);
   }
   return created;
 }
@@ -352,12 +389,11 @@ platform::CreateResult TTopicStore::WriteWinner(TName& name, std::int64_t modifi
 void TTopicStore::Finish(const TGiveAgain& giveAgain) {
   for (std::size_t i = 0; i < Names_.size(); ++i) {
     TName& name = Names_[i];
-    if (name.State != Stage::Deciding || name.Winner < 0) continue;
+    if (name.State != Stage::Deciding || name.Winner == kNone) continue;
     if (name.TextOf == name.Winner) {
       name.State = Stage::Wanted;
     } else if (TextsAtTheEnd_) {
-      const TCandidate& winner = name.Candidates[static_cast<std::size_t>(name.Winner)];
-      Wanted_[{Postings_[winner.Posting].Key, winner.Block}] = i;
+      Want(i);
     }
   }
   std::vector<std::string> published;  // month directories with a new name
@@ -367,16 +403,21 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
     // of the names.
     std::vector<std::size_t> wanted;
     std::vector<std::int64_t> times;
+    std::vector<const std::string*> texts;
     for (std::size_t i = 0; i < Names_.size(); ++i) {
       TName& name = Names_[i];
       if (name.State != Stage::Wanted) continue;
-      MakeDirectory(ExtractPath(name.Name));
+      MakeDirectory(ExtractPath(PathOf(name)));
       wanted.push_back(i);
-      times.push_back(FileTimeOf(name.Candidates[static_cast<std::size_t>(name.Winner)]));
+      times.push_back(FileTimeOf(Candidates_[name.Winner]));
+      texts.push_back(&Texts_[static_cast<std::uint32_t>(i)]);
     }
     std::vector<platform::CreateResult> created(wanted.size());
-    InParallel(wanted.size(), kWriters, kFilesPerWriter,
-               [&](std::size_t k) { created[k] = WriteWinner(Names_[wanted[k]], times[k]); });
+    InParallel(wanted.size(), kWriters, kFilesPerWriter, [&](std::size_t k) {
+      created[k] = WriteWinner(Names_[wanted[k]], *texts[k], times[k]);
+    });
+    // Written or not, the texts have served: a next candidate's is given again.
+    for (const std::size_t i : wanted) Texts_.erase(static_cast<std::uint32_t>(i));
     std::vector<std::size_t> written;
     std::vector<std::string> temps;
     for (std::size_t k = 0; k < wanted.size(); ++k) {
@@ -385,22 +426,21 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
         case platform::CreateResult::Created:
           name.State = Stage::Written;
           written.push_back(wanted[k]);
-          temps.push_back(name.Temp);
+          temps.push_back(TempOf(name));
           break;
         case platform::CreateResult::WriteFailed:
-          Fail(name, "unable to write");
+          Fail(wanted[k], "unable to write");
           break;
         default:
-          Fail(name, "unable to create");
+          Fail(wanted[k], "unable to create");
           break;
       }
     }
     const std::vector<bool> flushed = platform::FlushFiles(temps);
     for (std::size_t k = 0; k < written.size(); ++k) {
       if (flushed[k]) continue;
-      TName& name = Names_[written[k]];
-      platform::RemoveFile(name.Temp);
-      Fail(name, "unable to write");
+      platform::RemoveFile(temps[k]);
+      Fail(written[k], "unable to write");
     }
     if (!Wanted_.empty()) {
       if (giveAgain) {
@@ -435,17 +475,17 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
       switch (outcomes[k]) {
         case Outcome::Published: {
           ++TopicCount_;
-          std::string dir = ExtractPath(name.Name);
+          std::string dir = ExtractPath(PathOf(name));
           if (std::find(published.begin(), published.end(), dir) == published.end())
             published.push_back(std::move(dir));
           break;
         }
         case Outcome::Stands:  // a writer the lock does not see was quicker: its file stands
-          platform::RemoveFile(name.Temp);
+          platform::RemoveFile(TempOf(name));
           break;
         case Outcome::Failed:
-          platform::RemoveFile(name.Temp);
-          Fail(name, "unable to write");
+          platform::RemoveFile(TempOf(name));
+          Fail(ready[k], "unable to write");
           failed = true;
           break;
       }

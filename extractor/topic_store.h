@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -104,66 +105,115 @@ class TTopicStore {
 
  private:
   enum class Outcome { Published, Stands, Failed };
+  // Thousands of names and tens of thousands of candidates wait here for the end of the
+  // run: they are held small, in blocks that never move (std::deque), and refer to each
+  // other by 32-bit indexes.
+  static constexpr std::uint32_t kNone = UINT32_MAX;
   // A posting's written date, read as local time only when first needed.
   struct TPostingDate {
     std::size_t Key;
-    std::int32_t FirstMessage;
     TDateTime Written;
-    bool Known = false;
-    std::optional<std::int64_t> Seconds;
+    std::int32_t FirstMessage;
     std::uint32_t Blocks = 0;   // candidates offered
     std::uint32_t Winners = 0;  // names its blocks hold
+    bool Known = false;         // Seconds is read
+    bool Credible = false;      // and is a date
+    std::int64_t Seconds = 0;
   };
   struct TCandidate {
-    std::size_t Posting;  // into Postings_
-    std::uint32_t Block;  // the posting's how-many-th candidate, from 1
-    bool Failed = false;
+    std::uint32_t Posting;     // into Postings_
+    std::uint32_t Block : 31;  // the posting's how-many-th candidate, from 1
+    std::uint32_t Failed : 1;
+    std::uint32_t Next = kNone;  // the name's next candidate
   };
-  enum class Stage { Deciding, Wanted, Written, Done };
+  enum class Stage : std::uint8_t { Deciding, Wanted, Written, Done };
   struct TName {
-    std::string Name;
-    platform::FileStatus Disk;
-    std::vector<TCandidate> Candidates;
-    int Winner = -1;  // into Candidates; none: the name stays as found
-    int TextOf = -1;  // whose text Text is
-    std::string Text;
-    std::string Temp;
+    std::string Name;  // behind the target directory, see PathOf
+    std::int64_t Modified = 0;
+    std::uint32_t First = kNone, Last = kNone;  // its candidates, into Candidates_
+    std::uint32_t Winner = kNone;               // none: the name stays as found
+    std::uint32_t TextOf = kNone;               // whose text Texts_ holds for the name
+    std::uint32_t TempSerial = 0;               // of its temporary, once written
+    bool Exists = false;                        // on disk
+    bool HasModified = false;
     Stage State = Stage::Deciding;
+  };
+  // The names, found by their own text.
+  struct TNameHash {
+    using is_transparent = void;
+    const TTopicStore* Store;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>()(name);
+    }
+    std::size_t operator()(std::uint32_t i) const { return (*this)(Store->Names_[i].Name); }
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    const TTopicStore* Store;
+    std::string_view Of(std::string_view name) const { return name; }
+    std::string_view Of(std::uint32_t i) const { return Store->Names_[i].Name; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return Of(a) == Of(b);
+    }
   };
 
   bool Lock(std::int64_t waitMilliseconds);
   void SweepStaleTemporaries() const;
-  std::string NewTemporaryName(const std::string& dir);
+  std::string PathOf(const TName& name) const;
+  std::string TempOf(const TName& name) const;
   std::optional<std::int64_t> CredibleWritten(TPostingDate& posting);
   std::int64_t FileTimeOf(const TCandidate& candidate);
   bool IsLastYears(std::optional<std::int64_t> written, std::optional<std::int64_t> modified) const;
-  bool Takes(const TName& name, int winner, const TCandidate& candidate);
+  bool Takes(const TName& name, std::uint32_t winner, const TCandidate& candidate);
   void ChooseAgain(TName& name);
-  void Fail(TName& name, const char* what);
+  void Fail(std::size_t index, const char* what);
+  void Want(std::size_t index);
+  std::size_t PostingOfKey(std::size_t key) const;
   void MakeDirectory(const std::string& dir);
-  platform::CreateResult WriteWinner(TName& name, std::int64_t modified);
+  platform::CreateResult WriteWinner(TName& name, const std::string& text, std::int64_t modified);
   Outcome Publish(const TName& name) const;
   static void Report(std::int32_t firstMessage, const char* what, const std::string& name);
 
   std::string TargetDir_;
+  std::string Prefix_;  // of every path: the target directory and its separator
   std::int64_t Now_;
   std::uint32_t ProcessId_;  // in the temporaries' names
   platform::FileLock Lock_;
   std::int32_t TopicCount_ = 0;
-  std::vector<TPostingDate> Postings_;
-  std::vector<TName> Names_;
-  std::unordered_map<std::string, std::size_t> NameIndex_;
-  // Month, day and channel id: the name's index, kNoName when the id names no file.
-  static constexpr std::size_t kNoName = SIZE_MAX;
-  std::unordered_map<std::string, std::size_t> NameOfKey_;
-  std::string NameKey_;
+  std::deque<TPostingDate> Postings_;
+  std::deque<TName> Names_;
+  std::deque<TCandidate> Candidates_;
+  std::unordered_set<std::uint32_t, TNameHash, TNameEqual> NameIndex_;
+  // Channel ids by a number of their own, and month, day and that number: the name's
+  // index, kNone when the id names no file.
+  std::unordered_map<std::string, std::uint32_t> ChannelNumbers_;
+  struct TNameKey {
+    std::uint32_t Channel;
+    std::int32_t Month, Day;
+    bool operator==(const TNameKey&) const = default;
+  };
+  struct TNameKeyHash {
+    std::size_t operator()(const TNameKey& key) const {
+      return (static_cast<std::size_t>(key.Channel) * 1000003u ^
+              static_cast<std::uint32_t>(key.Month)) *
+                 1000003u ^
+             static_cast<std::uint32_t>(key.Day);
+    }
+  };
+  std::unordered_map<TNameKey, std::uint32_t, TNameKeyHash> NameOfKey_;
   static constexpr std::size_t kNoPosting = SIZE_MAX;
   std::size_t CurrentPosting_ = kNoPosting;  // into Postings_
   std::size_t Current_ = 0;                  // into Names_: the name of the block being gathered
   std::string Text_;
+  // Texts kept for their names: only those of winners, and only until they are written.
+  std::unordered_map<std::uint32_t, std::string> Texts_;
   bool GivingAgain_ = false;
   bool TextsAtTheEnd_ = false;
   std::vector<std::size_t> Winnerless_;
+  // Postings by key: while keys come in ascending order, as callers give them, Postings_
+  // is searched; otherwise this map holds them all.
+  bool KeysAscend_ = true;
   std::unordered_map<std::size_t, std::size_t> PostingOfKey_;
   std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> Wanted_;  // candidate: name
   std::atomic<std::uint32_t> TempSerial_{0};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -171,6 +172,44 @@ TEST(TopicStore, UncreatableDirectoryIsReported) {
 
 // A run decides first and writes at its end: nothing reaches the disk before, and a
 // second block for a name that a block of the same posting holds is passed over.
+// Enough names for every writer and flusher thread; the failures of two months come in
+// the order the names were offered, whichever thread met them.
+TEST(TopicStore, ManyNamesAreAllPublishedAndTheirFailuresReportedInOrder) {
+  ScratchDir dir("store_many");
+  CapturedConsole console;
+  WriteFile(dir.Path() / "03", "a file where the month folder goes");
+  WriteFile(dir.Path() / "09", "and another");
+  TTopicStore store(dir.Str());
+  std::string reports;
+  std::vector<std::string> expected = {"03", "09"};
+  for (std::int32_t day = 1; day <= 20; ++day) {
+    for (std::int32_t month = 1; month <= 12; ++month) {
+      const std::int32_t first = month * 100 + day;
+      ASSERT_TRUE(store.OpenTopic(kOrt, month, day, "H" + IntToStr(first), first, kWritten));
+      store.WriteEntry("06.00 News " + IntToStr(first));
+      store.CloseTopic();
+      const std::string name = LeadingZero(month) + "/" + LeadingZero(day) + ".ort";
+      if (month == 3 || month == 9) {
+        reports += "\r" + IntToStr(first) + ": unable to create \"" +
+                   store.TopicName(kOrt, month, day) + "\"\r\n";
+      } else {
+        expected.push_back(name);
+      }
+    }
+  }
+  store.Finish();
+  EXPECT_EQ(console.Take(), reports);
+  EXPECT_EQ(store.TopicCount(), 200);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesBelow(dir.Path()), expected);  // no temporary left
+  for (std::int32_t month : {1, 12}) {
+    const std::string first = IntToStr(month * 100 + 20);
+    EXPECT_EQ(
+        ReadFile(dir.Path() / LeadingZero(month) / "20.ort"),
+        "H" + first + "\r\n" + std::string(first.size() + 1, '-') + "\r\n\r\n06.00 News " + first);
+  }
+}
+
 TEST(TopicStore, WritesOnlyAtTheEnd) {
   ScratchDir dir("store_batch");
   CapturedConsole console;
