@@ -142,7 +142,7 @@ CreateResult CreateNew(const std::string& path, std::string_view content,
 
 // fsyncs in flight at once: while one waits for the journal's commit the others join it.
 // A few files are flushed by the calling thread alone.
-constexpr std::size_t kFlushers = 8;
+constexpr std::size_t kFlushers = 16;
 constexpr std::size_t kFilesPerFlusher = 16;
 
 }  // namespace

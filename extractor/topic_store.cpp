@@ -459,20 +459,14 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
       Wanted_.clear();
       continue;
     }
-    // Everything is on disk: publish it, on several threads, then count and report in the
-    // order of the names.
-    std::vector<std::size_t> ready;
-    for (std::size_t i = 0; i < Names_.size(); ++i) {
-      if (Names_[i].State == Stage::Written) ready.push_back(i);
-    }
-    std::vector<Outcome> outcomes(ready.size());
-    InParallel(ready.size(), kWriters, kFilesPerWriter,
-               [&](std::size_t k) { outcomes[k] = Publish(Names_[ready[k]]); });
+    // Everything is on disk: publish it, on this thread alone: renames on several threads,
+    // or while flushes are in flight, make the journal commit more often, not less.
     bool failed = false;
-    for (std::size_t k = 0; k < ready.size(); ++k) {
-      TName& name = Names_[ready[k]];
+    for (std::size_t i = 0; i < Names_.size(); ++i) {
+      TName& name = Names_[i];
+      if (name.State != Stage::Written) continue;
       name.State = Stage::Done;
-      switch (outcomes[k]) {
+      switch (Publish(name)) {
         case Outcome::Published: {
           ++TopicCount_;
           std::string dir = ExtractPath(PathOf(name));
@@ -485,7 +479,7 @@ void TTopicStore::Finish(const TGiveAgain& giveAgain) {
           break;
         case Outcome::Failed:
           platform::RemoveFile(TempOf(name));
-          Fail(ready[k], "unable to write");
+          Fail(i, "unable to write");
           failed = true;
           break;
       }

@@ -233,8 +233,8 @@ inline constexpr std::int64_t kFutureSeconds = 24 * 60 * 60;
 // A file modified this much longer before the written date of a posting for its day
 // is from an earlier year.
 inline constexpr std::int64_t kLastYearSeconds = 200 * 24 * 60 * 60;
-// Threads that write, flush and publish the files at the end of a run, and the least
-// number of files worth a thread of its own.
+// Threads that write the files at the end of a run (and flush the month directories),
+// and the least number of files worth a thread of its own.
 inline constexpr std::size_t kWriters = 4;
 inline constexpr std::size_t kFilesPerWriter = 16;
 
