@@ -16,7 +16,8 @@ namespace orvex {
 // the calling thread then does the rest. `work` must not throw.
 template <typename Work>
 void InParallel(std::size_t count, std::size_t threads, std::size_t perThread, const Work& work) {
-  threads = std::min(threads, (count + perThread - 1) / std::max<std::size_t>(perThread, 1));
+  const std::size_t per = std::max<std::size_t>(perThread, 1);
+  threads = std::min(threads, (count + per - 1) / per);
   std::atomic<std::size_t> next{0};
   const auto run = [&] {
     for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(i);

@@ -54,6 +54,18 @@ TEST_F(PlatformTest, FlushFilesTellsEachFile) {
             (std::vector<bool>{true, false, true}));
   EXPECT_EQ(ReadFile(one), "1");
   EXPECT_EQ(ReadFile(two), "22");
+  // A batch big enough to be flushed by several threads: each answer in its place.
+  std::vector<std::string> many;
+  std::vector<bool> expected;
+  for (int i = 0; i < 100; ++i) {
+    many.push_back(Join(root_, "many" + std::to_string(i)));
+    expected.push_back(i % 7 != 3);
+    if (expected.back()) {
+      EXPECT_EQ(platform::CreateNewFileUnflushed(many.back(), "m"),
+                platform::CreateResult::Created);
+    }
+  }
+  EXPECT_EQ(platform::FlushFiles(many), expected);
 }
 
 TEST_F(PlatformTest, PublishFileNeverReplaces) {
