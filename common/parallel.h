@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +25,7 @@ void InParallel(std::size_t count, std::size_t threads, std::size_t perThread, c
   for (std::size_t t = 1; t < threads; ++t) {
     try {
       helpers.emplace_back(run);
-    } catch (const std::system_error&) {
+    } catch (...) {  // no thread to be had (std::system_error) or no memory for one
       break;
     }
   }

@@ -8,9 +8,9 @@
 // candidate, judged against what the name would hold by then (the file found on disk,
 // looked at once, or the candidate that took it before). Only the text of the candidate
 // that holds the name is kept. At the end each winner is written once under a temporary
-// name in its month directory, all of them are flushed to disk as one batch, then
-// published under their final names, and each month directory that got a name is flushed
-// once. A file under a final name is therefore always complete, and a run killed before
+// name in its month directory (by a few threads), all of them are flushed to disk as one
+// batch, then published under their final names, and each month directory that got a name
+// is flushed once. What failed is reported afterwards, in the order of the names. A file under a final name is therefore always complete, and a run killed before
 // its end leaves the store as it was. A winner that cannot be written makes way for the
 // next candidate of its name, whose text the caller gives again.
 //
