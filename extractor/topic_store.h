@@ -10,9 +10,10 @@
 // that holds the name is kept. At the end each winner is written once under a temporary
 // name in its month directory (by a few threads), all of them are flushed to disk as one
 // batch, then published under their final names, and each month directory that got a name
-// is flushed once. What failed is reported afterwards, in the order of the names. A file under a final name is therefore always complete, and a run killed before
-// its end leaves the store as it was. A winner that cannot be written makes way for the
-// next candidate of its name, whose text the caller gives again.
+// is flushed once. A file under a final name is therefore always complete, and a run
+// killed before its end leaves the store as it was. A winner that cannot be written makes
+// way for the next candidate of its name, whose text the caller gives again; what failed
+// is reported in the order of the names, whichever thread met it.
 //
 // The paths hold no year. Each published file takes the written date-time of its posting
 // as its modification time, so a file that is much older than the posting now read is
