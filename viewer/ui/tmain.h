@@ -95,6 +95,7 @@ class TMain : public QWidget, private core::TReminderWindow {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The dialog applies part of what it saves to the informer and the watch box.
@@ -201,6 +202,9 @@ class TMain : public QWidget, private core::TReminderWindow {
   void NameComponents();
   void BuildForm();
   void BuildTrayMenu();
+  // The icon in the notification area, once: on the loop's turn after the window's first
+  // paint, which it does not hold up, or before the window leaves for the tray.
+  void ShowTrayIcon();
   void Connect();
   void FormDestroy();
   void FormKeyDown(int key);
@@ -222,6 +226,8 @@ class TMain : public QWidget, private core::TReminderWindow {
   // The frame of the normal (captioned) window, as the window manager draws it.
   QMargins normalFrame_;
   bool captionOffsetUsed_ = false;
+  bool trayIconAsked_ = false;
+  bool trayIconShown_ = false;
   bool created_ = false;
   TNotifier notifier_{Trayer};
   std::unique_ptr<core::TReminderSession> reminders_;

@@ -88,10 +88,22 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(!Find<QToolButton>(*main, "SwitchButton").icon().isNull());
     QVERIFY(!Find<QToolButton>(*main, "MinimizeButton").icon().isNull());
     QVERIFY(!Find<QToolButton>(*main, "menuButton").icon().isNull());
-    QVERIFY(!Find<QSystemTrayIcon>(*main, "Trayer").icon().isNull());
-    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").toolTip().isEmpty());
     QCOMPARE(Find<QTimer>(*main, "Informationer").interval(), 1000);
     QVERIFY(Find<QTimer>(*main, "Informationer").isActive());
+  }
+
+  // The icon is no part of the first frame: it comes on the turn after the window's
+  // first paint.
+  void TheTrayIconComesRightAfterTheWindow() {
+    auto main = Started();
+    QVERIFY(main);
+    const QSystemTrayIcon& tray = Find<QSystemTrayIcon>(*main, "Trayer");
+    QVERIFY(!tray.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    QTRY_VERIFY(tray.isVisible());
+    QVERIFY(!tray.icon().isNull());
+    QVERIFY(tray.toolTip().isEmpty());
+    QCOMPARE(tray.contextMenu(), &Find<QMenu>(*main, "TrayerMenu"));
   }
 
   void StartsWithoutSettingsFileAndStoresThePositionAtTheEnd() {
@@ -149,6 +161,8 @@ class TMainTest : public test::TGuardedTest {
     main->show();
     QCOMPARE(main->height(), 40);
     QTRY_VERIFY(!Find<QTimer>(*main, "Startup").isActive());
+    // Gone to the tray at once, the window leaves the icon there to come back by.
+    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").isVisible());
     if (tray) {
       QVERIFY(main->isHidden());
     } else {
@@ -355,6 +369,8 @@ class TMainTest : public test::TGuardedTest {
         : control == "Content" ? static_cast<QWidget*>(&Find<QTableWidget>(*main, "Content"))
                                : &Find<QCheckBox>(*main, "WatchChannel");
     QTest::keyClick(target, Qt::Key_Escape);
+    // Gone to the tray at once, the window leaves the icon there to come back by.
+    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").isVisible());
     if (tray) {
       QVERIFY(main->isHidden());
     } else {

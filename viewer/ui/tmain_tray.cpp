@@ -27,10 +27,21 @@ void TMain::BuildTrayMenu() {
   TrayerMenu.setDefaultAction(&menuOrvex);
   // A cut channel line shows its whole text as a hint.
   TrayerMenu.setToolTipsVisible(true);
+}
 
+void TMain::ShowTrayIcon() {
+  if (trayIconShown_) return;
+  trayIconShown_ = true;
   Trayer.setIcon(Picture(QStringLiteral(":/orvexv/orvexv.png")));
   Trayer.setContextMenu(&TrayerMenu);
   Trayer.show();
+}
+
+void TMain::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (trayIconAsked_) return;
+  trayIconAsked_ = true;
+  QTimer::singleShot(0, this, [this] { ShowTrayIcon(); });
 }
 
 bool TMain::TrayAvailable() const {
@@ -38,6 +49,7 @@ bool TMain::TrayAvailable() const {
 }
 
 void TMain::MinimizeToTray() {
+  ShowTrayIcon();
   // Without a notification area the taskbar entry is the only way back.
   if (TrayAvailable()) {
     hide();
@@ -47,6 +59,7 @@ void TMain::MinimizeToTray() {
 }
 
 void TMain::AppEventsMinimize() {
+  ShowTrayIcon();
   if (TrayAvailable())
     QTimer::singleShot(0, this, [this] {
       if (isMinimized()) hide();
