@@ -118,7 +118,6 @@ class TMain : public QWidget, private core::TReminderWindow {
   QToolButton MinimizeButton;
   QToolButton menuButton;
   QTableWidget Content;
-  QMenu TrayerMenu;
   QAction menuOrvex;
   QAction menuDiv1;
   QAction menuAbout;
@@ -126,7 +125,6 @@ class TMain : public QWidget, private core::TReminderWindow {
   QAction menuDiv3;
   QAction menuQuit;
   QAction menuDiv2;
-  QSystemTrayIcon Trayer;
   QTimer Informationer;
   QTimer Startup;
   // Reminders: the grid's context menu, the tray menu's windows, the timer.
@@ -201,7 +199,10 @@ class TMain : public QWidget, private core::TReminderWindow {
   void MeasureCaptionOffset();
   void NameComponents();
   void BuildForm();
-  void BuildTrayMenu();
+  // The tray menu and the tray icon, children of the window made at their first use: the
+  // icon at least costs the desktop bus a call, which the first frame does not wait for.
+  QMenu& TrayerMenu() const;
+  QSystemTrayIcon& Trayer();
   // The icon in the notification area, once: on the loop's turn after the window's first
   // paint, which it does not hold up, or before the window leaves for the tray.
   void ShowTrayIcon();
@@ -229,7 +230,9 @@ class TMain : public QWidget, private core::TReminderWindow {
   bool trayIconAsked_ = false;
   bool trayIconShown_ = false;
   bool created_ = false;
-  TNotifier notifier_{Trayer};
+  mutable QMenu* trayerMenu_ = nullptr;
+  QSystemTrayIcon* trayer_ = nullptr;
+  TNotifier notifier_;
   std::unique_ptr<core::TReminderSession> reminders_;
   std::unique_ptr<TSearch> search_;
   std::unique_ptr<TNowNext> nowNext_;

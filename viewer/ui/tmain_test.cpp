@@ -42,8 +42,7 @@ void WriteStore(TFixture& fixture) {
 
 std::unique_ptr<TMain> Started(bool trayAvailable = true) {
   auto main = test::MakeMain(trayAvailable);
-  if (!main->FormCreate()) return nullptr;
-  main->show();
+  if (!main->FormCreate() || !test::ShowWithTray(*main)) return nullptr;
   return main;
 }
 
@@ -95,12 +94,15 @@ class TMainTest : public test::TGuardedTest {
   // The icon is no part of the first frame: it comes on the turn after the window's
   // first paint.
   void TheTrayIconComesRightAfterTheWindow() {
-    auto main = Started();
-    QVERIFY(main);
-    const QSystemTrayIcon& tray = Find<QSystemTrayIcon>(*main, "Trayer");
-    QVERIFY(!tray.isVisible());
+    auto main = test::MakeMain();
+    QVERIFY(main->FormCreate());
+    main->show();
+    QVERIFY(!main->findChild<QSystemTrayIcon*>(QStringLiteral("Trayer")));
+    QVERIFY(!main->findChild<QMenu*>(QStringLiteral("TrayerMenu")));
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-    QTRY_VERIFY(tray.isVisible());
+    QTRY_VERIFY(main->findChild<QSystemTrayIcon*>(QStringLiteral("Trayer")));
+    const QSystemTrayIcon& tray = Find<QSystemTrayIcon>(*main, "Trayer");
+    QVERIFY(tray.isVisible());
     QVERIFY(!tray.icon().isNull());
     QVERIFY(tray.toolTip().isEmpty());
     QCOMPARE(tray.contextMenu(), &Find<QMenu>(*main, "TrayerMenu"));
