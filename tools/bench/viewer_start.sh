@@ -56,7 +56,9 @@ make_folder() {
   {
     echo 'TARGET "store"'
     for ((i = 1; i <= count; i++)); do
-      printf 'CHANNEL + "ch%04d" "Канал %d" +\r\n' "$i" "$i"
+      # A final sign only after a display name: without one the file is refused and
+      # the start shows an error box instead of the window.
+      printf 'CHANNEL + "ch%04d" "Канал %d" "Канал %d" +\r\n' "$i" "$i" "$i"
     done
   } >"$folder/orvex.ctl"
 }
@@ -82,6 +84,11 @@ declare -A times
 for count in 4 2000; do
   make_folder "$work/c$count" "$count"
   start_once "$work/c$count" first >/dev/null  # a warm cache, and the file a later start finds
+  # The start stores the watch flags: no file, no window but an error box timed instead.
+  if ! grep -q '^\[Watches\]' "$work/c$count/orvexv.ini" 2>/dev/null; then
+    echo "viewer_start.sh: orvexv did not take the bench's control file ($count channels)" >&2
+    exit 1
+  fi
 done
 for ((r = 0; r < runs; r++)); do
   times[minimal]+="$("$work/map_time" "$work/minimal_window" | awk '/map_ms/ { print $2 }') "

@@ -22,8 +22,9 @@ constexpr int kBusTimeoutMs = 5000;
 
 }  // namespace
 
-TNotifier::TNotifier(QSystemTrayIcon& tray, QObject* parent) : QObject(parent), tray_(tray) {
-  connect(&tray_, &QSystemTrayIcon::messageClicked, this, [this] {
+void TNotifier::SetTray(QSystemTrayIcon& tray) {
+  tray_ = &tray;
+  connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] {
     if (OnChosen && balloon_.Id != 0) OnChosen(balloon_);
   });
 }
@@ -68,8 +69,9 @@ void TNotifier::Show(const core::TNotification& notification) {
   }
   lastRoute_ = TRoute::Balloon;
   balloon_ = notification;
-  tray_.showMessage(Shown(notification.Caption()), Shown(notification.Title),
-                    QSystemTrayIcon::Information);
+  if (tray_ != nullptr)
+    tray_->showMessage(Shown(notification.Caption()), Shown(notification.Title),
+                       QSystemTrayIcon::Information);
 }
 
 void TNotifier::ActionInvoked(uint id, const QString& action) {

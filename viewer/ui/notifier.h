@@ -21,7 +21,10 @@ class TNotifier : public QObject {
  public:
   enum class TRoute { Bus, Balloon };
 
-  explicit TNotifier(QSystemTrayIcon& tray, QObject* parent = nullptr);
+  explicit TNotifier(QObject* parent = nullptr) : QObject(parent) {}
+
+  // The icon whose balloon stands in for the bus; made after the window, it comes later.
+  void SetTray(QSystemTrayIcon& tray);
 
   void Show(const core::TNotification& notification);
   // Where the last notification went and how many have been sent.
@@ -38,7 +41,7 @@ class TNotifier : public QObject {
   bool BusServiceRuns() const;
   bool ShowOnBus(const core::TNotification& notification);
 
-  QSystemTrayIcon& tray_;
+  QSystemTrayIcon* tray_ = nullptr;
   // The bus's ids of the notifications still up.
   std::map<uint, core::TNotification> shown_;
   core::TNotification balloon_;

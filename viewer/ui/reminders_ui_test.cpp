@@ -62,7 +62,7 @@ class RemindersUiTest : public test::TGuardedTest {
     main_ = std::make_unique<TMain>(std::move(options));
     if (!main_->FormCreate()) throw std::logic_error("no start");
     Find<QTimer>(*main_, "Informationer").stop();
-    main_->show();
+    if (!test::ShowWithTray(*main_)) throw std::logic_error("no tray icon");
     return *main_;
   }
 

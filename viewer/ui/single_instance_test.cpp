@@ -1,9 +1,16 @@
 #include "viewer/ui/single_instance.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstring>
 
 #include "common/testing/testutil.h"
 #include "viewer/ui/ui_test_support.h"
@@ -30,6 +37,26 @@ class TSingleInstanceTest : public QObject {
     QVERIFY(second.Another());
     QVERIFY(!second.Listening());
     QTRY_COMPARE(raised.count(), 1);
+    TSingleInstance third;
+    QVERIFY(third.Another());
+    QTRY_COMPARE(raised.count(), 2);
+  }
+
+  void OnlyItsUserMayReachTheSocket() {
+    TSingleInstance first;
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(TSingleInstance::SocketPath()).constData(), &st), 0);
+    QVERIFY(S_ISSOCK(st.st_mode));
+    QCOMPARE(st.st_mode & 077, 0u);
+  }
+
+  void AnEndedViewerLeavesNoSocket() {
+    const QString path = TSingleInstance::SocketPath();
+    { TSingleInstance first; }
+    QVERIFY(!QFile::exists(path));
+    TSingleInstance next;
+    QVERIFY(!next.Another());
+    QVERIFY(next.Listening());
   }
 
   void AnotherFolderIsAnotherViewer() {
@@ -40,17 +67,57 @@ class TSingleInstanceTest : public QObject {
     QVERIFY(second.Listening());
   }
 
+  void ASocketLeftByADeadViewerIsTakenOver_data() {
+    QTest::addColumn<bool>("socket");
+    QTest::newRow("a socket nobody listens on") << true;
+    QTest::newRow("a plain file") << false;
+  }
   void ASocketLeftByADeadViewerIsTakenOver() {
+    QFETCH(bool, socket);
     const QString path = TSingleInstance::SocketPath();
-    QFile stale(path);
-    QVERIFY(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    if (socket) {
+      QVERIFY(BoundSocket(path));
+    } else {
+      QFile stale(path);
+      QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
     TSingleInstance start;
     QVERIFY(!start.Another());
     QVERIFY(start.Listening());
+    QSignalSpy raised(&start, &TSingleInstance::Raise);
+    TSingleInstance second;
+    QVERIFY(second.Another());
+    QTRY_COMPARE(raised.count(), 1);
+  }
+
+  // A socket owned by someone else is never asked to raise anything.
+  void ASocketOfAnotherUserIsRefused() {
+    if (::geteuid() != 0) QSKIP("giving a socket to another user needs root");
+    TSingleInstance first;
+    QSignalSpy raised(&first, &TSingleInstance::Raise);
+    const QByteArray path = QFile::encodeName(TSingleInstance::SocketPath());
+    QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    TSingleInstance second;
+    QVERIFY(!second.Another());
+    QTest::qWait(50);
+    QCOMPARE(raised.count(), 0);
   }
 
  private:
+  // What a viewer killed while it listened leaves: a bound socket with nobody behind it.
+  static bool BoundSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound;
+  }
+
   std::unique_ptr<testutil::ScratchDir> runtime_;
 };
 

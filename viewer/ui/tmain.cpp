@@ -88,7 +88,6 @@ TMain::TMain(TOptions options)
       MinimizeButton(this),
       menuButton(this),
       Content(this),
-      TrayerMenu(this),
       menuOrvex(Shown(Texts().MenuOrvex), this),
       menuDiv1(this),
       menuAbout(Shown(Texts().MenuAbout), this),
@@ -96,7 +95,6 @@ TMain::TMain(TOptions options)
       menuDiv3(this),
       menuQuit(Shown(Texts().MenuQuit), this),
       menuDiv2(this),
-      Trayer(this),
       Informationer(this),
       Startup(this),
       ContentMenu(this),
@@ -111,7 +109,6 @@ TMain::TMain(TOptions options)
   if (!options_.TrayAvailable)
     options_.TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   BuildForm();
-  BuildTrayMenu();
   BuildReminders();
   Connect();
   qApp->installEventFilter(this);
@@ -133,7 +130,6 @@ void TMain::NameComponents() {
       {&MinimizeButton, "MinimizeButton"},
       {&menuButton, "menuButton"},
       {&Content, "Content"},
-      {&TrayerMenu, "TrayerMenu"},
       {&menuOrvex, "menuOrvex"},
       {&menuDiv1, "menuDiv1"},
       {&menuAbout, "menuAbout"},
@@ -141,7 +137,6 @@ void TMain::NameComponents() {
       {&menuDiv3, "menuDiv3"},
       {&menuQuit, "menuQuit"},
       {&menuDiv2, "menuDiv2"},
-      {&Trayer, "Trayer"},
       {&Informationer, "Informationer"},
       {&Startup, "Startup"}};
   for (const auto& [component, name] : components)
@@ -234,14 +229,11 @@ void TMain::Connect() {
   connect(&SwitchButton, &QToolButton::clicked, this, [this] { SwitchButtonClick(); });
   connect(&MinimizeButton, &QToolButton::clicked, this, [this] { MinimizeButtonClick(); });
   connect(&menuButton, &QToolButton::clicked, this,
-          [this] { TrayerMenu.popup(menuButton.mapToGlobal(QPoint(menuButton.width(), 0))); });
-  connect(&TrayerMenu, &QMenu::aboutToShow, this, [this] { TrayerMenuPopup(); });
+          [this] { TrayerMenu().popup(menuButton.mapToGlobal(QPoint(menuButton.width(), 0))); });
   connect(&menuOrvex, &QAction::triggered, this, [this] { menuOrvexClick(); });
   connect(&menuAbout, &QAction::triggered, this, [this] { menuAboutClick(); });
   connect(&menuSettings, &QAction::triggered, this, [this] { menuSettingsClick(); });
   connect(&menuQuit, &QAction::triggered, this, [this] { menuQuitClick(); });
-  connect(&Trayer, &QSystemTrayIcon::activated, this,
-          [this](QSystemTrayIcon::ActivationReason reason) { TrayerClick(reason); });
   connect(&Informationer, &QTimer::timeout, this, [this] { InformationerTimer(true); });
   connect(&Startup, &QTimer::timeout, this, [this] { StartupTimer(); });
   connect(Content.verticalScrollBar(), &QScrollBar::rangeChanged, this,

@@ -95,6 +95,7 @@ class TMain : public QWidget, private core::TReminderWindow {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The dialog applies part of what it saves to the informer and the watch box.
@@ -117,7 +118,6 @@ class TMain : public QWidget, private core::TReminderWindow {
   QToolButton MinimizeButton;
   QToolButton menuButton;
   QTableWidget Content;
-  QMenu TrayerMenu;
   QAction menuOrvex;
   QAction menuDiv1;
   QAction menuAbout;
@@ -125,7 +125,6 @@ class TMain : public QWidget, private core::TReminderWindow {
   QAction menuDiv3;
   QAction menuQuit;
   QAction menuDiv2;
-  QSystemTrayIcon Trayer;
   QTimer Informationer;
   QTimer Startup;
   // Reminders: the grid's context menu, the tray menu's windows, the timer.
@@ -200,7 +199,13 @@ class TMain : public QWidget, private core::TReminderWindow {
   void MeasureCaptionOffset();
   void NameComponents();
   void BuildForm();
-  void BuildTrayMenu();
+  // The tray menu and the tray icon, children of the window made at their first use: the
+  // icon at least costs the desktop bus a call, which the first frame does not wait for.
+  QMenu& TrayerMenu() const;
+  QSystemTrayIcon& Trayer();
+  // The icon in the notification area, once: on the loop's turn after the window's first
+  // paint, which it does not hold up, or before the window leaves for the tray.
+  void ShowTrayIcon();
   void Connect();
   void FormDestroy();
   void FormKeyDown(int key);
@@ -222,8 +227,12 @@ class TMain : public QWidget, private core::TReminderWindow {
   // The frame of the normal (captioned) window, as the window manager draws it.
   QMargins normalFrame_;
   bool captionOffsetUsed_ = false;
+  bool trayIconAsked_ = false;
+  bool trayIconShown_ = false;
   bool created_ = false;
-  TNotifier notifier_{Trayer};
+  mutable QMenu* trayerMenu_ = nullptr;
+  QSystemTrayIcon* trayer_ = nullptr;
+  TNotifier notifier_;
   std::unique_ptr<core::TReminderSession> reminders_;
   std::unique_ptr<TSearch> search_;
   std::unique_ptr<TNowNext> nowNext_;

@@ -150,6 +150,7 @@ core::TMarkKind TMain::ContentMark(int row) const {
 }
 
 void TMain::Notify(const core::TNotification& notification) {
+  ShowTrayIcon();  // the balloon's anchor
   notifier_.Show(notification);
 }
 

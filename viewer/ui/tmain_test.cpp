@@ -42,8 +42,7 @@ void WriteStore(TFixture& fixture) {
 
 std::unique_ptr<TMain> Started(bool trayAvailable = true) {
   auto main = test::MakeMain(trayAvailable);
-  if (!main->FormCreate()) return nullptr;
-  main->show();
+  if (!main->FormCreate() || !test::ShowWithTray(*main)) return nullptr;
   return main;
 }
 
@@ -88,10 +87,25 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(!Find<QToolButton>(*main, "SwitchButton").icon().isNull());
     QVERIFY(!Find<QToolButton>(*main, "MinimizeButton").icon().isNull());
     QVERIFY(!Find<QToolButton>(*main, "menuButton").icon().isNull());
-    QVERIFY(!Find<QSystemTrayIcon>(*main, "Trayer").icon().isNull());
-    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").toolTip().isEmpty());
     QCOMPARE(Find<QTimer>(*main, "Informationer").interval(), 1000);
     QVERIFY(Find<QTimer>(*main, "Informationer").isActive());
+  }
+
+  // The icon is no part of the first frame: it comes on the turn after the window's
+  // first paint.
+  void TheTrayIconComesRightAfterTheWindow() {
+    auto main = test::MakeMain();
+    QVERIFY(main->FormCreate());
+    main->show();
+    QVERIFY(!main->findChild<QSystemTrayIcon*>(QStringLiteral("Trayer")));
+    QVERIFY(!main->findChild<QMenu*>(QStringLiteral("TrayerMenu")));
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    QTRY_VERIFY(main->findChild<QSystemTrayIcon*>(QStringLiteral("Trayer")));
+    const QSystemTrayIcon& tray = Find<QSystemTrayIcon>(*main, "Trayer");
+    QVERIFY(tray.isVisible());
+    QVERIFY(!tray.icon().isNull());
+    QVERIFY(tray.toolTip().isEmpty());
+    QCOMPARE(tray.contextMenu(), &Find<QMenu>(*main, "TrayerMenu"));
   }
 
   void StartsWithoutSettingsFileAndStoresThePositionAtTheEnd() {
@@ -149,6 +163,8 @@ class TMainTest : public test::TGuardedTest {
     main->show();
     QCOMPARE(main->height(), 40);
     QTRY_VERIFY(!Find<QTimer>(*main, "Startup").isActive());
+    // Gone to the tray at once, the window leaves the icon there to come back by.
+    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").isVisible());
     if (tray) {
       QVERIFY(main->isHidden());
     } else {
@@ -355,6 +371,8 @@ class TMainTest : public test::TGuardedTest {
         : control == "Content" ? static_cast<QWidget*>(&Find<QTableWidget>(*main, "Content"))
                                : &Find<QCheckBox>(*main, "WatchChannel");
     QTest::keyClick(target, Qt::Key_Escape);
+    // Gone to the tray at once, the window leaves the icon there to come back by.
+    QVERIFY(Find<QSystemTrayIcon>(*main, "Trayer").isVisible());
     if (tray) {
       QVERIFY(main->isHidden());
     } else {

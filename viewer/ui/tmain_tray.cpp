@@ -15,22 +15,50 @@
 
 namespace orvex::viewer {
 
-void TMain::BuildTrayMenu() {
-  menuDiv1.setSeparator(true);
-  menuDiv3.setSeparator(true);
-  menuDiv2.setSeparator(true);
-  for (QAction* item : {&menuOrvex, &menuDiv1, &menuSearch, &menuNowNext, &menuAbout, &menuSettings,
-                        &menuDiv3, &menuQuit, &menuDiv2}) {
+QMenu& TMain::TrayerMenu() const {
+  if (trayerMenu_ != nullptr) return *trayerMenu_;
+  auto& self = const_cast<TMain&>(*this);  // made once, at the first look at it
+  trayerMenu_ = new QMenu(&self);
+  QMenu& menu = *trayerMenu_;
+  menu.setObjectName(QStringLiteral("TrayerMenu"));
+  for (QAction* item : {&self.menuDiv1, &self.menuDiv3, &self.menuDiv2}) item->setSeparator(true);
+  for (QAction* item :
+       {&self.menuOrvex, &self.menuDiv1, &self.menuSearch, &self.menuNowNext, &self.menuAbout,
+        &self.menuSettings, &self.menuDiv3, &self.menuQuit, &self.menuDiv2}) {
     item->setData(core::kTrayTagDesigned);
-    TrayerMenu.addAction(item);
+    menu.addAction(item);
   }
-  TrayerMenu.setDefaultAction(&menuOrvex);
+  menu.setDefaultAction(&self.menuOrvex);
   // A cut channel line shows its whole text as a hint.
-  TrayerMenu.setToolTipsVisible(true);
+  menu.setToolTipsVisible(true);
+  connect(&menu, &QMenu::aboutToShow, &self, [&self] { self.TrayerMenuPopup(); });
+  return menu;
+}
 
-  Trayer.setIcon(Picture(QStringLiteral(":/orvexv/orvexv.png")));
-  Trayer.setContextMenu(&TrayerMenu);
-  Trayer.show();
+QSystemTrayIcon& TMain::Trayer() {
+  if (trayer_ != nullptr) return *trayer_;
+  trayer_ = new QSystemTrayIcon(this);
+  trayer_->setObjectName(QStringLiteral("Trayer"));
+  connect(trayer_, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) { TrayerClick(reason); });
+  notifier_.SetTray(*trayer_);
+  return *trayer_;
+}
+
+void TMain::ShowTrayIcon() {
+  if (trayIconShown_) return;
+  trayIconShown_ = true;
+  QSystemTrayIcon& tray = Trayer();
+  tray.setIcon(Picture(QStringLiteral(":/orvexv/orvexv.png")));
+  tray.setContextMenu(&TrayerMenu());
+  tray.show();
+}
+
+void TMain::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (trayIconAsked_) return;
+  trayIconAsked_ = true;
+  QTimer::singleShot(0, this, [this] { ShowTrayIcon(); });
 }
 
 bool TMain::TrayAvailable() const {
@@ -38,6 +66,7 @@ bool TMain::TrayAvailable() const {
 }
 
 void TMain::MinimizeToTray() {
+  ShowTrayIcon();
   // Without a notification area the taskbar entry is the only way back.
   if (TrayAvailable()) {
     hide();
@@ -47,6 +76,7 @@ void TMain::MinimizeToTray() {
 }
 
 void TMain::AppEventsMinimize() {
+  ShowTrayIcon();
   if (TrayAvailable())
     QTimer::singleShot(0, this, [this] {
       if (isMinimized()) hide();
@@ -90,30 +120,31 @@ void TMain::ClearTrayItems() {
 }
 
 int TMain::TrayMenuRoom(int depth) const {
-  const QScreen* screen = TrayerMenu.screen();
-  const int line = TrayerMenu.actionGeometry(const_cast<QAction*>(&menuOrvex)).height();
+  const QMenu& menu = TrayerMenu();
+  const QScreen* screen = menu.screen();
+  const int line = menu.actionGeometry(const_cast<QAction*>(&menuOrvex)).height();
   if (screen == nullptr || line <= 0) return std::numeric_limits<int>::max();
-  const QStyle& style = *TrayerMenu.style();
-  int used = 2 * (style.pixelMetric(QStyle::PM_MenuVMargin, nullptr, &TrayerMenu) +
-                  style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &TrayerMenu));
+  const QStyle& style = *menu.style();
+  int used = 2 * (style.pixelMetric(QStyle::PM_MenuVMargin, nullptr, &menu) +
+                  style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu));
   if (depth == 0) {
     for (const QAction* item : {&menuOrvex, &menuDiv1, &menuSearch, &menuNowNext, &menuAbout,
                                 &menuSettings, &menuDiv3, &menuQuit, &menuDiv2})
-      used += TrayerMenu.actionGeometry(const_cast<QAction*>(item)).height();
+      used += menu.actionGeometry(const_cast<QAction*>(item)).height();
   }
   return (screen->availableGeometry().height() - used) / line;
 }
 
 void TMain::AddTrayItem(const core::TTrayItem& built, int depth) {
   while (static_cast<int>(moreMenus_.size()) < depth) {
-    QMenu& above = moreMenus_.empty() ? TrayerMenu : *moreMenus_.back();
+    QMenu& above = moreMenus_.empty() ? TrayerMenu() : *moreMenus_.back();
     auto more = std::make_unique<QMenu>(Shown(core::WindowTexts().MenuMore));
     more->setToolTipsVisible(true);
     more->menuAction()->setData(core::kTrayTagSeparator);
     above.addMenu(more.get());
     moreMenus_.push_back(std::move(more));
   }
-  QMenu& menu = depth == 0 ? TrayerMenu : *moreMenus_[static_cast<std::size_t>(depth) - 1];
+  QMenu& menu = depth == 0 ? TrayerMenu() : *moreMenus_[static_cast<std::size_t>(depth) - 1];
   auto item = std::make_unique<QAction>();
   item->setData(built.Tag);
   item->setSeparator(built.Separator);

@@ -60,7 +60,7 @@ std::unique_ptr<TMain> Started() {
   auto main = test::MakeMain(true);
   if (!main->FormCreate()) return nullptr;
   Find<QTimer>(*main, "Informationer").stop();  // the tests drive the informer themselves
-  main->show();
+  if (!test::ShowWithTray(*main)) return nullptr;
   return main;
 }
 

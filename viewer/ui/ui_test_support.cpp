@@ -114,6 +114,14 @@ std::unique_ptr<TMain> MakeMain(bool trayAvailable, QDateTime now) {
   return std::make_unique<TMain>(std::move(options));
 }
 
+bool ShowWithTray(TMain& main) {
+  main.show();
+  return QTest::qWaitFor([&main] {
+    const auto* tray = main.findChild<QSystemTrayIcon*>(QStringLiteral("Trayer"));
+    return tray != nullptr && tray->isVisible();
+  });
+}
+
 TModalAnswerer::TModalAnswerer(int watchdogMs) : watchdogTicks_(watchdogMs / 20) {
   poll_.setInterval(20);
   connect(&poll_, &QTimer::timeout, this, &TModalAnswerer::Poll);

@@ -92,6 +92,10 @@ QDateTime FixedNow();
 // notification area is there.
 std::unique_ptr<TMain> MakeMain(bool trayAvailable = true, QDateTime now = FixedNow());
 
+// Shows a started main window and waits for its tray icon, which comes after the window's
+// first paint; false when none came.
+bool ShowWithTray(TMain& main);
+
 // Answers each modal widget that appears, in turn, with the next queued answer, and
 // remembers its caption and text. A modal widget left open past the watchdog, or one
 // with no answer queued, is rejected and recorded as a failure, so a broken test fails

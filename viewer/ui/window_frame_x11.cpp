@@ -21,9 +21,10 @@ namespace orvex::viewer {
 
 namespace {
 
-// The window manager is another client: give it this long to answer.
-constexpr int kAnswerTries = 50;
-constexpr auto kAnswerPause = std::chrono::milliseconds(10);
+// The window manager is another client: give it half a second to answer. It mostly does
+// within a millisecond or two, and each pause holds the start up: short ones.
+constexpr int kAnswerTries = 500;
+constexpr auto kAnswerPause = std::chrono::milliseconds(1);
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
