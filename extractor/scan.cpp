@@ -1,5 +1,12 @@
 #include "extractor/scan.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "common/text.h"
@@ -39,26 +46,79 @@ bool ReadSection(TMessageBase& base, TLines& kept) {
   return base.GetStatus() == KELBO_OK;
 }
 
-void ReportUnopened(TMessageBase& base) {
-  WriteOut("unable to open - " + StatusText(base.GetStatus()) + "\r\n");
+// What the decisions need of one message of the walk, read on any thread.
+struct TVisit {
+  enum class TKind : std::uint8_t {
+    Unopened,  // the header could not be read: Status tells why
+    Other,     // not one of the robot's postings
+    Section,   // the robot's, its subject valid: in Robot
+    Unreadable,  // the same, but its text could not be read whole: Status tells why
+  };
+  std::int32_t Number = 0;
+  TKind Kind = TKind::Other;
+  std::int32_t Status = KELBO_OK;
+  std::size_t Robot = 0;  // index into the chunk's Robots
+};
+
+struct TRobotMessage {
+  TSubjectKey Subject;
+  TDateTime Written{};
+  TLines Lines;
+};
+
+// The messages of consecutive numbers, in the order of the walk. The last chunk is empty
+// and says so: no message is left.
+struct TChunk {
+  std::vector<TVisit> Visits;
+  std::vector<TRobotMessage> Robots;
+  bool Last = false;
+};
+
+// Reads the messages from the handle's position up to (not including) number `end`.
+void ReadChunk(TMessageBase& base, const TConfig& config, std::int64_t end, TChunk& chunk) {
+  for (; base.SeekFound() && base.Current() < end; base.SeekNext()) {
+    TVisit& visit = chunk.Visits.emplace_back();
+    visit.Number = base.Current();
+    if (!base.OpenMessage()) {
+      visit.Kind = TVisit::TKind::Unopened;
+      visit.Status = base.GetStatus();
+      continue;
+    }
+    if (base.FromIs(kRobotName)) {
+      TSubjectKey subject = CutSubject(base.GetSubject());
+      const TDateTime written = base.GetWrittenDateTime();
+      if (AnyMaskMatches(config.ValidMasks, subject.Key)) {
+        visit.Robot = chunk.Robots.size();
+        TRobotMessage& robot = chunk.Robots.emplace_back();
+        robot.Subject = std::move(subject);
+        robot.Written = written;
+        visit.Kind = TVisit::TKind::Section;
+        if (!ReadSection(base, robot.Lines)) {
+          visit.Kind = TVisit::TKind::Unreadable;
+          visit.Status = base.GetStatus();
+        }
+      }
+    }
+    base.CloseMessage();
+  }
 }
 
-// Steps for the message at the position; the message is open from here to its end.
-void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& postings,
-                       TLines& kept) {
-  if (!base.FromIs(kRobotName)) return;
-  const TSubjectKey subject = CutSubject(base.GetSubject());
-  const TDateTime written = base.GetWrittenDateTime();
-  if (!AnyMaskMatches(config.ValidMasks, subject.Key)) return;
+void ReportUnopened(std::int32_t status) {
+  WriteOut("unable to open - " + StatusText(status) + "\r\n");
+}
 
+// The decisions for a robot's message, in the order of the walk.
+void TakeSection(const TConfig& config, TPostings& postings, std::int32_t number,
+                 const TVisit& visit, TRobotMessage& robot) {
+  const TSubjectKey& subject = robot.Subject;
   const bool byDate = AnyMaskMatches(config.MultipleMasks, subject.Key);
-  std::size_t index = postings.Find(subject.Key, written, byDate);
+  std::size_t index = postings.Find(subject.Key, robot.Written, byDate);
   if (index == TPostings::npos) {
     TPosting created;
     created.Subject = subject.Key;
     created.SectionCount = subject.Count;
-    created.FirstMessage = base.Current();
-    created.Written = written;
+    created.FirstMessage = number;
+    created.Written = robot.Written;
     index = postings.Add(std::move(created));
   }
   const TPosting& posting = postings[index];
@@ -72,13 +132,170 @@ void HandleOpenMessage(TMessageBase& base, const TConfig& config, TPostings& pos
   }
   // A text that cannot be read is damage like a header that cannot: the message's line,
   // and its section stays absent.
-  if (!ReadSection(base, kept)) {
-    ReportUnopened(base);
+  if (visit.Kind == TVisit::TKind::Unreadable) {
+    ReportUnopened(visit.Status);
     return;
   }
   TSection* section = postings.AddSection(index, subject.Section);
-  section->Lines = kept;
-  section->Message = base.Current();
+  section->Lines = std::move(robot.Lines);
+  section->Message = number;
+}
+
+// Everything the console shows and the postings keep of a chunk, message by message.
+void TakeChunk(const TConfig& config, TPostings& postings, TChunk& chunk) {
+  for (const TVisit& visit : chunk.Visits) {
+    WriteProgress(visit.Number);
+    switch (visit.Kind) {
+      case TVisit::TKind::Unopened:
+        ReportUnopened(visit.Status);
+        break;
+      case TVisit::TKind::Other:
+        break;
+      case TVisit::TKind::Section:
+      case TVisit::TKind::Unreadable:
+        TakeSection(config, postings, visit.Number, visit, chunk.Robots[visit.Robot]);
+        break;
+    }
+  }
+}
+
+// Puts the handle on the first message of the next chunk and moves `next` past the chunk;
+// false when no message is left.
+bool StartChunk(TMessageBase& base, std::int64_t& next, std::int32_t chunkNumbers,
+                std::int64_t& end) {
+  if (next > INT32_MAX) return false;
+  base.Seek(static_cast<std::int32_t>(next));
+  if (!base.SeekFound()) return false;
+  end = static_cast<std::int64_t>(base.Current()) + chunkNumbers;
+  next = end;
+  return true;
+}
+
+// Chunks read by several threads, handed to the deciding thread strictly in the order of
+// their numbers. Readers stay at most a few chunks ahead of it, so memory stays flat.
+class TChunkQueue {
+ public:
+  TChunkQueue(const TConfig& config, std::int32_t chunkNumbers, std::size_t inFlight)
+      : Config_(config), ChunkNumbers_(chunkNumbers), InFlight_(inFlight) {}
+
+  // A reader's loop on its own handle, until no message is left or the walk stops.
+  void Read(TMessageBase& base) {
+    try {
+      for (;;) {
+        std::unique_lock<std::mutex> hold(Lock_);
+        Room_.wait(hold, [&] { return Over_ || Claimed_ - Taken_ < InFlight_; });
+        if (Over_) return;
+        const std::size_t order = Claimed_++;
+        TChunk chunk;
+        std::int64_t end = 0;
+        if (!StartChunk(base, Next_, ChunkNumbers_, end)) {
+          chunk.Last = true;
+          Over_ = true;
+          Ready_.emplace(order, std::move(chunk));
+          Arrived_.notify_all();
+          Room_.notify_all();
+          return;
+        }
+        hold.unlock();
+        ReadChunk(base, Config_, end, chunk);
+        hold.lock();
+        Ready_.emplace(order, std::move(chunk));
+        Arrived_.notify_all();
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(Lock_);
+      if (!Failure_) Failure_ = std::current_exception();
+      Over_ = true;
+      Arrived_.notify_all();
+      Room_.notify_all();
+    }
+  }
+
+  // The next chunk in order; rethrows a reader's failure.
+  TChunk Take() {
+    std::unique_lock<std::mutex> hold(Lock_);
+    Arrived_.wait(hold, [&] { return Failure_ || Ready_.count(Taken_) != 0; });
+    if (Failure_) std::rethrow_exception(Failure_);
+    const auto found = Ready_.find(Taken_);
+    TChunk chunk = std::move(found->second);
+    Ready_.erase(found);
+    ++Taken_;
+    Room_.notify_all();
+    return chunk;
+  }
+
+  // Readers end at their next chunk.
+  void Stop() {
+    const std::lock_guard<std::mutex> hold(Lock_);
+    Over_ = true;
+    Room_.notify_all();
+  }
+
+ private:
+  const TConfig& Config_;
+  const std::int32_t ChunkNumbers_;
+  const std::size_t InFlight_;
+  std::mutex Lock_;
+  std::condition_variable Room_, Arrived_;
+  std::int64_t Next_ = 1;     // where the next chunk's numbers start
+  std::size_t Claimed_ = 0;   // chunks handed to readers
+  std::size_t Taken_ = 0;     // chunks taken in order
+  bool Over_ = false;
+  std::exception_ptr Failure_;
+  std::map<std::size_t, TChunk> Ready_;
+};
+
+// Readers for the walk: the machine's cores up to a few, and one for an area of few chunks,
+// where threads would cost more than they save.
+int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
+  if (shape.Threads > 0) return shape.Threads;
+  constexpr int kMaxReaders = 4;
+  constexpr std::int64_t kChunksPerReader = 4;
+  const std::int64_t lowest = base.GetLowest();
+  const std::int64_t span = lowest == 0 ? 0 : base.GetHighest() - lowest + 1;
+  const std::int64_t byArea = span / (kChunksPerReader * shape.ChunkNumbers);
+  const auto cores = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+  return static_cast<int>(std::clamp<std::int64_t>(std::min(byArea, cores), 1, kMaxReaders));
+}
+
+// The walk over every message, the decisions taken in the order of the numbers whatever
+// the number of readers. `base` is one reader's handle; the others open their own.
+void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape,
+          TPostings& postings) {
+  const std::int32_t chunkNumbers = std::max<std::int32_t>(shape.ChunkNumbers, 1);
+  std::vector<std::unique_ptr<TMessageBase>> others;
+  for (int i = 1; i < ReaderCount(base, shape); ++i) {
+    auto other = OpenBase(config.BaseId);
+    if (!other) break;  // gone meanwhile: fewer readers
+    others.push_back(std::move(other));
+  }
+  if (others.empty()) {
+    std::int64_t next = 1, end = 0;
+    while (StartChunk(base, next, chunkNumbers, end)) {
+      TChunk chunk;
+      ReadChunk(base, config, end, chunk);
+      TakeChunk(config, postings, chunk);
+    }
+    return;
+  }
+  TChunkQueue queue(config, chunkNumbers, 2 * (others.size() + 1));
+  std::vector<std::thread> readers;
+  // Whatever ends the walk, the readers end before their handles are closed.
+  struct TJoin {
+    TChunkQueue& Queue;
+    std::vector<std::thread>& Readers;
+    ~TJoin() {
+      Queue.Stop();
+      for (auto& reader : Readers) reader.join();
+    }
+  } join{queue, readers};
+  readers.emplace_back([&] { queue.Read(base); });
+  for (auto& other : others) readers.emplace_back([&queue, &other] { queue.Read(*other); });
+  for (;;) {
+    TChunk chunk = queue.Take();
+    if (chunk.Last) break;
+    TakeChunk(config, postings, chunk);
+  }
 }
 
 // The sections' lines as the walk read them, from their messages again. A message gone or
@@ -97,7 +314,8 @@ void ReadAgain(TMessageBase& base, TPosting& posting) {
 
 }  // namespace
 
-ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
+ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
+                    const TWalkShape& shape) {
   auto base = OpenBase(config.BaseId);
   if (!base) {
     WriteOut("unable to open " + ConsoleName(config.BaseId) + ": " + StatusText(LastOpenStatus()) +
@@ -105,16 +323,7 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds) {
     return ScanResult::Done;
   }
   TPostings postings;
-  TLines kept;
-  for (base->Seek(1); base->SeekFound(); base->SeekNext()) {
-    WriteProgress(base->Current());
-    if (!base->OpenMessage()) {
-      ReportUnopened(*base);
-      continue;
-    }
-    HandleOpenMessage(*base, config, postings, kept);
-    base->CloseMessage();
-  }
+  Walk(*base, config, shape, postings);
   WriteNotice("\rscanned\r\n");
 
   TTopicStore store(config.TargetDir);
