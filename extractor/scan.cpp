@@ -49,9 +49,9 @@ bool ReadSection(TMessageBase& base, TLines& kept) {
 // What the decisions need of one message of the walk, read on any thread.
 struct TVisit {
   enum class TKind : std::uint8_t {
-    Unopened,  // the header could not be read: Status tells why
-    Other,     // not one of the robot's postings
-    Section,   // the robot's, its subject valid: in Robot
+    Unopened,    // the header could not be read: Status tells why
+    Other,       // not one of the robot's postings
+    Section,     // the robot's, its subject valid: in Robot
     Unreadable,  // the same, but its text could not be read whole: Status tells why
   };
   std::int32_t Number = 0;
@@ -237,9 +237,9 @@ class TChunkQueue {
   const std::size_t InFlight_;
   std::mutex Lock_;
   std::condition_variable Room_, Arrived_;
-  std::int64_t Next_ = 1;     // where the next chunk's numbers start
-  std::size_t Claimed_ = 0;   // chunks handed to readers
-  std::size_t Taken_ = 0;     // chunks taken in order
+  std::int64_t Next_ = 1;    // where the next chunk's numbers start
+  std::size_t Claimed_ = 0;  // chunks handed to readers
+  std::size_t Taken_ = 0;    // chunks taken in order
   bool Over_ = false;
   std::exception_ptr Failure_;
   std::map<std::size_t, TChunk> Ready_;
@@ -260,11 +260,11 @@ int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
 
 // The walk over every message, the decisions taken in the order of the numbers whatever
 // the number of readers. `base` is one reader's handle; the others open their own.
-void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape,
-          TPostings& postings) {
+void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TPostings& postings) {
   const std::int32_t chunkNumbers = std::max<std::int32_t>(shape.ChunkNumbers, 1);
   std::vector<std::unique_ptr<TMessageBase>> others;
-  for (int i = 1; i < ReaderCount(base, shape); ++i) {
+  const int readers = ReaderCount(base, shape);
+  for (int i = 1; i < readers; ++i) {
     auto other = OpenBase(config.BaseId);
     if (!other) break;  // gone meanwhile: fewer readers
     others.push_back(std::move(other));
@@ -279,18 +279,18 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape,
     return;
   }
   TChunkQueue queue(config, chunkNumbers, 2 * (others.size() + 1));
-  std::vector<std::thread> readers;
+  std::vector<std::thread> threads;
   // Whatever ends the walk, the readers end before their handles are closed.
   struct TJoin {
     TChunkQueue& Queue;
-    std::vector<std::thread>& Readers;
+    std::vector<std::thread>& Threads;
     ~TJoin() {
       Queue.Stop();
-      for (auto& reader : Readers) reader.join();
+      for (auto& thread : Threads) thread.join();
     }
-  } join{queue, readers};
-  readers.emplace_back([&] { queue.Read(base); });
-  for (auto& other : others) readers.emplace_back([&queue, &other] { queue.Read(*other); });
+  } join{queue, threads};
+  threads.emplace_back([&] { queue.Read(base); });
+  for (auto& other : others) threads.emplace_back([&queue, &other] { queue.Read(*other); });
   for (;;) {
     TChunk chunk = queue.Take();
     if (chunk.Last) break;

@@ -45,8 +45,7 @@ thread_local Found lastFound;
 
 Base* Find(kelboHandle handle) {
   const uint64_t generation = tableGeneration.load(std::memory_order_acquire);
-  if (lastFound.base != nullptr && lastFound.handle == handle &&
-      lastFound.generation == generation)
+  if (lastFound.base != nullptr && lastFound.handle == handle && lastFound.generation == generation)
     return lastFound.base;
   const std::lock_guard<std::mutex> hold(tableLock);
   const auto found = table.find(handle);
