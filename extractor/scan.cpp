@@ -53,6 +53,7 @@ struct TVisit {
     Other,       // not one of the robot's postings
     Section,     // the robot's, its subject valid: in Robot
     Unreadable,  // the same, but its text could not be read whole: Status tells why
+    TurnedAway,  // the same, its text not read: the postings already turn it away
   };
   std::int32_t Number = 0;
   TKind Kind = TKind::Other;
@@ -74,8 +75,42 @@ struct TChunk {
   bool Last = false;
 };
 
+// What the decisions so far say of a section to come, for the readers: most of the
+// robot's messages in a long area are sections met before or beyond their posting's
+// count, and their texts need no reading. The decisions only ever grow, so a section
+// turned away here is turned away when its turn comes, whatever comes between.
+class TKnownSections {
+ public:
+  bool TurnsAway(const TSubjectKey& subject, const TDateTime& written, bool byDate) const {
+    const std::lock_guard<std::mutex> hold(Lock_);
+    const std::size_t index = Postings_.Find(subject.Key, written, byDate);
+    if (index == TPostings::npos) return false;
+    const std::int32_t count = Postings_.List()[index].SectionCount;
+    return subject.Count > count || subject.Section > count ||
+           Postings_.HasSection(index, subject.Section);
+  }
+  // As the deciding thread adds them to its postings, in the same order.
+  void Add(const TPosting& posting) {
+    TPosting known;
+    known.Subject = posting.Subject;
+    known.SectionCount = posting.SectionCount;
+    known.Written = posting.Written;
+    const std::lock_guard<std::mutex> hold(Lock_);
+    Postings_.Add(std::move(known));
+  }
+  void AddSection(std::size_t posting, std::int32_t number) {
+    const std::lock_guard<std::mutex> hold(Lock_);
+    Postings_.AddSection(posting, number);
+  }
+
+ private:
+  mutable std::mutex Lock_;
+  TPostings Postings_;  // without lines
+};
+
 // Reads the messages from the handle's position up to (not including) number `end`.
-void ReadChunk(TMessageBase& base, const TConfig& config, std::int64_t end, TChunk& chunk) {
+void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& known,
+               std::int64_t end, TChunk& chunk) {
   for (; base.SeekFound() && base.Current() < end; base.SeekNext()) {
     TVisit& visit = chunk.Visits.emplace_back();
     visit.Number = base.Current();
@@ -93,9 +128,14 @@ void ReadChunk(TMessageBase& base, const TConfig& config, std::int64_t end, TChu
         robot.Subject = std::move(subject);
         robot.Written = written;
         visit.Kind = TVisit::TKind::Section;
-        if (!ReadSection(base, robot.Lines)) {
+        if (known.TurnsAway(robot.Subject, written,
+                            AnyMaskMatches(config.MultipleMasks, robot.Subject.Key))) {
+          visit.Kind = TVisit::TKind::TurnedAway;
+        } else if (!ReadSection(base, robot.Lines)) {
           visit.Kind = TVisit::TKind::Unreadable;
           visit.Status = base.GetStatus();
+        } else {
+          robot.Lines.shrink_to_fit();
         }
       }
     }
@@ -107,9 +147,11 @@ void ReportUnopened(std::int32_t status) {
   WriteOut("unable to open - " + StatusText(status) + "\r\n");
 }
 
-// The decisions for a robot's message, in the order of the walk.
-void TakeSection(const TConfig& config, TPostings& postings, std::int32_t number,
-                 const TVisit& visit, TRobotMessage& robot) {
+// The decisions for a robot's message, in the order of the walk. `base` is free to read
+// with.
+void TakeSection(TMessageBase& base, const TConfig& config, TPostings& postings,
+                 TKnownSections& known, const TVisit& visit, TRobotMessage& robot) {
+  const std::int32_t number = visit.Number;
   const TSubjectKey& subject = robot.Subject;
   const bool byDate = AnyMaskMatches(config.MultipleMasks, subject.Key);
   std::size_t index = postings.Find(subject.Key, robot.Written, byDate);
@@ -120,6 +162,7 @@ void TakeSection(const TConfig& config, TPostings& postings, std::int32_t number
     created.FirstMessage = number;
     created.Written = robot.Written;
     index = postings.Add(std::move(created));
+    known.Add(postings[index]);
   }
   const TPosting& posting = postings[index];
   if (subject.Count > posting.SectionCount || subject.Section > posting.SectionCount) {
@@ -132,17 +175,30 @@ void TakeSection(const TConfig& config, TPostings& postings, std::int32_t number
   }
   // A text that cannot be read is damage like a header that cannot: the message's line,
   // and its section stays absent.
-  if (visit.Kind == TVisit::TKind::Unreadable) {
-    ReportUnopened(visit.Status);
+  std::int32_t status = visit.Status;
+  if (visit.Kind == TVisit::TKind::TurnedAway) {
+    // Not reached while the decisions only grow; should they ever shrink, the text is
+    // read here as the walk on one thread would read it.
+    base.Seek(number);
+    status = base.Current() == number && base.OpenMessage() ? KELBO_OK : base.GetStatus();
+    if (status == KELBO_OK) {
+      if (!ReadSection(base, robot.Lines)) status = base.GetStatus();
+      base.CloseMessage();
+    }
+  }
+  if (visit.Kind == TVisit::TKind::Unreadable || status != KELBO_OK) {
+    ReportUnopened(status);
     return;
   }
+  known.AddSection(index, subject.Section);
   TSection* section = postings.AddSection(index, subject.Section);
   section->Lines = std::move(robot.Lines);
   section->Message = number;
 }
 
 // Everything the console shows and the postings keep of a chunk, message by message.
-void TakeChunk(const TConfig& config, TPostings& postings, TChunk& chunk) {
+void TakeChunk(TMessageBase& base, const TConfig& config, TPostings& postings,
+               TKnownSections& known, TChunk& chunk) {
   for (const TVisit& visit : chunk.Visits) {
     WriteProgress(visit.Number);
     switch (visit.Kind) {
@@ -153,7 +209,8 @@ void TakeChunk(const TConfig& config, TPostings& postings, TChunk& chunk) {
         break;
       case TVisit::TKind::Section:
       case TVisit::TKind::Unreadable:
-        TakeSection(config, postings, visit.Number, visit, chunk.Robots[visit.Robot]);
+      case TVisit::TKind::TurnedAway:
+        TakeSection(base, config, postings, known, visit, chunk.Robots[visit.Robot]);
         break;
     }
   }
@@ -175,8 +232,9 @@ bool StartChunk(TMessageBase& base, std::int64_t& next, std::int32_t chunkNumber
 // their numbers. Readers stay at most a few chunks ahead of it, so memory stays flat.
 class TChunkQueue {
  public:
-  TChunkQueue(const TConfig& config, std::int32_t chunkNumbers, std::size_t inFlight)
-      : Config_(config), ChunkNumbers_(chunkNumbers), InFlight_(inFlight) {}
+  TChunkQueue(const TConfig& config, const TKnownSections& known, std::int32_t chunkNumbers,
+              std::size_t inFlight)
+      : Config_(config), Known_(known), ChunkNumbers_(chunkNumbers), InFlight_(inFlight) {}
 
   // A reader's loop on its own handle, until no message is left or the walk stops.
   void Read(TMessageBase& base) {
@@ -197,7 +255,7 @@ class TChunkQueue {
           return;
         }
         hold.unlock();
-        ReadChunk(base, Config_, end, chunk);
+        ReadChunk(base, Config_, Known_, end, chunk);
         hold.lock();
         Ready_.emplace(order, std::move(chunk));
         Arrived_.notify_all();
@@ -233,6 +291,7 @@ class TChunkQueue {
 
  private:
   const TConfig& Config_;
+  const TKnownSections& Known_;
   const std::int32_t ChunkNumbers_;
   const std::size_t InFlight_;
   std::mutex Lock_;
@@ -249,7 +308,7 @@ class TChunkQueue {
 // where threads would cost more than they save.
 int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
   if (shape.Threads > 0) return shape.Threads;
-  constexpr int kMaxReaders = 4;
+  constexpr int kMaxReaders = 3;
   constexpr std::int64_t kChunksPerReader = 4;
   const std::int64_t lowest = base.GetLowest();
   const std::int64_t span = lowest == 0 ? 0 : base.GetHighest() - lowest + 1;
@@ -259,26 +318,27 @@ int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
 }
 
 // The walk over every message, the decisions taken in the order of the numbers whatever
-// the number of readers. `base` is one reader's handle; the others open their own.
+// the number of readers. Alone, this thread reads on `base`; readers open their own handles.
 void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TPostings& postings) {
   const std::int32_t chunkNumbers = std::max<std::int32_t>(shape.ChunkNumbers, 1);
   std::vector<std::unique_ptr<TMessageBase>> others;
   const int readers = ReaderCount(base, shape);
-  for (int i = 1; i < readers; ++i) {
+  for (int i = 0; readers > 1 && i < readers; ++i) {
     auto other = OpenBase(config.BaseId);
     if (!other) break;  // gone meanwhile: fewer readers
     others.push_back(std::move(other));
   }
+  TKnownSections known;
   if (others.empty()) {
     std::int64_t next = 1, end = 0;
     while (StartChunk(base, next, chunkNumbers, end)) {
       TChunk chunk;
-      ReadChunk(base, config, end, chunk);
-      TakeChunk(config, postings, chunk);
+      ReadChunk(base, config, known, end, chunk);
+      TakeChunk(base, config, postings, known, chunk);
     }
     return;
   }
-  TChunkQueue queue(config, chunkNumbers, 2 * (others.size() + 1));
+  TChunkQueue queue(config, known, chunkNumbers, 2 * others.size());
   std::vector<std::thread> threads;
   // Whatever ends the walk, the readers end before their handles are closed.
   struct TJoin {
@@ -289,12 +349,11 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
       for (auto& thread : Threads) thread.join();
     }
   } join{queue, threads};
-  threads.emplace_back([&] { queue.Read(base); });
   for (auto& other : others) threads.emplace_back([&queue, &other] { queue.Read(*other); });
   for (;;) {
     TChunk chunk = queue.Take();
     if (chunk.Last) break;
-    TakeChunk(config, postings, chunk);
+    TakeChunk(base, config, postings, known, chunk);
   }
 }
 

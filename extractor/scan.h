@@ -17,7 +17,7 @@ enum class ScanResult { Done, NoStore };
 // Threads 0 fits the machine and the area; 1 reads on this thread alone.
 struct TWalkShape {
   int Threads = 0;
-  std::int32_t ChunkNumbers = 2048;
+  std::int32_t ChunkNumbers = 1024;
 };
 
 ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,

@@ -169,7 +169,7 @@ TEST_F(ScanTest, WalkOnSeveralThreadsDecidesAsOneThreadDoes) {
     }
     return walked;
   };
-  const TWalked alone = walk({1, 2048});
+  const TWalked alone = walk({1, 1024});
   for (const char* shown :
        {"\r1: \r2: \r", "\r7: \r9: \r", "\r1714: \r2715: \r", "\r4372: duplicate section 2\r\n",
         "\r4373: fault #1\r\n", "\r4374: unable to open - (jam) wrong header location\r\n",
