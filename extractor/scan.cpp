@@ -64,6 +64,7 @@ struct TVisit {
 struct TRobotMessage {
   TSubjectKey Subject;
   TDateTime Written{};
+  bool ByDate = false;  // its posting is told apart by its written date too
   TLines Lines;
 };
 
@@ -127,9 +128,9 @@ void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& 
         TRobotMessage& robot = chunk.Robots.emplace_back();
         robot.Subject = std::move(subject);
         robot.Written = written;
+        robot.ByDate = AnyMaskMatches(config.MultipleMasks, robot.Subject.Key);
         visit.Kind = TVisit::TKind::Section;
-        if (known.TurnsAway(robot.Subject, written,
-                            AnyMaskMatches(config.MultipleMasks, robot.Subject.Key))) {
+        if (known.TurnsAway(robot.Subject, written, robot.ByDate)) {
           visit.Kind = TVisit::TKind::TurnedAway;
         } else if (!ReadSection(base, robot.Lines)) {
           visit.Kind = TVisit::TKind::Unreadable;
@@ -149,12 +150,11 @@ void ReportUnopened(std::int32_t status) {
 
 // The decisions for a robot's message, in the order of the walk. `base` is free to read
 // with.
-void TakeSection(TMessageBase& base, const TConfig& config, TPostings& postings,
-                 TKnownSections& known, const TVisit& visit, TRobotMessage& robot) {
+void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
+                 const TVisit& visit, TRobotMessage& robot) {
   const std::int32_t number = visit.Number;
   const TSubjectKey& subject = robot.Subject;
-  const bool byDate = AnyMaskMatches(config.MultipleMasks, subject.Key);
-  std::size_t index = postings.Find(subject.Key, robot.Written, byDate);
+  std::size_t index = postings.Find(subject.Key, robot.Written, robot.ByDate);
   if (index == TPostings::npos) {
     TPosting created;
     created.Subject = subject.Key;
@@ -197,8 +197,7 @@ void TakeSection(TMessageBase& base, const TConfig& config, TPostings& postings,
 }
 
 // Everything the console shows and the postings keep of a chunk, message by message.
-void TakeChunk(TMessageBase& base, const TConfig& config, TPostings& postings,
-               TKnownSections& known, TChunk& chunk) {
+void TakeChunk(TMessageBase& base, TPostings& postings, TKnownSections& known, TChunk& chunk) {
   for (const TVisit& visit : chunk.Visits) {
     WriteProgress(visit.Number);
     switch (visit.Kind) {
@@ -210,7 +209,7 @@ void TakeChunk(TMessageBase& base, const TConfig& config, TPostings& postings,
       case TVisit::TKind::Section:
       case TVisit::TKind::Unreadable:
       case TVisit::TKind::TurnedAway:
-        TakeSection(base, config, postings, known, visit, chunk.Robots[visit.Robot]);
+        TakeSection(base, postings, known, visit, chunk.Robots[visit.Robot]);
         break;
     }
   }
@@ -334,7 +333,7 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
     while (StartChunk(base, next, chunkNumbers, end)) {
       TChunk chunk;
       ReadChunk(base, config, known, end, chunk);
-      TakeChunk(base, config, postings, known, chunk);
+      TakeChunk(base, postings, known, chunk);
     }
     return;
   }
@@ -353,7 +352,7 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
   for (;;) {
     TChunk chunk = queue.Take();
     if (chunk.Last) break;
-    TakeChunk(base, config, postings, known, chunk);
+    TakeChunk(base, postings, known, chunk);
   }
 }
 

@@ -106,7 +106,8 @@ TEST_F(ScanTest, TextThatCannotBeReadIsTheMessagesDamage) {
 
 // An area of some thousands of messages with sparse numbers: the robot's postings with
 // their sections far apart, so that they span many chunks, among them a duplicate section,
-// a section beyond its count, a header and a text that cannot be read.
+// a section beyond its count, a header and a text that cannot be read, a posting told apart
+// by its date.
 std::vector<MemoryMessage> BusyArea() {
   constexpr int kPostings = 12, kSections = 4, kMessages = 3000;
   std::vector<MemoryMessage> messages;
@@ -143,6 +144,9 @@ std::vector<MemoryMessage> BusyArea() {
   robot(2952, 11, 1, kSections).readable = false;
   robot(17 + 7 * 211 + 59, 7, 3, kSections).cut = true;
   messages[2953].readable = false;
+  // Told apart by their dates: posting 10 again, a week on.
+  robot(2960, 10, 2, kSections).written.Day += 7;
+  robot(2961, 10, 1, kSections).written.Day += 7;
   return messages;
 }
 
@@ -156,6 +160,7 @@ struct TWalked {
 // files' times are byte for byte those of the walk on one thread.
 TEST_F(ScanTest, WalkOnSeveralThreadsDecidesAsOneThreadDoes) {
   Config_.Channels.push_back({true, Cp866("россия"), Cp866("РОССИЯ")});
+  Config_.MultipleMasks = {Cp866("*ТВ 1?")};
   fuzz::SetMemoryArea(BusyArea());
   const auto walk = [&](TWalkShape shape) {
     std::filesystem::remove_all(Dir_.Path() / "store");
@@ -172,7 +177,8 @@ TEST_F(ScanTest, WalkOnSeveralThreadsDecidesAsOneThreadDoes) {
   const TWalked alone = walk({1, 1024});
   for (const char* shown :
        {"\r1: \r2: \r", "\r7: \r9: \r", "\r1714: \r2715: \r", "\r4372: duplicate section 2\r\n",
-        "\r4373: fault #1\r\n", "\r4374: unable to open - (jam) wrong header location\r\n",
+        "\r4373: fault #1\r\n", "\r4383: section 3/4 is absent\r\n",
+        "\r4374: unable to open - (jam) wrong header location\r\n",
         "\r4375: unable to open - (jam) wrong header location\r\n",
         ": unable to open - (jam) wrong data location\r\n", "section 3/4 is absent\r\n"})
     EXPECT_NE(alone.Console.find(shown), std::string::npos) << shown;
