@@ -11,7 +11,7 @@ namespace {
 // they lie just before the window: a walk either way through a file reads each byte about
 // once, a window at a time, not one read per field. Each open file has one: kept small, so
 // that several handles reading one area at once hold little.
-constexpr uint64_t kWindowBytes = 64u << 10;
+constexpr uint64_t kWindowBytes = 128u << 10;
 constexpr uint64_t kPageBytes = 4u << 10;
 
 }  // namespace
