@@ -170,7 +170,9 @@ TEST_F(ScanTest, WalkOnSeveralThreadsDecidesAsOneThreadDoes) {
     walked.Console = console.Take();
     for (const auto& name : testutil::FilesBelow(Dir_.Path() / "store")) {
       walked.Files.emplace_back(name, testutil::ReadFile(Dir_ / ("store/" + name)));
-      walked.Modified.push_back(testutil::ModifiedSeconds(Dir_ / ("store/" + name)));
+      // The programme files are dated by their postings; the lock file by the clock.
+      if (name.front() != '.')
+        walked.Modified.push_back(testutil::ModifiedSeconds(Dir_ / ("store/" + name)));
     }
     return walked;
   };
