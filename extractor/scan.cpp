@@ -303,10 +303,12 @@ class TChunkQueue {
   std::map<std::size_t, TChunk> Ready_;
 };
 
-// Readers for the walk: the machine's cores up to a few, and one for an area of few chunks,
-// where threads would cost more than they save.
+// Readers for the walk: the machine's cores up to a few; one for an area of few chunks,
+// where threads would cost more than they save, and one where every handle would hold a
+// list of the whole area.
 int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
   if (shape.Threads > 0) return shape.Threads;
+  if (base.ListsEveryMessage()) return 1;
   constexpr int kMaxReaders = 3;
   constexpr std::int64_t kChunksPerReader = 4;
   const std::int64_t lowest = base.GetLowest();
