@@ -180,7 +180,10 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
     // Not reached while the decisions only grow; should they ever shrink, the text is
     // read here as the walk on one thread would read it.
     base.Seek(number);
-    status = base.Current() == number && base.OpenMessage() ? KELBO_OK : base.GetStatus();
+    if (base.Current() != number)
+      status = KELBO_MSG_NOT_FOUND;
+    else
+      status = base.OpenMessage() ? KELBO_OK : base.GetStatus();
     if (status == KELBO_OK) {
       if (!ReadSection(base, robot.Lines)) status = base.GetStatus();
       base.CloseMessage();
