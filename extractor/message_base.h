@@ -25,6 +25,9 @@ class TMessageBase {
   void Destroy();
 
   kelboHandle Handle() const { return Handle_; }
+  // Whether each handle on the area holds a list of all its messages, so that opening it
+  // again costs memory that grows with the area.
+  virtual bool ListsEveryMessage() const { return false; }
 
   bool Close() { return kelboapiClose(Handle_) != 0; }
   std::int32_t GetStatus() { return kelboapiGetStatus(Handle_); }
@@ -108,6 +111,7 @@ class TJamMessageBase : public TMessageBase {
 class TFidoMessageBase : public TMessageBase {
  public:
   using TMessageBase::TMessageBase;
+  bool ListsEveryMessage() const override { return true; }  // the folder's names
 };
 class TSquishMessageBase : public TMessageBase {
  public:

@@ -12,6 +12,15 @@ namespace orvex {
 // wait); nothing was written.
 enum class ScanResult { Done, NoStore };
 
-ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds);
+// How the walk spreads over threads: readers, each on a handle of its own, read chunks of
+// consecutive message numbers while this thread takes the chunks in order and decides.
+// Threads 0 fits the machine and the area; 1 reads on this thread alone.
+struct TWalkShape {
+  int Threads = 0;
+  std::int32_t ChunkNumbers = 1024;
+};
+
+ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
+                    const TWalkShape& shape = {});
 
 }  // namespace orvex

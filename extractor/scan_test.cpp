@@ -104,6 +104,97 @@ TEST_F(ScanTest, TextThatCannotBeReadIsTheMessagesDamage) {
             "\r1: \r2 topic(s) produced\r\n");
 }
 
+// An area of some thousands of messages with sparse numbers: the robot's postings with
+// their sections far apart, so that they span many chunks, among them a duplicate section,
+// a section beyond its count, a header and a text that cannot be read, a posting told apart
+// by its date.
+std::vector<MemoryMessage> BusyArea() {
+  constexpr int kPostings = 12, kSections = 4, kMessages = 3000;
+  std::vector<MemoryMessage> messages;
+  const auto numberOf = [](int i) { return 1 + i + i / 7 + (i >= 1500 ? 1000 : 0); };
+  for (int i = 0; i < kMessages; ++i) {
+    MemoryMessage m;
+    m.number = numberOf(i);
+    m.from = i % 3 == 0 ? "ZeveDav " : "Sysop";  // a name that only starts like the robot's
+    m.subject = "[1/1] " + Cp866("Программа ТВ");
+    m.written = {9, 30, 0, 0, 2, 6, 2026};
+    m.text = "hello\r";
+    messages.push_back(m);
+  }
+  const auto robot = [&](int at, int posting, int section, int count) -> MemoryMessage& {
+    MemoryMessage& m = messages[static_cast<std::size_t>(at)];
+    m.from = "ZeveDav";
+    m.subject = "[" + std::to_string(section) + "/" + std::to_string(count) + "] " +
+                Cp866("Программа ТВ ") + std::to_string(posting);
+    m.written = {12, 0, 0, 0, 1 + posting, 5, 2026};
+    const int day = 1 + (posting * 2 + section) % 28;
+    std::string text = Cp866("СРЕДА " + std::to_string(day) + " ИЮНЯ ") +
+                       (section % 2 != 0 ? Cp866("НТВ") : Cp866("РОССИЯ")) + "\r-----\r";
+    for (int entry = 0; entry < 32; ++entry)
+      text += (entry < 4 ? "0" : "") + std::to_string(6 + entry / 2) + (entry % 2 ? ".30" : ".00") +
+              Cp866(" Новости & <погода> ") + std::to_string(entry) + "\x01\r";
+    m.text = text + "=====\r";
+    return m;
+  };
+  for (int posting = 0; posting < kPostings; ++posting)
+    for (int section = kSections; section >= 1; --section)
+      robot(17 + posting * 211 + (kSections - section) * 59, posting, section, kSections);
+  robot(2950, 3, 2, kSections);  // duplicate section 2
+  robot(2951, 5, 5, kSections);  // beyond the posting's count
+  robot(2952, 11, 1, kSections).readable = false;
+  robot(17 + 7 * 211 + 59, 7, 3, kSections).cut = true;
+  messages[2953].readable = false;
+  // Told apart by their dates: posting 10 again, a week on.
+  robot(2960, 10, 2, kSections).written.Day += 7;
+  robot(2961, 10, 1, kSections).written.Day += 7;
+  return messages;
+}
+
+struct TWalked {
+  std::string Console;
+  std::vector<std::pair<std::string, std::string>> Files;  // name, bytes
+  std::vector<std::int64_t> Modified;
+};
+
+// However many threads read and however small the chunks, the console, the store and its
+// files' times are byte for byte those of the walk on one thread.
+TEST_F(ScanTest, WalkOnSeveralThreadsDecidesAsOneThreadDoes) {
+  Config_.Channels.push_back({true, Cp866("россия"), Cp866("РОССИЯ")});
+  Config_.MultipleMasks = {Cp866("*ТВ 1?")};
+  fuzz::SetMemoryArea(BusyArea());
+  const auto walk = [&](TWalkShape shape) {
+    std::filesystem::remove_all(Dir_.Path() / "store");
+    TWalked walked;
+    testing_support::CapturedConsole console;
+    EXPECT_EQ(ScanBase(Config_, 0, shape), ScanResult::Done);
+    walked.Console = console.Take();
+    for (const auto& name : testutil::FilesBelow(Dir_.Path() / "store")) {
+      walked.Files.emplace_back(name, testutil::ReadFile(Dir_ / ("store/" + name)));
+      // The programme files are dated by their postings; the lock file by the clock.
+      if (name.front() != '.')
+        walked.Modified.push_back(testutil::ModifiedSeconds(Dir_ / ("store/" + name)));
+    }
+    return walked;
+  };
+  const TWalked alone = walk({1, 1024});
+  for (const char* shown :
+       {"\r1: \r2: \r", "\r7: \r9: \r", "\r1714: \r2715: \r", "\r4372: duplicate section 2\r\n",
+        "\r4373: fault #1\r\n", "\r4383: section 3/4 is absent\r\n",
+        "\r4374: unable to open - (jam) wrong header location\r\n",
+        "\r4375: unable to open - (jam) wrong header location\r\n",
+        ": unable to open - (jam) wrong data location\r\n", "section 3/4 is absent\r\n"})
+    EXPECT_NE(alone.Console.find(shown), std::string::npos) << shown;
+  EXPECT_GT(alone.Files.size(), 20u);
+
+  for (const TWalkShape shape : {TWalkShape{4, 64}, TWalkShape{3, 1}, TWalkShape{2, 211},
+                                 TWalkShape{8, 5000}, TWalkShape{}}) {
+    const TWalked spread = walk(shape);
+    EXPECT_EQ(spread.Console, alone.Console) << shape.Threads << " x " << shape.ChunkNumbers;
+    EXPECT_EQ(spread.Files, alone.Files) << shape.Threads << " x " << shape.ChunkNumbers;
+    EXPECT_EQ(spread.Modified, alone.Modified) << shape.Threads << " x " << shape.ChunkNumbers;
+  }
+}
+
 TEST_F(ScanTest, StoreThatAnotherRunHoldsEndsTheRun) {
   fuzz::SetMemoryArea({Section(1, 1, "13"), Section(2, 2, "14")});
   const std::string lock = AddBackslash(platform::FullPath(Dir_ / "store")) + ".orvex.lock";

@@ -1,10 +1,13 @@
 // The C interface: a table of open areas under handles, the position of a walk and the
-// open message of each.
+// open message of each. Threads may each use handles of their own at once (several on one
+// area, too): the table is shared under a lock, all else belongs to one handle or thread.
 #include "kelbo/kelbo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "kelbo/area_opener.h"
 #include "kelbo/identifier.h"
@@ -23,28 +26,31 @@ struct Base {
   kelbo::TextLines text;
 };
 
+std::mutex tableLock;  // over the table and lastHandle
 std::map<kelboHandle, std::unique_ptr<Base>> table;
 kelboHandle lastHandle = 0;
-int32_t openStatus = KELBO_OK;
+// Like errno: each thread asks about its own last open.
+thread_local int32_t openStatus = KELBO_OK;
 // Counts the handles that have left the table.
-uint64_t tableGeneration = 0;
+std::atomic<uint64_t> tableGeneration{0};
 
-// A walk asks about one handle call after call: the last answer stands for as long as no
-// handle has left the table since it was given.
+// A walk asks about one handle call after call: the last answer a thread got stands for as
+// long as no handle has left the table since it was given.
 struct Found {
   kelboHandle handle = 0;
   uint64_t generation = 0;
   Base* base = nullptr;
 };
-Found lastFound;
+thread_local Found lastFound;
 
 Base* Find(kelboHandle handle) {
-  if (lastFound.base != nullptr && lastFound.handle == handle &&
-      lastFound.generation == tableGeneration)
+  const uint64_t generation = tableGeneration.load(std::memory_order_acquire);
+  if (lastFound.base != nullptr && lastFound.handle == handle && lastFound.generation == generation)
     return lastFound.base;
+  const std::lock_guard<std::mutex> hold(tableLock);
   const auto found = table.find(handle);
   if (found == table.end()) return nullptr;
-  lastFound = {handle, tableGeneration, found->second.get()};
+  lastFound = {handle, generation, found->second.get()};
   return lastFound.base;
 }
 
@@ -58,6 +64,7 @@ kelbo::Area* AreaOf(Base* base) {
 kelboHandle Register(std::unique_ptr<kelbo::Area> area) {
   auto base = std::make_unique<Base>();
   base->area = std::move(area);
+  const std::lock_guard<std::mutex> hold(tableLock);
   do {
     ++lastHandle;
   } while (lastHandle == 0 || table.count(lastHandle) != 0);
@@ -213,12 +220,13 @@ int32_t kelboapiSplitID(const char* id, unsigned char* kind, char path[KELBO_TEX
 }
 
 void kelboapiDestroyMessageBase(kelboHandle handle) {
-  std::unique_ptr<Base> base;
+  std::unique_ptr<Base> base;  // freed outside the lock
+  const std::lock_guard<std::mutex> hold(tableLock);
   const auto found = table.find(handle);
   if (found == table.end()) return;
   base = std::move(found->second);
   table.erase(found);
-  ++tableGeneration;
+  tableGeneration.fetch_add(1, std::memory_order_release);
 }
 
 int32_t kelboapiClose(kelboHandle handle) {

@@ -9,8 +9,9 @@ namespace {
 
 // A window reaches this far from the page of the wanted bytes, forward, or backward when
 // they lie just before the window: a walk either way through a file reads each byte about
-// once, a window at a time, not one read per field.
-constexpr uint64_t kWindowBytes = 256u << 10;
+// once, a window at a time, not one read per field. Each open file has one: kept small, so
+// that several handles reading one area at once hold little.
+constexpr uint64_t kWindowBytes = 128u << 10;
 constexpr uint64_t kPageBytes = 4u << 10;
 
 }  // namespace

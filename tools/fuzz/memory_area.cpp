@@ -3,6 +3,7 @@
 #include "tools/fuzz/memory_area.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "kelbo/area.h"
@@ -16,17 +17,15 @@ class MemoryArea : public kelbo::Area {
   explicit MemoryArea(std::shared_ptr<const std::vector<MemoryMessage>> messages)
       : Messages_(std::move(messages)) {}
 
+  // Numbers ascend, so a test's area of thousands is searched, not walked.
   int32_t FindFrom(int32_t number) override {
-    const auto found = std::find_if(Messages_->begin(), Messages_->end(),
-                                    [&](const MemoryMessage& m) { return m.number >= number; });
+    const auto found = LowerBound(number);
     return found == Messages_->end() ? 0 : found->number;
   }
 
   int32_t FindBefore(int32_t number) override {
-    int32_t before = 0;
-    for (const auto& m : *Messages_)
-      if (m.number < number) before = m.number;
-    return before;
+    const auto found = LowerBound(number);
+    return found == Messages_->begin() ? 0 : std::prev(found)->number;
   }
 
   int32_t ReadHeader(int32_t number, kelbo::Message& message) override {
@@ -50,10 +49,14 @@ class MemoryArea : public kelbo::Area {
   }
 
  private:
+  std::vector<MemoryMessage>::const_iterator LowerBound(int32_t number) const {
+    return std::lower_bound(Messages_->begin(), Messages_->end(), number,
+                            [](const MemoryMessage& m, int32_t n) { return m.number < n; });
+  }
+
   const MemoryMessage* Find(int32_t number) const {
-    for (const auto& m : *Messages_)
-      if (m.number == number) return &m;
-    return nullptr;
+    const auto found = LowerBound(number);
+    return found != Messages_->end() && found->number == number ? &*found : nullptr;
   }
 
   std::shared_ptr<const std::vector<MemoryMessage>> Messages_;

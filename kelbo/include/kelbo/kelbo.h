@@ -5,8 +5,9 @@
  * A C interface so that programs in any language can bind it by name. An open area is
  * held under a handle, a 32-bit value that the caller only stores and passes back.
  *
- * The library serves one thread: a program that calls it from several threads must let
- * only one of them call at a time.
+ * Threads may call it at the same time, each on handles of its own; several handles may be
+ * open on one area at once, each with its own position and open message. A handle is used
+ * by one thread at a time. The open status is kept per thread.
  *
  * Area identifiers:
  *   jam:PATH      JAM area; PATH is the base name (PATH.jhr, .jdt, .jdx, .jlr)
@@ -106,7 +107,7 @@ int32_t kelboapiOpenMessageBase(kelboHandle* handle, const char* id);
 int32_t kelboapiOpenOrCreateMessageBase(kelboHandle* handle, const char* id);
 int32_t kelboapiOpenMessageBaseEx(kelboHandle* handle, const char* id, int32_t create,
                                   int32_t attempts);
-/* Status of the last open attempt. */
+/* Status of this thread's last open attempt. */
 int32_t kelboapiGetOpenStatus(void);
 /* Kind (KELBO_KIND_...) and path of an identifier; 0 and KELBO_KIND_NONE when it is
  * unusable. `path` gets at most KELBO_TEXT_MAX bytes. */
