@@ -326,8 +326,14 @@ int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
 void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TPostings& postings) {
   const std::int32_t chunkNumbers = std::max<std::int32_t>(shape.ChunkNumbers, 1);
   std::vector<std::unique_ptr<TMessageBase>> others;
-  const int readers = ReaderCount(base, shape);
-  for (int i = 0; readers > 1 && i < readers; ++i) {
+  // The area's span is asked of the first reader's handle: asking fills read windows, and
+  // this thread's handle stays idle while readers read.
+  if (shape.Threads != 1 && !base.ListsEveryMessage()) {
+    if (auto first = OpenBase(config.BaseId)) others.push_back(std::move(first));
+  }
+  const int readers = others.empty() ? 1 : ReaderCount(*others.front(), shape);
+  if (readers <= 1) others.clear();
+  while (readers > 1 && others.size() < static_cast<std::size_t>(readers)) {
     auto other = OpenBase(config.BaseId);
     if (!other) break;  // gone meanwhile: fewer readers
     others.push_back(std::move(other));
