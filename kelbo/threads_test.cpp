@@ -85,9 +85,10 @@ TEST(Threads, WalkAreasOfEveryKindAtOnce) {
   // Stored messages with gaps in their numbers.
   for (int i = 1; i <= 300; ++i) {
     if (i % 5 == 0) continue;
+    const std::string subject = kProgramme + std::to_string(i);  // the header holds a view
     fidomsg::Header header;
     header.from = "ZeveDav";
-    header.subject = kProgramme + std::to_string(i);
+    header.subject = subject;
     header.date = "10 Jun 26  12:00:00";
     WriteFile(dir / ("net/" + std::to_string(i * 3) + ".msg"), Encode(header) + squish[i - 1].text);
   }
