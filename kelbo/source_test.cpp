@@ -110,9 +110,9 @@ TEST(FileSource, WindowsGrowOnlyAlongAWalkAcrossTheirEnds) {
     std::size_t largestAtMost, largestAtLeast;
   };
   const Case cases[] = {
-      {8, 1024, 40u << 10, 16u << 10, 8u << 10},         // a reader's index, run by run
-      {8, 375000, 3000000, 16u << 10, 16u << 10},        // the whole index on one handle
-      {190, 5000, 3000000, 128u << 10, 128u << 10},      // headers in order
+      {8, 1024, 40u << 10, 16u << 10, 8u << 10},        // a reader's index, run by run
+      {8, 375000, 3000000, 16u << 10, 16u << 10},       // the whole index on one handle
+      {190, 5000, 3000000, 128u << 10, 128u << 10},     // headers in order
       {190, 1000, 600u << 10, 128u << 10, 128u << 10},  // a reader's headers, run by run
   };
   for (const Case& c : cases) {

@@ -86,8 +86,9 @@ TEST(Threads, WalkAreasOfEveryKindAtOnce) {
   for (int i = 1; i <= 300; ++i) {
     if (i % 5 == 0) continue;
     fidomsg::Header header;
+    const std::string subject = kProgramme + std::to_string(i);  // the header only views it
     header.from = "ZeveDav";
-    header.subject = kProgramme + std::to_string(i);
+    header.subject = subject;
     header.date = "10 Jun 26  12:00:00";
     WriteFile(dir / ("net/" + std::to_string(i * 3) + ".msg"), Encode(header) + squish[i - 1].text);
   }
