@@ -7,10 +7,11 @@
 namespace kelbo {
 namespace {
 
-// A window reaches this far from the page of the wanted bytes, forward, or backward when
-// they lie just before the window: a walk either way through a file reads each byte about
-// once, a window at a time, not one read per field. Each open file has one: kept small, so
-// that several handles reading one area at once hold little.
+// A window reaches at most this far from the page of the wanted bytes, forward, or backward
+// when they lie just before the window: a walk either way through a file reads each byte
+// about once, a window at a time, not one read per field. Each open file has one, and a
+// window starts small and doubles only while the reads go on from where it ends: a handle
+// that reads a short run here and there (a reader's share of the index) holds little.
 constexpr uint64_t kWindowBytes = 128u << 10;
 constexpr uint64_t kPageBytes = 4u << 10;
 
@@ -36,14 +37,25 @@ FileSource::FileSource(std::unique_ptr<orvex::platform::ReadOnlyFile> file, Acce
 bool FileSource::Fill(uint64_t offset, uint64_t length) {
   uint64_t start = offset, end = offset + length;
   if (pattern_ == AccessPattern::Sequential) {
+    const uint64_t windowEnd = windowOffset_ + window_.size();
+    const bool behind = !window_.empty() && offset < windowOffset_;
+    // A run: the wanted bytes straddle the end of the window, or lie within a page before
+    // it. Reads that merely go on at its end (a run of index records) keep the first size.
+    const bool run = behind ? end + kPageBytes > windowOffset_
+                            : !window_.empty() && offset < windowEnd && end > windowEnd;
+    if (run) {
+      windowBytes_ = std::min(kWindowBytes, 2 * windowBytes_);
+    } else {
+      windowBytes_ = kFirstWindowBytes;
+    }
     // Behind the window, the new one ends where the old one starts (and a page more, for
     // the fields just behind a header read first): a walk back reads each byte once.
-    if (!window_.empty() && offset < windowOffset_) {
+    if (behind) {
       const uint64_t reach = std::max(end, windowOffset_ + kPageBytes);
-      start = std::min(offset, reach > kWindowBytes ? reach - kWindowBytes : 0);
+      start = std::min(offset, reach > windowBytes_ ? reach - windowBytes_ : 0);
     }
     start -= start % kPageBytes;
-    end = std::min(Size(), std::max(start + kWindowBytes, end));
+    end = std::min(Size(), std::max(start + windowBytes_, end));
   }
   window_.resize(static_cast<size_t>(end - start));
   windowOffset_ = start;

@@ -64,6 +64,8 @@ class FileSource : public Source {
   AccessPattern pattern_;
   std::string window_;
   uint64_t windowOffset_ = 0;
+  static constexpr uint64_t kFirstWindowBytes = 16u << 10;
+  uint64_t windowBytes_ = kFirstWindowBytes;  // the size of the next window: grows along a run
 };
 
 enum class FileState { Absent, Unopenable, Open };

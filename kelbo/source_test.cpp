@@ -67,11 +67,13 @@ class CountedFile : public orvex::platform::ReadOnlyFile {
     const std::size_t count = std::min<std::uint64_t>(length, Bytes_.size() - offset);
     std::memcpy(into, Bytes_.data() + offset, count);
     Read += count;
+    Largest = std::max(Largest, count);
     return count;
   }
   void WillNeed(std::uint64_t, std::uint64_t) override {}
   const char* Mapped() override { return nullptr; }
   std::uint64_t Read = 0;
+  std::size_t Largest = 0;
 
  private:
   std::string Bytes_;
@@ -96,6 +98,41 @@ TEST(FileSource, AWalkEitherWayReadsEachByteAboutOnce) {
       wanted += 190;
     }
     EXPECT_LT(file->Read, wanted + wanted / 20) << (forward ? "forward" : "backward");
+  }
+}
+
+// What a handle holds follows what it reads: runs of index records here and there (a
+// reader's share of an area) keep small windows, a walk through headers grows them.
+TEST(FileSource, WindowsGrowOnlyAlongAWalkAcrossTheirEnds) {
+  const std::string bytes = Pattern(3000017);
+  struct Case {
+    std::uint64_t record, recordsPerRun, runEvery;
+    std::size_t largestAtMost, largestAtLeast;
+  };
+  const Case cases[] = {
+      {8, 1024, 40u << 10, 16u << 10, 8u << 10},        // a reader's index, run by run
+      {8, 375000, 3000000, 16u << 10, 16u << 10},       // the whole index on one handle
+      {190, 5000, 3000000, 128u << 10, 128u << 10},     // headers in order
+      {190, 1000, 600u << 10, 128u << 10, 128u << 10},  // a reader's headers, run by run
+  };
+  for (const Case& c : cases) {
+    auto owned = std::make_unique<CountedFile>(bytes);
+    CountedFile* file = owned.get();
+    FileSource source(std::move(owned), AccessPattern::Sequential);
+    std::uint64_t wanted = 0;
+    for (std::uint64_t run = 0; run + c.runEvery <= bytes.size(); run += c.runEvery) {
+      for (std::uint64_t i = 0; i < c.recordsPerRun; ++i) {
+        std::string_view view;
+        const std::uint64_t at = run + i * c.record;
+        ASSERT_TRUE(source.View(at, c.record, view));
+        ASSERT_EQ(view, std::string_view(bytes).substr(at, c.record));
+        wanted += c.record;
+      }
+    }
+    EXPECT_LE(file->Largest, c.largestAtMost) << c.record << " every " << c.runEvery;
+    EXPECT_GE(file->Largest, c.largestAtLeast) << c.record << " every " << c.runEvery;
+    EXPECT_LT(file->Read, wanted + wanted / 20 + c.largestAtMost * (bytes.size() / c.runEvery))
+        << c.record << " every " << c.runEvery;
   }
 }
 
