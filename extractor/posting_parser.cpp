@@ -1,6 +1,7 @@
 #include "extractor/posting_parser.h"
 
 #include <array>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -49,11 +50,25 @@ std::string_view FirstWord(std::string_view text) {
   return text.substr(first, text.find(' ', first) - first);
 }
 
+void ReportBlock(const TPosting& posting, TCutBlock::TKind kind, const std::string& text) {
+  const char* what =
+      kind == TCutBlock::TKind::Unrecognized ? "unrecognized header" : "unknown channel";
+  WriteOut("\r" + IntToStr(posting.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
+           "\"\r\n");
+}
+
 // The line state machine of one posting.
 class PostingParser {
  public:
-  PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store)
-      : Posting_(posting), Channels_(channels), Store_(store) {}
+  PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore* store,
+                const std::vector<TChannelDef>* defs = nullptr, TPostingCut* cut = nullptr,
+                std::vector<TCutBlock>* blocks = nullptr)
+      : Posting_(posting),
+        Channels_(channels),
+        Store_(store),
+        Defs_(defs),
+        Cut_(cut),
+        Blocks_(blocks) {}
 
   // `line` must stay valid while the posting is processed: the last time line is kept as
   // a view.
@@ -78,10 +93,10 @@ class PostingParser {
         if (line.starts_with(kDashes)) break;
         if (IsTimeLine(line)) {
           if (line == LastTimeLine_) break;
-          Store_.WriteEntry(line);
+          Store_->WriteEntry(line);
           LastTimeLine_ = line;
         } else {
-          Store_.WriteContinuation(line);
+          Store_->WriteContinuation(line);
         }
         break;
     }
@@ -95,7 +110,7 @@ class PostingParser {
   };
 
   void CloseTopic() {
-    if (State_ == LineState::Writing) Store_.CloseTopic();
+    if (State_ == LineState::Writing) Store_->CloseTopic();
     State_ = LineState::GatheringHeader;
     HeaderText_.clear();
   }
@@ -107,28 +122,49 @@ class PostingParser {
     State_ = LineState::Skipping;
 
     if (!header.Recognized) {
-      Report("unrecognized header", header.Text);
+      Report(TCutBlock::TKind::Unrecognized, header.Text);
       return;
     }
     if (!header.Channel) {
-      Report("unknown channel", header.Title);
+      Report(TCutBlock::TKind::UnknownChannel, header.Title);
       return;
     }
-    if (Store_.OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
-                         Posting_.FirstMessage, Posting_.Written)) {
+    if (Cut_) {
+      // Cut: the store, deciding without texts, wants none of the block's lines.
+      Record(TCutBlock::TKind::Channel, static_cast<std::uint32_t>(header.Channel - Defs_->data()),
+             header.Month, header.Day);
+      return;
+    }
+    if (Store_->OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
+                          Posting_.FirstMessage, Posting_.Written)) {
       State_ = LineState::Writing;
     }
   }
 
-  void Report(const char* what, const std::string& text) {
-    if (Store_.GivingAgain()) return;  // said when the posting was read first
-    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
-             "\"\r\n");
+  void Report(TCutBlock::TKind kind, const std::string& text) {
+    if (Cut_) {
+      Record(kind, static_cast<std::uint32_t>(Cut_->Texts.size()), 0, 0);
+      Cut_->Texts.push_back(text);
+      return;
+    }
+    if (Store_->GivingAgain()) return;  // said when the posting was read first
+    ReportBlock(Posting_, kind, text);
+  }
+
+  void Record(TCutBlock::TKind kind, std::uint32_t of, int month, std::int32_t day) {
+    TCutBlock& block = Blocks_->emplace_back();
+    block.Day = day;
+    block.Of = of;
+    block.Month = static_cast<std::uint32_t>(month);
+    block.Kind = static_cast<std::uint32_t>(kind);
   }
 
   const TPosting& Posting_;
   const TChannelFinder& Channels_;
-  TTopicStore& Store_;
+  TTopicStore* Store_;
+  const std::vector<TChannelDef>* Defs_;
+  TPostingCut* Cut_;  // recorded into instead of the store
+  std::vector<TCutBlock>* Blocks_;
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
   std::string_view LastTimeLine_;
@@ -159,7 +195,7 @@ bool IsWeekdayWord(const std::string& word) {
   return false;
 }
 
-TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) {
+TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) : Channels_(channels) {
   // emplace keeps the earlier definition of a title. A channel without a title (a
   // "syntax error" line) would take every block header that has none.
   for (const auto& channel : channels) {
@@ -244,12 +280,56 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
     return;
   }
   store.BeginPosting(key, posting.FirstMessage, posting.Written);
-  PostingParser parser(posting, channels, store);
+  PostingParser parser(posting, channels, &store);
   for (const TSection* section : sections) {
     for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
 }
+
+void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
+  if (Cuts_.size() <= index) Cuts_.resize(index + 1);
+  TPostingCut& cut = Cuts_[index];
+  if (cut.Made || posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount)) return;
+  // An index that the packed block cannot hold: the posting is read at the end instead.
+  if (Finder_.Definitions().size() >= (1u << 26)) return;
+  std::int32_t missing = 0;
+  const auto sections = SectionsInOrder(posting, missing);
+  if (missing != 0) return;
+  Blocks_.clear();
+  PostingParser parser(posting, Finder_, nullptr, &Finder_.Definitions(), &cut, &Blocks_);
+  for (const TSection* section : sections) {
+    for (const std::string_view line : section->Lines) parser.ProcessLine(line);
+  }
+  parser.ProcessLine(kBlockEnd);
+  if (cut.Texts.size() >= (1u << 26)) {
+    cut = {};
+    return;
+  }
+  cut.Blocks.assign(Blocks_.begin(), Blocks_.end());  // at its size
+  cut.Made = true;
+}
+
+namespace {
+
+// The blocks of a cut offered as ProcessPosting offers them while the store decides
+// without texts.
+void ReplayCut(const TPosting& posting, std::size_t key, const TPostingCut& cut,
+               const std::vector<TChannelDef>& defs, TTopicStore& store) {
+  static const std::string kNoHeader;  // not wanted: no text is gathered
+  store.BeginPosting(key, posting.FirstMessage, posting.Written);
+  for (const TCutBlock& block : cut.Blocks) {
+    const auto kind = static_cast<TCutBlock::TKind>(block.Kind);
+    if (kind != TCutBlock::TKind::Channel) {
+      ReportBlock(posting, kind, cut.Texts[block.Of]);
+    } else if (store.OpenTopic(defs[block.Of], static_cast<std::int32_t>(block.Month), block.Day,
+                               kNoHeader, posting.FirstMessage, posting.Written)) {
+      throw std::logic_error("a cut posting offered to a store that wants texts");
+    }
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -265,13 +345,19 @@ void LetLinesGo(TPosting& posting) {
 }  // namespace
 
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store, const TReadAgain& readAgain) {
+                     TTopicStore& store, const TReadAgain& readAgain,
+                     std::vector<TPostingCut>* cuts) {
   // The store then decides without texts; only the postings that hold names keep their
   // lines, from which the winners' texts are made at the end.
   if (readAgain) store.TextsAtTheEnd();
   for (std::size_t i = 0; i < postings.size(); ++i) {
     WriteProgress(postings[i].FirstMessage);
-    ProcessPosting(postings[i], i, channels, store);
+    if (readAgain && cuts && i < cuts->size() && (*cuts)[i].Made) {
+      ReplayCut(postings[i], i, (*cuts)[i], channels.Definitions(), store);
+      (*cuts)[i] = {};
+    } else {
+      ProcessPosting(postings[i], i, channels, store);
+    }
     if (!readAgain) continue;
     if (!store.HoldsWinners(i)) LetLinesGo(postings[i]);
     for (const std::size_t key : store.TakeWinnerless()) LetLinesGo(postings[key]);

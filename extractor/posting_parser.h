@@ -41,11 +41,44 @@ class TChannelFinder {
   // The block header read, with its channel; valid until the next call. Postings posted
   // again repeat the same headers, so the last ones read are kept (a bounded number).
   const TBlockHeader& ReadHeader(const std::string& header) const;
+  const std::vector<TChannelDef>& Definitions() const { return Channels_; }
 
  private:
+  const std::vector<TChannelDef>& Channels_;
   std::unordered_map<std::string, const TChannelDef*> ByName_;
   mutable std::unordered_map<std::string, TBlockHeader> Headers_;
   mutable std::string Word_;  // a word of the header, normalized
+};
+
+// A complete posting's day blocks as their headers read them, cut before the store is
+// open: the store then only takes the decisions. Held small, as thousands wait for the
+// walk's end; the texts are those to report.
+struct TCutBlock {
+  enum class TKind : std::uint8_t { Unrecognized, UnknownChannel, Channel };
+  std::int32_t Day = 0;
+  std::uint32_t Of : 26;  // the channel's index, or the report's text's
+  std::uint32_t Month : 4;
+  std::uint32_t Kind : 2;
+};
+struct TPostingCut {
+  bool Made = false;
+  std::vector<TCutBlock> Blocks;
+  std::vector<std::string> Texts;
+};
+
+// Cuts complete postings as the walk completes them, on the thread that decides.
+class TPostingCutter {
+ public:
+  explicit TPostingCutter(const TChannelFinder& finder) : Finder_(finder) {}
+  // Cuts the posting of `index` when all its sections are in (later sections cannot
+  // change it) and it is not cut yet.
+  void Offer(const TPosting& posting, std::size_t index);
+  std::vector<TPostingCut>& Cuts() { return Cuts_; }
+
+ private:
+  const TChannelFinder& Finder_;
+  std::vector<TPostingCut> Cuts_;  // by posting index
+  std::vector<TCutBlock> Blocks_;  // reused room
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
@@ -59,7 +92,10 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
 // memory twice; `readAgain` gives them back when a text is wanted from a posting let go
 // (the next candidate of a name whose winner could not be written).
 using TReadAgain = std::function<void(TPosting&)>;
+// With `readAgain`, a posting in `cuts` that is made has its recorded blocks offered
+// instead of its lines read; the cut is let go then.
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store, const TReadAgain& readAgain = nullptr);
+                     TTopicStore& store, const TReadAgain& readAgain = nullptr,
+                     std::vector<TPostingCut>* cuts = nullptr);
 
 }  // namespace orvex
