@@ -50,9 +50,26 @@ std::string_view FirstWord(std::string_view text) {
   return text.substr(first, text.find(' ', first) - first);
 }
 
-void ReportBlock(const TPosting& posting, TCutBlock::TKind kind, const std::string& text) {
-  const char* what =
-      kind == TCutBlock::TKind::Unrecognized ? "unrecognized header" : "unknown channel";
+// What a cut block is, in the low bits of its first byte; the month above them.
+enum class TBlockKind : std::uint8_t { Unrecognized, UnknownChannel, Channel };
+constexpr int kKindBits = 2;
+
+void PutNumber(std::string& to, std::uint64_t n) {
+  for (; n >= 0x80; n >>= 7) to += static_cast<char>((n & 0x7F) | 0x80);
+  to += static_cast<char>(n);
+}
+
+std::uint64_t TakeNumber(std::string_view from, std::size_t& at) {
+  std::uint64_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(from[at++]);
+    n |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return n;
+  }
+}
+
+void ReportBlock(const TPosting& posting, TBlockKind kind, std::string_view text) {
+  const char* what = kind == TBlockKind::Unrecognized ? "unrecognized header" : "unknown channel";
   WriteOut("\r" + IntToStr(posting.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
            "\"\r\n");
 }
@@ -62,7 +79,7 @@ class PostingParser {
  public:
   PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore* store,
                 const std::vector<TChannelDef>* defs = nullptr, TPostingCut* cut = nullptr,
-                std::vector<TCutBlock>* blocks = nullptr)
+                std::string* blocks = nullptr)
       : Posting_(posting),
         Channels_(channels),
         Store_(store),
@@ -116,23 +133,29 @@ class PostingParser {
   }
 
   void ProcessHeader(const std::string& text) {
-    const TBlockHeader& header = Channels_.ReadHeader(text);
+    // Cut during the walk, a header is read afresh: kept headers would add to the walk's
+    // peak memory, where every posting's lines are held.
+    if (Cut_) Channels_.Cut(text, Scratch_);
+    const TBlockHeader& header = Cut_ ? Scratch_ : Channels_.ReadHeader(text);
     // Each block starts afresh: a repeated time line is dropped only within its block.
     LastTimeLine_ = {};
     State_ = LineState::Skipping;
 
     if (!header.Recognized) {
-      Report(TCutBlock::TKind::Unrecognized, header.Text);
+      Report(TBlockKind::Unrecognized, header.Text);
       return;
     }
     if (!header.Channel) {
-      Report(TCutBlock::TKind::UnknownChannel, header.Title);
+      Report(TBlockKind::UnknownChannel, header.Title);
       return;
     }
     if (Cut_) {
       // Cut: the store, deciding without texts, wants none of the block's lines.
-      Record(TCutBlock::TKind::Channel, static_cast<std::uint32_t>(header.Channel - Defs_->data()),
-             header.Month, header.Day);
+      Record(TBlockKind::Channel, header.Month);
+      PutNumber(*Blocks_, static_cast<std::uint64_t>(header.Channel - Defs_->data()));
+      // The day as the header says it, any 32-bit number, kept small when small.
+      const auto day = static_cast<std::uint32_t>(header.Day);
+      PutNumber(*Blocks_, (day << 1) ^ (header.Day < 0 ? 0xFFFFFFFFu : 0u));
       return;
     }
     if (Store_->OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
@@ -141,22 +164,19 @@ class PostingParser {
     }
   }
 
-  void Report(TCutBlock::TKind kind, const std::string& text) {
+  void Report(TBlockKind kind, const std::string& text) {
     if (Cut_) {
-      Record(kind, static_cast<std::uint32_t>(Cut_->Texts.size()), 0, 0);
-      Cut_->Texts.push_back(text);
+      Record(kind, 0);
+      PutNumber(*Blocks_, text.size());
+      *Blocks_ += text;
       return;
     }
     if (Store_->GivingAgain()) return;  // said when the posting was read first
     ReportBlock(Posting_, kind, text);
   }
 
-  void Record(TCutBlock::TKind kind, std::uint32_t of, int month, std::int32_t day) {
-    TCutBlock& block = Blocks_->emplace_back();
-    block.Day = day;
-    block.Of = of;
-    block.Month = static_cast<std::uint32_t>(month);
-    block.Kind = static_cast<std::uint32_t>(kind);
+  void Record(TBlockKind kind, int month) {
+    *Blocks_ += static_cast<char>(static_cast<int>(kind) | month << kKindBits);
   }
 
   const TPosting& Posting_;
@@ -164,7 +184,8 @@ class PostingParser {
   TTopicStore* Store_;
   const std::vector<TChannelDef>* Defs_;
   TPostingCut* Cut_;  // recorded into instead of the store
-  std::vector<TCutBlock>* Blocks_;
+  std::string* Blocks_;
+  TBlockHeader Scratch_;  // the header read, when cutting
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
   std::string_view LastTimeLine_;
@@ -248,8 +269,11 @@ constexpr std::size_t kKeptHeaders = 1024;
 const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
   if (Headers_.size() >= kKeptHeaders && Headers_.find(text) == Headers_.end()) Headers_.clear();
   auto [kept, added] = Headers_.try_emplace(text);
-  TBlockHeader& header = kept->second;
-  if (!added) return header;
+  if (added) Cut(text, kept->second);
+  return kept->second;
+}
+
+void TChannelFinder::Cut(const std::string& text, TBlockHeader& header) const {
   header.Text.assign(text);
   ReplaceChar(header.Text, kNoBreakSpace, ' ');
   const std::string_view view = header.Text;
@@ -267,7 +291,6 @@ const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
                                                       : TrimView(view.substr(after)));
   header.Recognized = weekday && header.Month != 0;
   header.Channel = header.Recognized ? Find(header.Title) : nullptr;
-  return header;
 }
 
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
@@ -291,8 +314,6 @@ void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
   if (Cuts_.size() <= index) Cuts_.resize(index + 1);
   TPostingCut& cut = Cuts_[index];
   if (cut.Made || posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount)) return;
-  // An index that the packed block cannot hold: the posting is read at the end instead.
-  if (Finder_.Definitions().size() >= (1u << 26)) return;
   std::int32_t missing = 0;
   const auto sections = SectionsInOrder(posting, missing);
   if (missing != 0) return;
@@ -302,11 +323,7 @@ void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
     for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
-  if (cut.Texts.size() >= (1u << 26)) {
-    cut = {};
-    return;
-  }
-  cut.Blocks.assign(Blocks_.begin(), Blocks_.end());  // at its size
+  cut.Blocks.assign(Blocks_);  // at its size
   cut.Made = true;
 }
 
@@ -318,12 +335,21 @@ void ReplayCut(const TPosting& posting, std::size_t key, const TPostingCut& cut,
                const std::vector<TChannelDef>& defs, TTopicStore& store) {
   static const std::string kNoHeader;  // not wanted: no text is gathered
   store.BeginPosting(key, posting.FirstMessage, posting.Written);
-  for (const TCutBlock& block : cut.Blocks) {
-    const auto kind = static_cast<TCutBlock::TKind>(block.Kind);
-    if (kind != TCutBlock::TKind::Channel) {
-      ReportBlock(posting, kind, cut.Texts[block.Of]);
-    } else if (store.OpenTopic(defs[block.Of], static_cast<std::int32_t>(block.Month), block.Day,
-                               kNoHeader, posting.FirstMessage, posting.Written)) {
+  const std::string_view blocks = cut.Blocks;
+  for (std::size_t at = 0; at < blocks.size();) {
+    const auto first = static_cast<unsigned char>(blocks[at++]);
+    const auto kind = static_cast<TBlockKind>(first & ((1 << kKindBits) - 1));
+    if (kind != TBlockKind::Channel) {
+      const auto size = static_cast<std::size_t>(TakeNumber(blocks, at));
+      ReportBlock(posting, kind, blocks.substr(at, size));
+      at += size;
+      continue;
+    }
+    const auto channel = static_cast<std::size_t>(TakeNumber(blocks, at));
+    const auto zigzag = static_cast<std::uint32_t>(TakeNumber(blocks, at));
+    const auto day = static_cast<std::int32_t>((zigzag >> 1) ^ (0u - (zigzag & 1)));
+    if (store.OpenTopic(defs[channel], first >> kKindBits, day, kNoHeader, posting.FirstMessage,
+                        posting.Written)) {
       throw std::logic_error("a cut posting offered to a store that wants texts");
     }
   }

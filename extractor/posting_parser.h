@@ -41,6 +41,8 @@ class TChannelFinder {
   // The block header read, with its channel; valid until the next call. Postings posted
   // again repeat the same headers, so the last ones read are kept (a bounded number).
   const TBlockHeader& ReadHeader(const std::string& header) const;
+  // The same, into `header` (which keeps its room), with nothing kept.
+  void Cut(const std::string& text, TBlockHeader& header) const;
   const std::vector<TChannelDef>& Definitions() const { return Channels_; }
 
  private:
@@ -51,19 +53,12 @@ class TChannelFinder {
 };
 
 // A complete posting's day blocks as their headers read them, cut before the store is
-// open: the store then only takes the decisions. Held small, as thousands wait for the
-// walk's end; the texts are those to report.
-struct TCutBlock {
-  enum class TKind : std::uint8_t { Unrecognized, UnknownChannel, Channel };
-  std::int32_t Day = 0;
-  std::uint32_t Of : 26;  // the channel's index, or the report's text's
-  std::uint32_t Month : 4;
-  std::uint32_t Kind : 2;
-};
+// open: the store then only takes the decisions. Thousands wait for the walk's end, so
+// each block is held in a few bytes: what it is and its month, then the channel's index
+// and the day, or the text to report.
 struct TPostingCut {
   bool Made = false;
-  std::vector<TCutBlock> Blocks;
-  std::vector<std::string> Texts;
+  std::string Blocks;
 };
 
 // Cuts complete postings as the walk completes them, on the thread that decides.
@@ -78,7 +73,7 @@ class TPostingCutter {
  private:
   const TChannelFinder& Finder_;
   std::vector<TPostingCut> Cuts_;  // by posting index
-  std::vector<TCutBlock> Blocks_;  // reused room
+  std::string Blocks_;             // reused room
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
