@@ -78,14 +78,8 @@ void ReportBlock(const TPosting& posting, TBlockKind kind, std::string_view text
 class PostingParser {
  public:
   PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore* store,
-                const std::vector<TChannelDef>* defs = nullptr, TPostingCut* cut = nullptr,
-                std::string* blocks = nullptr)
-      : Posting_(posting),
-        Channels_(channels),
-        Store_(store),
-        Defs_(defs),
-        Cut_(cut),
-        Blocks_(blocks) {}
+                const std::vector<TChannelDef>* defs = nullptr, std::string* blocks = nullptr)
+      : Posting_(posting), Channels_(channels), Store_(store), Defs_(defs), Blocks_(blocks) {}
 
   // `line` must stay valid while the posting is processed: the last time line is kept as
   // a view.
@@ -135,8 +129,8 @@ class PostingParser {
   void ProcessHeader(const std::string& text) {
     // Cut during the walk, a header is read afresh: kept headers would add to the walk's
     // peak memory, where every posting's lines are held.
-    if (Cut_) Channels_.Cut(text, Scratch_);
-    const TBlockHeader& header = Cut_ ? Scratch_ : Channels_.ReadHeader(text);
+    if (Blocks_) Channels_.Cut(text, Scratch_);
+    const TBlockHeader& header = Blocks_ ? Scratch_ : Channels_.ReadHeader(text);
     // Each block starts afresh: a repeated time line is dropped only within its block.
     LastTimeLine_ = {};
     State_ = LineState::Skipping;
@@ -149,7 +143,7 @@ class PostingParser {
       Report(TBlockKind::UnknownChannel, header.Title);
       return;
     }
-    if (Cut_) {
+    if (Blocks_) {
       // Cut: the store, deciding without texts, wants none of the block's lines.
       Record(TBlockKind::Channel, header.Month);
       PutNumber(*Blocks_, static_cast<std::uint64_t>(header.Channel - Defs_->data()));
@@ -165,7 +159,7 @@ class PostingParser {
   }
 
   void Report(TBlockKind kind, const std::string& text) {
-    if (Cut_) {
+    if (Blocks_) {
       Record(kind, 0);
       PutNumber(*Blocks_, text.size());
       *Blocks_ += text;
@@ -183,8 +177,7 @@ class PostingParser {
   const TChannelFinder& Channels_;
   TTopicStore* Store_;
   const std::vector<TChannelDef>* Defs_;
-  TPostingCut* Cut_;  // recorded into instead of the store
-  std::string* Blocks_;
+  std::string* Blocks_;   // cut into instead of offered to the store
   TBlockHeader Scratch_;  // the header read, when cutting
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
@@ -311,31 +304,46 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
 }
 
 void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
-  if (Cuts_.size() <= index) Cuts_.resize(index + 1);
-  TPostingCut& cut = Cuts_[index];
-  if (cut.Made || posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount)) return;
+  if (Start_.size() <= index) Start_.resize(index + 1, kNone);
+  if (Start_[index] != kNone ||
+      posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount))
+    return;
   std::int32_t missing = 0;
   const auto sections = SectionsInOrder(posting, missing);
   if (missing != 0) return;
   Blocks_.clear();
-  PostingParser parser(posting, Finder_, nullptr, &Finder_.Definitions(), &cut, &Blocks_);
+  PostingParser parser(posting, Finder_, nullptr, &Finder_.Definitions(), &Blocks_);
   for (const TSection* section : sections) {
     for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
-  cut.Blocks.assign(Blocks_);  // at its size
-  cut.Made = true;
+  // Beyond what the starts can say: the posting is read at the end instead.
+  if (Cuts_.size() + Blocks_.size() + 10 >= kNone) return;
+  Start_[index] = static_cast<std::uint32_t>(Cuts_.size());
+  PutNumber(Cuts_, Blocks_.size());
+  Cuts_ += Blocks_;
+}
+
+std::string_view TPostingCutter::Blocks(std::size_t index) const {
+  std::size_t at = Start_[index];
+  const auto size = static_cast<std::size_t>(TakeNumber(Cuts_, at));
+  return std::string_view(Cuts_).substr(at, size);
+}
+
+void TPostingCutter::Release() {
+  std::vector<std::uint32_t>().swap(Start_);
+  std::string().swap(Cuts_);
+  std::string().swap(Blocks_);
 }
 
 namespace {
 
 // The blocks of a cut offered as ProcessPosting offers them while the store decides
 // without texts.
-void ReplayCut(const TPosting& posting, std::size_t key, const TPostingCut& cut,
+void ReplayCut(const TPosting& posting, std::size_t key, std::string_view blocks,
                const std::vector<TChannelDef>& defs, TTopicStore& store) {
   static const std::string kNoHeader;  // not wanted: no text is gathered
   store.BeginPosting(key, posting.FirstMessage, posting.Written);
-  const std::string_view blocks = cut.Blocks;
   for (std::size_t at = 0; at < blocks.size();) {
     const auto first = static_cast<unsigned char>(blocks[at++]);
     const auto kind = static_cast<TBlockKind>(first & ((1 << kKindBits) - 1));
@@ -371,16 +379,14 @@ void LetLinesGo(TPosting& posting) {
 }  // namespace
 
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store, const TReadAgain& readAgain,
-                     std::vector<TPostingCut>* cuts) {
+                     TTopicStore& store, const TReadAgain& readAgain, TPostingCutter* cuts) {
   // The store then decides without texts; only the postings that hold names keep their
   // lines, from which the winners' texts are made at the end.
   if (readAgain) store.TextsAtTheEnd();
   for (std::size_t i = 0; i < postings.size(); ++i) {
     WriteProgress(postings[i].FirstMessage);
-    if (readAgain && cuts && i < cuts->size() && (*cuts)[i].Made) {
-      ReplayCut(postings[i], i, (*cuts)[i], channels.Definitions(), store);
-      (*cuts)[i] = {};
+    if (readAgain && cuts && cuts->Made(i)) {
+      ReplayCut(postings[i], i, cuts->Blocks(i), channels.Definitions(), store);
     } else {
       ProcessPosting(postings[i], i, channels, store);
     }
@@ -388,6 +394,7 @@ void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& chan
     if (!store.HoldsWinners(i)) LetLinesGo(postings[i]);
     for (const std::size_t key : store.TakeWinnerless()) LetLinesGo(postings[key]);
   }
+  if (cuts) cuts->Release();
   store.Finish([&](std::size_t key) {
     TPosting& posting = postings[key];
     if (posting.LinesLetGo) {

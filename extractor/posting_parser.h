@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,28 +53,30 @@ class TChannelFinder {
   mutable std::string Word_;  // a word of the header, normalized
 };
 
-// A complete posting's day blocks as their headers read them, cut before the store is
-// open: the store then only takes the decisions. Thousands wait for the walk's end, so
-// each block is held in a few bytes: what it is and its month, then the channel's index
-// and the day, or the text to report.
-struct TPostingCut {
-  bool Made = false;
-  std::string Blocks;
-};
-
-// Cuts complete postings as the walk completes them, on the thread that decides.
+// Cuts complete postings as the walk completes them, on the thread that decides: their
+// day blocks as the headers read them, before the store is open, so that the store then
+// only takes the decisions. Thousands wait for the walk's end, so all are held end to end
+// in one text, each block in a few bytes (what it is and its month, then the channel's
+// index and the day, or the text to report).
 class TPostingCutter {
  public:
   explicit TPostingCutter(const TChannelFinder& finder) : Finder_(finder) {}
   // Cuts the posting of `index` when all its sections are in (later sections cannot
   // change it) and it is not cut yet.
   void Offer(const TPosting& posting, std::size_t index);
-  std::vector<TPostingCut>& Cuts() { return Cuts_; }
+  bool Made(std::size_t index) const { return index < Start_.size() && Start_[index] != kNone; }
+  // The cut blocks of a posting that is made.
+  std::string_view Blocks(std::size_t index) const;
+  const TChannelFinder& Finder() const { return Finder_; }
+  // Lets every cut go.
+  void Release();
 
  private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
   const TChannelFinder& Finder_;
-  std::vector<TPostingCut> Cuts_;  // by posting index
-  std::string Blocks_;             // reused room
+  std::vector<std::uint32_t> Start_;  // by posting index: where its cut starts in Cuts_
+  std::string Cuts_;                  // each cut behind its length
+  std::string Blocks_;                // reused room
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
@@ -87,10 +90,10 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
 // memory twice; `readAgain` gives them back when a text is wanted from a posting let go
 // (the next candidate of a name whose winner could not be written).
 using TReadAgain = std::function<void(TPosting&)>;
-// With `readAgain`, a posting in `cuts` that is made has its recorded blocks offered
-// instead of its lines read; the cut is let go then.
+// With `readAgain`, a posting that `cuts` has made has its cut blocks offered instead of
+// its lines read; the cuts are let go before the writes.
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
                      TTopicStore& store, const TReadAgain& readAgain = nullptr,
-                     std::vector<TPostingCut>* cuts = nullptr);
+                     TPostingCutter* cuts = nullptr);
 
 }  // namespace orvex

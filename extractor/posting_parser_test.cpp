@@ -204,7 +204,7 @@ TRunResult RunPostings(const TConfig& config, const std::filesystem::path& dir,
       if (cut) cutter.Offer(posting, i);
     }
   }
-  for (const auto& made : cutter.Cuts()) result.Cut += made.Made ? 1 : 0;
+  for (std::size_t i = 0; i < given.size(); ++i) result.Cut += cutter.Made(i) ? 1 : 0;
   {
     TTopicStore store(config.TargetDir);
     EXPECT_EQ(store.Open(0), TTopicStore::OpenResult::Ready);
@@ -215,7 +215,7 @@ TRunResult RunPostings(const TConfig& config, const std::filesystem::path& dir,
             if (original.FirstMessage == posting.FirstMessage) posting.Sections = original.Sections;
           }
         },
-        cut ? &cutter.Cuts() : nullptr);
+        cut ? &cutter : nullptr);
   }
   result.Console = console.Take();
   result.Files = FilesBelow(dir);

@@ -417,7 +417,7 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
   }
   ProcessPostings(
       postings.List(), channels, store, [&](TPosting& posting) { ReadAgain(*base, posting); },
-      &cutter.Cuts());
+      &cutter);
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);
