@@ -1,5 +1,6 @@
 #include "extractor/posting_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -317,22 +318,30 @@ void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
     for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
-  // Beyond what the starts can say: the posting is read at the end instead.
-  if (Cuts_.size() + Blocks_.size() + 10 >= kNone) return;
-  Start_[index] = static_cast<std::uint32_t>(Cuts_.size());
-  PutNumber(Cuts_, Blocks_.size());
-  Cuts_ += Blocks_;
+  constexpr std::size_t room = std::size_t{1} << kOffsetBits;
+  const std::size_t needs = Blocks_.size() + 10;  // and its length
+  if (Cuts_.empty() || Cuts_.back().size() + needs > room) {
+    // Beyond what the starts can say: the posting is read at the end instead.
+    if (Cuts_.size() >= (kNone >> kOffsetBits)) return;
+    Cuts_.emplace_back().reserve(std::max(room, needs));
+  }
+  std::string& text = Cuts_.back();
+  const std::size_t at = text.size();  // below the room: a large cut has a text of its own
+  Start_[index] = static_cast<std::uint32_t>(((Cuts_.size() - 1) << kOffsetBits) | at);
+  PutNumber(text, Blocks_.size());
+  text += Blocks_;
 }
 
 std::string_view TPostingCutter::Blocks(std::size_t index) const {
-  std::size_t at = Start_[index];
-  const auto size = static_cast<std::size_t>(TakeNumber(Cuts_, at));
-  return std::string_view(Cuts_).substr(at, size);
+  const std::string& text = Cuts_[Start_[index] >> kOffsetBits];
+  std::size_t at = Start_[index] & ((std::uint32_t{1} << kOffsetBits) - 1);
+  const auto size = static_cast<std::size_t>(TakeNumber(text, at));
+  return std::string_view(text).substr(at, size);
 }
 
 void TPostingCutter::Release() {
   std::vector<std::uint32_t>().swap(Start_);
-  std::string().swap(Cuts_);
+  std::deque<std::string>().swap(Cuts_);
   std::string().swap(Blocks_);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,9 +56,9 @@ class TChannelFinder {
 
 // Cuts complete postings as the walk completes them, on the thread that decides: their
 // day blocks as the headers read them, before the store is open, so that the store then
-// only takes the decisions. Thousands wait for the walk's end, so all are held end to end
-// in one text, each block in a few bytes (what it is and its month, then the channel's
-// index and the day, or the text to report).
+// only takes the decisions. Thousands wait for the walk's end, so they are held end to end
+// in texts of a fixed room (no copy as they grow), each block in a few bytes (what it is and its
+// month, then the channel's index and the day, or the text to report).
 class TPostingCutter {
  public:
   explicit TPostingCutter(const TChannelFinder& finder) : Finder_(finder) {}
@@ -73,10 +74,12 @@ class TPostingCutter {
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr int kOffsetBits = 14;  // a text's room: a cut larger has one of its own
   const TChannelFinder& Finder_;
-  std::vector<std::uint32_t> Start_;  // by posting index: where its cut starts in Cuts_
-  std::string Cuts_;                  // each cut behind its length
-  std::string Blocks_;                // reused room
+  // By posting index: the text that holds its cut (the high bits) and where it starts.
+  std::vector<std::uint32_t> Start_;
+  std::deque<std::string> Cuts_;  // each cut behind its length
+  std::string Blocks_;            // reused room
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
