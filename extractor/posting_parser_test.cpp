@@ -278,6 +278,36 @@ TEST(PostingCut, ReplayedBlocksDecideAndReportAsTheLinesDo) {
                        dir.Str() + "/06/13.a/b\"\r\n" + "\r3: unknown channel \"<&> ?\"\r\n"));
 }
 
+TEST(PostingCut, ManyCutsAndALargeOneAreReplayedWhole) {
+  TConfig config;
+  ScratchDir dir("cuts");
+  config.TargetDir = dir.Str();
+  config.Channels = {{true, Cp866("нтв"), Cp866("НТВ")}};
+  std::vector<TPosting> postings;
+  // Small cuts past the room of one text, a large one among them, then small ones again.
+  for (int i = 0; i < 900; ++i) {
+    std::vector<std::string> lines;
+    const int blocks = i == 500 ? 4000 : 3;
+    for (int b = 0; b < blocks; ++b) {
+      lines.push_back("СРЕДА " + std::to_string(1 + (i + b) % 28) + " ИЮНЯ " +
+                      (b == 1 ? "НТВ" : "КАНАЛ " + std::to_string(b)));
+      lines.insert(lines.end(), {"----", "06.00 a", "====="});
+    }
+    TPosting& posting = postings.emplace_back(MakePosting(1, {{1, lines}}));
+    posting.FirstMessage = 10 + i;
+    posting.Written = {2026, 6, 10, 12, 0, 0};
+  }
+  const TRunResult lines = RunPostings(config, dir.Path(), postings, false);
+  std::filesystem::remove_all(dir.Path());
+  const TRunResult cut = RunPostings(config, dir.Path(), postings, true);
+  EXPECT_EQ(cut.Cut, postings.size());
+  EXPECT_EQ(cut.Console, lines.Console);
+  EXPECT_EQ(cut.Files, lines.Files);
+  EXPECT_EQ(cut.Texts, lines.Texts);
+  EXPECT_NE(cut.Console.find(Cp866("\r510: unknown channel \"КАНАЛ 3999\"\r\n\r511: ")),
+            std::string::npos);
+}
+
 TEST(ChannelFinder, TheFirstDefinitionOfATitleStandsAndAnEmptyOneMatchesNothing) {
   const std::vector<TChannelDef> channels = {
       {false, "a", "T"}, {true, "b", "U"}, {true, "c", "T"}, {true, "d", ""}, {true, "e", "U"}};
