@@ -1,6 +1,8 @@
 #include "extractor/posting_parser.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -49,11 +51,36 @@ std::string_view FirstWord(std::string_view text) {
   return text.substr(first, text.find(' ', first) - first);
 }
 
+// What a cut block is, in the low bits of its first byte; the month above them.
+enum class TBlockKind : std::uint8_t { Unrecognized, UnknownChannel, Channel };
+constexpr int kKindBits = 2;
+
+void PutNumber(std::string& to, std::uint64_t n) {
+  for (; n >= 0x80; n >>= 7) to += static_cast<char>((n & 0x7F) | 0x80);
+  to += static_cast<char>(n);
+}
+
+std::uint64_t TakeNumber(std::string_view from, std::size_t& at) {
+  std::uint64_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(from[at++]);
+    n |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return n;
+  }
+}
+
+void ReportBlock(const TPosting& posting, TBlockKind kind, std::string_view text) {
+  const char* what = kind == TBlockKind::Unrecognized ? "unrecognized header" : "unknown channel";
+  WriteOut("\r" + IntToStr(posting.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
+           "\"\r\n");
+}
+
 // The line state machine of one posting.
 class PostingParser {
  public:
-  PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore& store)
-      : Posting_(posting), Channels_(channels), Store_(store) {}
+  PostingParser(const TPosting& posting, const TChannelFinder& channels, TTopicStore* store,
+                const std::vector<TChannelDef>* defs = nullptr, std::string* blocks = nullptr)
+      : Posting_(posting), Channels_(channels), Store_(store), Defs_(defs), Blocks_(blocks) {}
 
   // `line` must stay valid while the posting is processed: the last time line is kept as
   // a view.
@@ -78,10 +105,10 @@ class PostingParser {
         if (line.starts_with(kDashes)) break;
         if (IsTimeLine(line)) {
           if (line == LastTimeLine_) break;
-          Store_.WriteEntry(line);
+          Store_->WriteEntry(line);
           LastTimeLine_ = line;
         } else {
-          Store_.WriteContinuation(line);
+          Store_->WriteContinuation(line);
         }
         break;
     }
@@ -95,40 +122,64 @@ class PostingParser {
   };
 
   void CloseTopic() {
-    if (State_ == LineState::Writing) Store_.CloseTopic();
+    if (State_ == LineState::Writing) Store_->CloseTopic();
     State_ = LineState::GatheringHeader;
     HeaderText_.clear();
   }
 
   void ProcessHeader(const std::string& text) {
-    const TBlockHeader& header = Channels_.ReadHeader(text);
+    // Cut during the walk, a header is read afresh: kept headers would add to the walk's
+    // peak memory, where every posting's lines are held.
+    if (Blocks_) Channels_.Cut(text, Scratch_);
+    const TBlockHeader& header = Blocks_ ? Scratch_ : Channels_.ReadHeader(text);
     // Each block starts afresh: a repeated time line is dropped only within its block.
     LastTimeLine_ = {};
     State_ = LineState::Skipping;
 
     if (!header.Recognized) {
-      Report("unrecognized header", header.Text);
+      Report(TBlockKind::Unrecognized, header.Text);
       return;
     }
     if (!header.Channel) {
-      Report("unknown channel", header.Title);
+      Report(TBlockKind::UnknownChannel, header.Title);
       return;
     }
-    if (Store_.OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
-                         Posting_.FirstMessage, Posting_.Written)) {
+    if (Blocks_) {
+      // Cut: the store, deciding without texts, wants none of the block's lines.
+      Record(TBlockKind::Channel, header.Month);
+      PutNumber(*Blocks_, static_cast<std::uint64_t>(header.Channel - Defs_->data()));
+      // The day as the header says it, any 32-bit number, kept small when small.
+      const auto day = static_cast<std::uint32_t>(header.Day);
+      PutNumber(*Blocks_, (day << 1) ^ (header.Day < 0 ? 0xFFFFFFFFu : 0u));
+      return;
+    }
+    if (Store_->OpenTopic(*header.Channel, header.Month, header.Day, header.Text,
+                          Posting_.FirstMessage, Posting_.Written)) {
       State_ = LineState::Writing;
     }
   }
 
-  void Report(const char* what, const std::string& text) {
-    if (Store_.GivingAgain()) return;  // said when the posting was read first
-    WriteOut("\r" + IntToStr(Posting_.FirstMessage) + ": " + what + " \"" + MaskControlBytes(text) +
-             "\"\r\n");
+  void Report(TBlockKind kind, const std::string& text) {
+    if (Blocks_) {
+      Record(kind, 0);
+      PutNumber(*Blocks_, text.size());
+      *Blocks_ += text;
+      return;
+    }
+    if (Store_->GivingAgain()) return;  // said when the posting was read first
+    ReportBlock(Posting_, kind, text);
+  }
+
+  void Record(TBlockKind kind, int month) {
+    *Blocks_ += static_cast<char>(static_cast<int>(kind) | month << kKindBits);
   }
 
   const TPosting& Posting_;
   const TChannelFinder& Channels_;
-  TTopicStore& Store_;
+  TTopicStore* Store_;
+  const std::vector<TChannelDef>* Defs_;
+  std::string* Blocks_;   // cut into instead of offered to the store
+  TBlockHeader Scratch_;  // the header read, when cutting
   LineState State_ = LineState::GatheringHeader;
   std::string HeaderText_;
   std::string_view LastTimeLine_;
@@ -159,7 +210,7 @@ bool IsWeekdayWord(const std::string& word) {
   return false;
 }
 
-TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) {
+TChannelFinder::TChannelFinder(const std::vector<TChannelDef>& channels) : Channels_(channels) {
   // emplace keeps the earlier definition of a title. A channel without a title (a
   // "syntax error" line) would take every block header that has none.
   for (const auto& channel : channels) {
@@ -212,8 +263,11 @@ constexpr std::size_t kKeptHeaders = 1024;
 const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
   if (Headers_.size() >= kKeptHeaders && Headers_.find(text) == Headers_.end()) Headers_.clear();
   auto [kept, added] = Headers_.try_emplace(text);
-  TBlockHeader& header = kept->second;
-  if (!added) return header;
+  if (added) Cut(text, kept->second);
+  return kept->second;
+}
+
+void TChannelFinder::Cut(const std::string& text, TBlockHeader& header) const {
   header.Text.assign(text);
   ReplaceChar(header.Text, kNoBreakSpace, ' ');
   const std::string_view view = header.Text;
@@ -231,7 +285,6 @@ const TBlockHeader& TChannelFinder::ReadHeader(const std::string& text) const {
                                                       : TrimView(view.substr(after)));
   header.Recognized = weekday && header.Month != 0;
   header.Channel = header.Recognized ? Find(header.Title) : nullptr;
-  return header;
 }
 
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
@@ -244,12 +297,82 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
     return;
   }
   store.BeginPosting(key, posting.FirstMessage, posting.Written);
-  PostingParser parser(posting, channels, store);
+  PostingParser parser(posting, channels, &store);
   for (const TSection* section : sections) {
     for (const std::string_view line : section->Lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
 }
+
+void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
+  if (Start_.size() <= index) Start_.resize(index + 1, kNone);
+  if (Start_[index] != kNone ||
+      posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount))
+    return;
+  std::int32_t missing = 0;
+  const auto sections = SectionsInOrder(posting, missing);
+  if (missing != 0) return;
+  Blocks_.clear();
+  PostingParser parser(posting, Finder_, nullptr, &Finder_.Definitions(), &Blocks_);
+  for (const TSection* section : sections) {
+    for (const std::string_view line : section->Lines) parser.ProcessLine(line);
+  }
+  parser.ProcessLine(kBlockEnd);
+  constexpr std::size_t room = std::size_t{1} << kOffsetBits;
+  const std::size_t needs = Blocks_.size() + 10;  // and its length
+  if (Cuts_.empty() || Cuts_.back().size() + needs > room) {
+    // Beyond what the starts can say: the posting is read at the end instead.
+    if (Cuts_.size() >= (kNone >> kOffsetBits)) return;
+    Cuts_.emplace_back().reserve(std::max(room, needs));
+  }
+  std::string& text = Cuts_.back();
+  const std::size_t at = text.size();  // below the room: a large cut has a text of its own
+  Start_[index] = static_cast<std::uint32_t>(((Cuts_.size() - 1) << kOffsetBits) | at);
+  PutNumber(text, Blocks_.size());
+  text += Blocks_;
+}
+
+std::string_view TPostingCutter::Blocks(std::size_t index) const {
+  const std::string& text = Cuts_[Start_[index] >> kOffsetBits];
+  std::size_t at = Start_[index] & ((std::uint32_t{1} << kOffsetBits) - 1);
+  const auto size = static_cast<std::size_t>(TakeNumber(text, at));
+  return std::string_view(text).substr(at, size);
+}
+
+void TPostingCutter::Release() {
+  std::vector<std::uint32_t>().swap(Start_);
+  std::deque<std::string>().swap(Cuts_);
+  std::string().swap(Blocks_);
+}
+
+namespace {
+
+// The blocks of a cut offered as ProcessPosting offers them while the store decides
+// without texts.
+void ReplayCut(const TPosting& posting, std::size_t key, std::string_view blocks,
+               const std::vector<TChannelDef>& defs, TTopicStore& store) {
+  static const std::string kNoHeader;  // not wanted: no text is gathered
+  store.BeginPosting(key, posting.FirstMessage, posting.Written);
+  for (std::size_t at = 0; at < blocks.size();) {
+    const auto first = static_cast<unsigned char>(blocks[at++]);
+    const auto kind = static_cast<TBlockKind>(first & ((1 << kKindBits) - 1));
+    if (kind != TBlockKind::Channel) {
+      const auto size = static_cast<std::size_t>(TakeNumber(blocks, at));
+      ReportBlock(posting, kind, blocks.substr(at, size));
+      at += size;
+      continue;
+    }
+    const auto channel = static_cast<std::size_t>(TakeNumber(blocks, at));
+    const auto zigzag = static_cast<std::uint32_t>(TakeNumber(blocks, at));
+    const auto day = static_cast<std::int32_t>((zigzag >> 1) ^ (0u - (zigzag & 1)));
+    if (store.OpenTopic(defs[channel], first >> kKindBits, day, kNoHeader, posting.FirstMessage,
+                        posting.Written)) {
+      throw std::logic_error("a cut posting offered to a store that wants texts");
+    }
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -265,17 +388,22 @@ void LetLinesGo(TPosting& posting) {
 }  // namespace
 
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store, const TReadAgain& readAgain) {
+                     TTopicStore& store, const TReadAgain& readAgain, TPostingCutter* cuts) {
   // The store then decides without texts; only the postings that hold names keep their
   // lines, from which the winners' texts are made at the end.
   if (readAgain) store.TextsAtTheEnd();
   for (std::size_t i = 0; i < postings.size(); ++i) {
     WriteProgress(postings[i].FirstMessage);
-    ProcessPosting(postings[i], i, channels, store);
+    if (readAgain && cuts && cuts->Made(i)) {
+      ReplayCut(postings[i], i, cuts->Blocks(i), channels.Definitions(), store);
+    } else {
+      ProcessPosting(postings[i], i, channels, store);
+    }
     if (!readAgain) continue;
     if (!store.HoldsWinners(i)) LetLinesGo(postings[i]);
     for (const std::size_t key : store.TakeWinnerless()) LetLinesGo(postings[key]);
   }
+  if (cuts) cuts->Release();
   store.Finish([&](std::size_t key) {
     TPosting& posting = postings[key];
     if (posting.LinesLetGo) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,11 +43,43 @@ class TChannelFinder {
   // The block header read, with its channel; valid until the next call. Postings posted
   // again repeat the same headers, so the last ones read are kept (a bounded number).
   const TBlockHeader& ReadHeader(const std::string& header) const;
+  // The same, into `header` (which keeps its room), with nothing kept.
+  void Cut(const std::string& text, TBlockHeader& header) const;
+  const std::vector<TChannelDef>& Definitions() const { return Channels_; }
 
  private:
+  const std::vector<TChannelDef>& Channels_;
   std::unordered_map<std::string, const TChannelDef*> ByName_;
   mutable std::unordered_map<std::string, TBlockHeader> Headers_;
   mutable std::string Word_;  // a word of the header, normalized
+};
+
+// Cuts complete postings as the walk completes them, on the thread that decides: their
+// day blocks as the headers read them, before the store is open, so that the store then
+// only takes the decisions. Thousands wait for the walk's end, so they are held end to end
+// in texts of a fixed room (no copy as they grow), each block in a few bytes (what it is and its
+// month, then the channel's index and the day, or the text to report).
+class TPostingCutter {
+ public:
+  explicit TPostingCutter(const TChannelFinder& finder) : Finder_(finder) {}
+  // Cuts the posting of `index` when all its sections are in (later sections cannot
+  // change it) and it is not cut yet.
+  void Offer(const TPosting& posting, std::size_t index);
+  bool Made(std::size_t index) const { return index < Start_.size() && Start_[index] != kNone; }
+  // The cut blocks of a posting that is made.
+  std::string_view Blocks(std::size_t index) const;
+  const TChannelFinder& Finder() const { return Finder_; }
+  // Lets every cut go.
+  void Release();
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr int kOffsetBits = 14;  // a text's room: a cut larger has one of its own
+  const TChannelFinder& Finder_;
+  // By posting index: the text that holds its cut (the high bits) and where it starts.
+  std::vector<std::uint32_t> Start_;
+  std::deque<std::string> Cuts_;  // each cut behind its length
+  std::string Blocks_;            // reused room
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
@@ -59,7 +93,10 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
 // memory twice; `readAgain` gives them back when a text is wanted from a posting let go
 // (the next candidate of a name whose winner could not be written).
 using TReadAgain = std::function<void(TPosting&)>;
+// With `readAgain`, a posting that `cuts` has made has its cut blocks offered instead of
+// its lines read; the cuts are let go before the writes.
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
-                     TTopicStore& store, const TReadAgain& readAgain = nullptr);
+                     TTopicStore& store, const TReadAgain& readAgain = nullptr,
+                     TPostingCutter* cuts = nullptr);
 
 }  // namespace orvex

@@ -180,6 +180,134 @@ TEST_F(PostingParserTest, MissingSectionGivesNothing) {
   EXPECT_TRUE(FilesBelow(dir_.Path()).empty());
 }
 
+// The postings of a run taken as the scan takes them: their lines let go once they hold no
+// name and given again when wanted; with `cut`, each posting is cut as its sections come.
+struct TRunResult {
+  std::string Console;
+  std::vector<std::string> Files;
+  std::vector<std::string> Texts;
+  std::size_t Cut = 0;
+};
+TRunResult RunPostings(const TConfig& config, const std::filesystem::path& dir,
+                       const std::vector<TPosting>& given, bool cut) {
+  CapturedConsole console;
+  std::vector<TPosting> postings;
+  const TChannelFinder channels(config.Channels);
+  TPostingCutter cutter(channels);
+  TRunResult result;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    // Sections arrive one by one; the posting is cut only once all are in.
+    TPosting& posting = postings.emplace_back(given[i]);
+    posting.Sections.clear();
+    for (const auto& section : given[i].Sections) {
+      posting.Sections.push_back(section);
+      if (cut) cutter.Offer(posting, i);
+    }
+  }
+  for (std::size_t i = 0; i < given.size(); ++i) result.Cut += cutter.Made(i) ? 1 : 0;
+  {
+    TTopicStore store(config.TargetDir);
+    EXPECT_EQ(store.Open(0), TTopicStore::OpenResult::Ready);
+    ProcessPostings(
+        postings, channels, store,
+        [&](TPosting& posting) {
+          for (const auto& original : given) {
+            if (original.FirstMessage == posting.FirstMessage) posting.Sections = original.Sections;
+          }
+        },
+        cut ? &cutter : nullptr);
+  }
+  result.Console = console.Take();
+  result.Files = FilesBelow(dir);
+  for (const auto& file : result.Files) result.Texts.push_back(ReadFile(dir / file));
+  return result;
+}
+
+TEST(PostingCut, ReplayedBlocksDecideAndReportAsTheLinesDo) {
+  TConfig config;
+  ScratchDir dir("cut");
+  config.TargetDir = dir.Str();
+  config.Channels = {{true, "ort", Cp866("ПЕРВЫЙ КАНАЛ")},
+                     {false, "off", Cp866("ВЫКЛ")},
+                     {true, "a/b", Cp866("ТНТ")},
+                     {true, Cp866("нтв"), Cp866("НТВ")}};
+  const auto make = [](std::int32_t first, std::int32_t count,
+                       std::vector<std::pair<int, std::vector<std::string>>> sections) {
+    TPosting posting = MakePosting(count, std::move(sections));
+    posting.FirstMessage = first;
+    posting.Written = {2026, 6, 10, 12, 0, 0};
+    return posting;
+  };
+  const std::vector<TPosting> postings = {
+      // Sections out of order; every kind of block, the reports among the store's own.
+      make(3, 2,
+           {{2,
+             {"ВТОРНИК 13 ИЮНЯ ТНТ", "----", "07.00 a", "=====", "ВТОРНИК 13 ИЮНЯ <&> ",
+              "----", "=====", "ВТОРНИК 13 ИЮНЯ ВЫКЛ", "----", "08.00 off"}},
+            {1,
+             {"ПОНЕДЕЛЬНИК 12 ИЮНЯ ПЕРВЫЙ КАНАЛ", "----", "06.00 Новости", "=====", "Программа",
+              "----", "06.00 x", "=====", "ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ", "----", "06.00 Сегодня",
+              "продолжение", "====="}}}),
+      // A section absent: never cut, reported when its turn comes.
+      make(9, 3, {{1, {"СРЕДА 14 ИЮНЯ НТВ", "----", "06.00 b"}}, {3, {}}}),
+      // Names the first one holds, and one of its own.
+      make(12, 1,
+           {{1,
+             {"ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ", "----", "06.00 later", "=====", "ЧЕТВЕРГ 15 ИЮНЯ НТВ",
+              "----", "06.00 c", "=====", "ЧЕТВЕРГ 15 ИЮНЯ ЗВЕЗДА", "----"}}}),
+  };
+  const TRunResult lines = RunPostings(config, dir.Path(), postings, false);
+  std::filesystem::remove_all(dir.Path());
+  const TRunResult cut = RunPostings(config, dir.Path(), postings, true);
+  EXPECT_EQ(lines.Cut, 0u);
+  EXPECT_EQ(cut.Cut, 2u);
+  EXPECT_EQ(cut.Console, lines.Console);
+  EXPECT_EQ(cut.Files, lines.Files);
+  EXPECT_EQ(cut.Texts, lines.Texts);
+  EXPECT_EQ(cut.Files,
+            (std::vector<std::string>{".orvex.lock", "06/12.ort", "06/12.нтв", "06/15.нтв"}));
+  // The first posting of a name holds it.
+  const std::string header = Cp866("ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ");
+  EXPECT_EQ(cut.Texts[2], header + "\r\n" + std::string(header.size(), '-') + "\r\n\r\n" +
+                              Cp866("06.00 Сегодня продолжение"));
+  const std::string progress = "\r3: ";
+  EXPECT_EQ(
+      cut.Console.substr(0, cut.Console.find("\r9: ")),
+      progress + Cp866("\r3: unrecognized header \"Программа\"\r\n"
+                       "\r3: unable to create \"" +
+                       dir.Str() + "/06/13.a/b\"\r\n" + "\r3: unknown channel \"<&> ?\"\r\n"));
+}
+
+TEST(PostingCut, ManyCutsAndALargeOneAreReplayedWhole) {
+  TConfig config;
+  ScratchDir dir("cuts");
+  config.TargetDir = dir.Str();
+  config.Channels = {{true, Cp866("нтв"), Cp866("НТВ")}};
+  std::vector<TPosting> postings;
+  // Small cuts past the room of one text, a large one among them, then small ones again.
+  for (int i = 0; i < 900; ++i) {
+    std::vector<std::string> lines;
+    const int blocks = i == 500 ? 4000 : 3;
+    for (int b = 0; b < blocks; ++b) {
+      lines.push_back("СРЕДА " + std::to_string(1 + (i + b) % 28) + " ИЮНЯ " +
+                      (b == 1 ? "НТВ" : "КАНАЛ " + std::to_string(b)));
+      lines.insert(lines.end(), {"----", "06.00 a", "====="});
+    }
+    TPosting& posting = postings.emplace_back(MakePosting(1, {{1, lines}}));
+    posting.FirstMessage = 10 + i;
+    posting.Written = {2026, 6, 10, 12, 0, 0};
+  }
+  const TRunResult lines = RunPostings(config, dir.Path(), postings, false);
+  std::filesystem::remove_all(dir.Path());
+  const TRunResult cut = RunPostings(config, dir.Path(), postings, true);
+  EXPECT_EQ(cut.Cut, postings.size());
+  EXPECT_EQ(cut.Console, lines.Console);
+  EXPECT_EQ(cut.Files, lines.Files);
+  EXPECT_EQ(cut.Texts, lines.Texts);
+  EXPECT_NE(cut.Console.find(Cp866("\r510: unknown channel \"КАНАЛ 3999\"\r\n\r511: ")),
+            std::string::npos);
+}
+
 TEST(ChannelFinder, TheFirstDefinitionOfATitleStandsAndAnEmptyOneMatchesNothing) {
   const std::vector<TChannelDef> channels = {
       {false, "a", "T"}, {true, "b", "U"}, {true, "c", "T"}, {true, "d", ""}, {true, "e", "U"}};

@@ -151,7 +151,7 @@ void ReportUnopened(std::int32_t status) {
 // The decisions for a robot's message, in the order of the walk. `base` is free to read
 // with.
 void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
-                 const TVisit& visit, TRobotMessage& robot) {
+                 TPostingCutter& cutter, const TVisit& visit, TRobotMessage& robot) {
   const std::int32_t number = visit.Number;
   const TSubjectKey& subject = robot.Subject;
   std::size_t index = postings.Find(subject.Key, robot.Written, robot.ByDate);
@@ -197,10 +197,13 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
   TSection* section = postings.AddSection(index, subject.Section);
   section->Lines = std::move(robot.Lines);
   section->Message = number;
+  // While this thread would wait for the readers, not after the walk.
+  cutter.Offer(postings[index], index);
 }
 
 // Everything the console shows and the postings keep of a chunk, message by message.
-void TakeChunk(TMessageBase& base, TPostings& postings, TKnownSections& known, TChunk& chunk) {
+void TakeChunk(TMessageBase& base, TPostings& postings, TKnownSections& known,
+               TPostingCutter& cutter, TChunk& chunk) {
   for (const TVisit& visit : chunk.Visits) {
     WriteProgress(visit.Number);
     switch (visit.Kind) {
@@ -212,7 +215,7 @@ void TakeChunk(TMessageBase& base, TPostings& postings, TKnownSections& known, T
       case TVisit::TKind::Section:
       case TVisit::TKind::Unreadable:
       case TVisit::TKind::TurnedAway:
-        TakeSection(base, postings, known, visit, chunk.Robots[visit.Robot]);
+        TakeSection(base, postings, known, cutter, visit, chunk.Robots[visit.Robot]);
         break;
     }
   }
@@ -323,7 +326,8 @@ int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
 
 // The walk over every message, the decisions taken in the order of the numbers whatever
 // the number of readers. Alone, this thread reads on `base`; readers open their own handles.
-void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TPostings& postings) {
+void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TPostings& postings,
+          TPostingCutter& cutter) {
   const std::int32_t chunkNumbers = std::max<std::int32_t>(shape.ChunkNumbers, 1);
   std::vector<std::unique_ptr<TMessageBase>> others;
   // The area's span is asked of the first reader's handle: asking fills read windows, and
@@ -344,7 +348,7 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
     while (StartChunk(base, next, chunkNumbers, end)) {
       TChunk chunk;
       ReadChunk(base, config, known, end, chunk);
-      TakeChunk(base, postings, known, chunk);
+      TakeChunk(base, postings, known, cutter, chunk);
     }
     return;
   }
@@ -363,7 +367,7 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
   for (;;) {
     TChunk chunk = queue.Take();
     if (chunk.Last) break;
-    TakeChunk(base, postings, known, chunk);
+    TakeChunk(base, postings, known, cutter, chunk);
   }
 }
 
@@ -391,8 +395,11 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
              "\r\n");
     return ScanResult::Done;
   }
+  // Channels and block headers are the control file's and the area's, not the store's.
+  const TChannelFinder channels(config.Channels);
+  TPostingCutter cutter(channels);
   TPostings postings;
-  Walk(*base, config, shape, postings);
+  Walk(*base, config, shape, postings, cutter);
   WriteNotice("\rscanned\r\n");
 
   TTopicStore store(config.TargetDir);
@@ -408,9 +415,9 @@ ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
       CloseBase(base);
       return ScanResult::NoStore;
   }
-  const TChannelFinder channels(config.Channels);
-  ProcessPostings(postings.List(), channels, store,
-                  [&](TPosting& posting) { ReadAgain(*base, posting); });
+  ProcessPostings(
+      postings.List(), channels, store, [&](TPosting& posting) { ReadAgain(*base, posting); },
+      &cutter);
   WriteOut("\r" + IntToStr(store.TopicCount()) + " topic(s) produced\r\n");
   postings = {};
   CloseBase(base);
