@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/cp866.h"
+#include "common/path.h"
 #include "common/testing/testutil.h"
+#include "extractor/console.h"
 #include "extractor/test_support.h"
 
 namespace orvex {
@@ -219,7 +221,7 @@ TRunResult RunPostings(const TConfig& config, const std::filesystem::path& dir,
   }
   result.Console = console.Take();
   result.Files = FilesBelow(dir);
-  for (const auto& file : result.Files) result.Texts.push_back(ReadFile(dir / file));
+  for (const auto& file : result.Files) result.Texts.push_back(ReadFile(dir / Utf8Path(file)));
   return result;
 }
 
@@ -270,12 +272,13 @@ TEST(PostingCut, ReplayedBlocksDecideAndReportAsTheLinesDo) {
   const std::string header = Cp866("ПОНЕДЕЛЬНИК 12 ИЮНЯ НТВ");
   EXPECT_EQ(cut.Texts[2], header + "\r\n" + std::string(header.size(), '-') + "\r\n\r\n" +
                               Cp866("06.00 Сегодня продолжение"));
-  const std::string progress = "\r3: ";
-  EXPECT_EQ(
-      cut.Console.substr(0, cut.Console.find("\r9: ")),
-      progress + Cp866("\r3: unrecognized header \"Программа\"\r\n"
-                       "\r3: unable to create \"" +
-                       dir.Str() + "/06/13.a/b\"\r\n" + "\r3: unknown channel \"<&> ?\"\r\n"));
+  // The name that cannot be made, as the store spells it on this system.
+  const std::string unmade =
+      ConsoleName(TTopicStore(dir.Str()).TopicName(config.Channels[2], 6, 13));
+  EXPECT_EQ(cut.Console.substr(0, cut.Console.find("\r9: ")),
+            "\r3: " + Cp866("\r3: unrecognized header \"Программа\"\r\n") +
+                "\r3: unable to create \"" + unmade + "\"\r\n" +
+                "\r3: unknown channel \"<&> ?\"\r\n");
 }
 
 TEST(PostingCut, ManyCutsAndALargeOneAreReplayedWhole) {
