@@ -374,8 +374,6 @@ void ReplayCut(const TPosting& posting, std::size_t key, std::string_view blocks
 
 }  // namespace
 
-namespace {
-
 void LetLinesGo(TPosting& posting) {
   // Swapped out, not assigned: a string assigned an empty one keeps its room.
   for (auto& section : posting.Sections) {
@@ -384,8 +382,6 @@ void LetLinesGo(TPosting& posting) {
   }
   posting.LinesLetGo = true;
 }
-
-}  // namespace
 
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
                      TTopicStore& store, const TReadAgain& readAgain, TPostingCutter* cuts) {

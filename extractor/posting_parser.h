@@ -87,11 +87,15 @@ class TPostingCutter {
 void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFinder& channels,
                     TTopicStore& store);
 
+// Lets the posting's lines go; they are read again when a text is wanted from them.
+void LetLinesGo(TPosting& posting);
+
 // All postings in order, each after its progress text, then the store's writes. With
 // `readAgain`, the store makes the winners' texts only at the end, and a posting's lines
 // are let go once it holds no name (and once its texts are made), so that no text is in
 // memory twice; `readAgain` gives them back when a text is wanted from a posting let go
-// (the next candidate of a name whose winner could not be written).
+// (a cut posting's winners, the next candidate of a name whose winner could not be
+// written).
 using TReadAgain = std::function<void(TPosting&)>;
 // With `readAgain`, a posting that `cuts` has made has its cut blocks offered instead of
 // its lines read; the cuts are let go before the writes.

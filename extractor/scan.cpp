@@ -66,6 +66,7 @@ struct TRobotMessage {
   TDateTime Written{};
   bool ByDate = false;  // its posting is told apart by its written date too
   TLines Lines;
+  std::uint32_t LinesHash = 0;  // made on the reader's thread
 };
 
 // The messages of consecutive numbers, in the order of the walk. The last chunk is empty
@@ -137,6 +138,7 @@ void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& 
           visit.Status = base.GetStatus();
         } else {
           robot.Lines.shrink_to_fit();
+          robot.LinesHash = robot.Lines.Hash();
         }
       }
     }
@@ -186,6 +188,7 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
       status = base.OpenMessage() ? KELBO_OK : base.GetStatus();
     if (status == KELBO_OK) {
       if (!ReadSection(base, robot.Lines)) status = base.GetStatus();
+      robot.LinesHash = robot.Lines.Hash();
       base.CloseMessage();
     }
   }
@@ -197,8 +200,12 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
   TSection* section = postings.AddSection(index, subject.Section);
   section->Lines = std::move(robot.Lines);
   section->Message = number;
+  section->LinesHash = robot.LinesHash;
   // While this thread would wait for the readers, not after the walk.
   cutter.Offer(postings[index], index);
+  // Its cut is all the store's decisions need: the few winners' texts are read again at
+  // the end, so that the walk holds the lines of unfinished postings only.
+  if (cutter.Made(index)) LetLinesGo(postings[index]);
 }
 
 // Everything the console shows and the postings keep of a chunk, message by message.
@@ -371,21 +378,18 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
   }
 }
 
-// The sections' lines as the walk read them, from their messages again. A message gone or
-// damaged since leaves its section without lines: its blocks are then not found again.
+}  // namespace
+
 void ReadAgain(TMessageBase& base, TPosting& posting) {
   TLines kept;
   for (auto& section : posting.Sections) {
     base.Seek(section.Message);
     if (!base.SeekFound() || base.Current() != section.Message) continue;
-    if (base.OpenMessage()) {
-      if (ReadSection(base, kept)) section.Lines = kept;
-      base.CloseMessage();
-    }
+    if (!base.OpenMessage()) continue;
+    if (ReadSection(base, kept) && kept.Hash() == section.LinesHash) section.Lines = kept;
+    base.CloseMessage();
   }
 }
-
-}  // namespace
 
 ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
                     const TWalkShape& shape) {
