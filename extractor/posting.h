@@ -46,8 +46,6 @@ class TLines {
     Text_.clear();
     Size_ = 0;
   }
-  // No more room than the lines take: for lines that are kept to the end of a walk.
-  void shrink_to_fit() { Text_.shrink_to_fit(); }
   std::size_t size() const { return Size_; }
   bool empty() const { return Size_ == 0; }
   // Equal for equal lines, and all but surely different for different ones.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -80,39 +81,66 @@ struct TChunk {
 // What the decisions so far say of a section to come, for the readers: most of the
 // robot's messages in a long area are sections met before or beyond their posting's
 // count, and their texts need no reading. The decisions only ever grow, so a section
-// turned away here is turned away when its turn comes, whatever comes between.
+// turned away here is turned away when its turn comes, whatever comes between. The
+// deciding thread's additions are published a chunk at a time: readers ask for every
+// robot's message, and a lock taken as often by both sides kept them waiting on it.
 class TKnownSections {
  public:
   bool TurnsAway(const TSubjectKey& subject, const TDateTime& written, bool byDate) const {
-    const std::lock_guard<std::mutex> hold(Lock_);
+    const std::shared_lock<std::shared_mutex> hold(Lock_);
     const std::size_t index = Postings_.Find(subject.Key, written, byDate);
     if (index == TPostings::npos) return false;
     const std::int32_t count = Postings_.List()[index].SectionCount;
     return subject.Count > count || subject.Section > count ||
            Postings_.HasSection(index, subject.Section);
   }
-  // As the deciding thread adds them to its postings, in the same order.
+  // As the deciding thread adds them to its postings, in the same order; seen by the
+  // readers once published.
   void Add(const TPosting& posting) {
-    TPosting known;
+    TAdded& added = Pending_.emplace_back();
+    added.NewPosting = true;
+    TPosting& known = added.Posting;
     known.Subject = posting.Subject;
     known.SectionCount = posting.SectionCount;
     known.Written = posting.Written;
-    const std::lock_guard<std::mutex> hold(Lock_);
-    Postings_.Add(std::move(known));
   }
   void AddSection(std::size_t posting, std::int32_t number) {
-    const std::lock_guard<std::mutex> hold(Lock_);
-    Postings_.AddSection(posting, number);
+    Pending_.push_back({{}, false, posting, number});
+  }
+  void Publish() {
+    if (Pending_.empty()) return;
+    {
+      const std::unique_lock<std::shared_mutex> hold(Lock_);
+      for (auto& added : Pending_) {
+        if (added.NewPosting) {
+          Postings_.Add(std::move(added.Posting));
+        } else {
+          Postings_.AddSection(added.Index, added.Section);
+        }
+      }
+    }
+    Pending_.clear();
   }
 
  private:
-  mutable std::mutex Lock_;
+  struct TAdded {
+    TPosting Posting;  // a posting added,
+    bool NewPosting = false;
+    std::size_t Index = 0;  // else a section of the posting of this index
+    std::int32_t Section = 0;
+  };
+  mutable std::shared_mutex Lock_;
   TPostings Postings_;  // without lines
+  std::vector<TAdded> Pending_;
 };
 
 // Reads the messages from the handle's position up to (not including) number `end`.
+// `scratch` is the reader's room for a text's lines: each kept text is then made once, at
+// its size (its memory is let go by other threads, so a reader allocates as little as it
+// can).
 void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& known,
-               std::int64_t end, TChunk& chunk) {
+               std::int64_t end, TChunk& chunk, TLines& scratch) {
+  if (base.SeekFound()) chunk.Visits.reserve(static_cast<std::size_t>(end - base.Current()));
   for (; base.SeekFound() && base.Current() < end; base.SeekNext()) {
     TVisit& visit = chunk.Visits.emplace_back();
     visit.Number = base.Current();
@@ -133,11 +161,11 @@ void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& 
         visit.Kind = TVisit::TKind::Section;
         if (known.TurnsAway(robot.Subject, written, robot.ByDate)) {
           visit.Kind = TVisit::TKind::TurnedAway;
-        } else if (!ReadSection(base, robot.Lines)) {
+        } else if (!ReadSection(base, scratch)) {
           visit.Kind = TVisit::TKind::Unreadable;
           visit.Status = base.GetStatus();
         } else {
-          robot.Lines.shrink_to_fit();
+          robot.Lines = scratch;
           robot.LinesHash = robot.Lines.Hash();
         }
       }
@@ -201,11 +229,8 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
   section->Lines = std::move(robot.Lines);
   section->Message = number;
   section->LinesHash = robot.LinesHash;
-  // While this thread would wait for the readers, not after the walk.
+  // During the walk, not after it.
   cutter.Offer(postings[index], index);
-  // Its cut is all the store's decisions need: the few winners' texts are read again at
-  // the end, so that the walk holds the lines of unfinished postings only.
-  if (cutter.Made(index)) LetLinesGo(postings[index]);
 }
 
 // Everything the console shows and the postings keep of a chunk, message by message.
@@ -226,6 +251,7 @@ void TakeChunk(TMessageBase& base, TPostings& postings, TKnownSections& known,
         break;
     }
   }
+  known.Publish();
 }
 
 // Puts the handle on the first message of the next chunk and moves `next` past the chunk;
@@ -251,6 +277,7 @@ class TChunkQueue {
   // A reader's loop on its own handle, until no message is left or the walk stops.
   void Read(TMessageBase& base) {
     try {
+      TLines scratch;
       for (;;) {
         std::unique_lock<std::mutex> hold(Lock_);
         Room_.wait(hold, [&] { return Over_ || Claimed_ - Taken_ < InFlight_; });
@@ -267,7 +294,7 @@ class TChunkQueue {
           return;
         }
         hold.unlock();
-        ReadChunk(base, Config_, Known_, end, chunk);
+        ReadChunk(base, Config_, Known_, end, chunk, scratch);
         hold.lock();
         Ready_.emplace(order, std::move(chunk));
         Arrived_.notify_all();
@@ -322,7 +349,7 @@ class TChunkQueue {
 int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
   if (shape.Threads > 0) return shape.Threads;
   if (base.ListsEveryMessage()) return 1;
-  constexpr int kMaxReaders = 3;
+  constexpr int kMaxReaders = 4;
   constexpr std::int64_t kChunksPerReader = 4;
   const std::int64_t lowest = base.GetLowest();
   const std::int64_t span = lowest == 0 ? 0 : base.GetHighest() - lowest + 1;
@@ -351,10 +378,11 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
   }
   TKnownSections known;
   if (others.empty()) {
+    TLines scratch;
     std::int64_t next = 1, end = 0;
     while (StartChunk(base, next, chunkNumbers, end)) {
       TChunk chunk;
-      ReadChunk(base, config, known, end, chunk);
+      ReadChunk(base, config, known, end, chunk, scratch);
       TakeChunk(base, postings, known, cutter, chunk);
     }
     return;
@@ -371,11 +399,15 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
     }
   } join{queue, threads};
   for (auto& other : others) threads.emplace_back([&queue, &other] { queue.Read(*other); });
+  // Early in a walk most postings are new: cutting them would hold up the decisions that
+  // the readers wait for.
+  cutter.CutOnAThreadOfItsOwn();
   for (;;) {
     TChunk chunk = queue.Take();
     if (chunk.Last) break;
     TakeChunk(base, postings, known, cutter, chunk);
   }
+  cutter.Wait();
 }
 
 }  // namespace
