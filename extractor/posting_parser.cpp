@@ -374,7 +374,7 @@ void TPostingCutter::Serve() {
     try {
       Cut(job);
     } catch (...) {
-      // The rest is not cut: those postings are read again at the end.
+      // Wait rethrows it; nothing more is cut.
       const std::lock_guard<std::mutex> hold(Lock_);
       Failure_ = std::current_exception();
       Jobs_.clear();
