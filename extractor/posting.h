@@ -41,6 +41,9 @@ class TLines {
     Text_ += line;
     ++Size_;
   }
+  // Room for the kept lines of a text of `bytes`: a line's end makes way for its length,
+  // which takes four bytes more from 255 bytes on.
+  void reserve_for_text(std::size_t bytes) { Text_.reserve(bytes + bytes / 64 + 8); }
   // Empty; the room stays, for the next lines.
   void clear() {
     Text_.clear();

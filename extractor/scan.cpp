@@ -31,14 +31,17 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
 }
 
 // The kept lines of the open message's text, cut from one view of the library's copy;
-// only the kept ones are copied, once, into `kept`, which every message reuses. False when
+// only the kept ones are copied, once, into `kept`, its room made for the whole text at
+// once (a reader's texts are let go by other threads: it allocates once a text). False when
 // the text could not be read whole (cut from the area while it is open), the status then
 // telling why.
 bool ReadSection(TMessageBase& base, TLines& kept) {
   base.SetTextPos(0);
   TLineFilter filter;
   kept.clear();
-  for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) {
+  const std::string_view text = base.GetTextView();
+  kept.reserve_for_text(text.size());
+  for (TTextLines lines(text); !lines.AtEnd();) {
     std::string_view line = lines.Next();
     // Most lines have no space at either end to trim.
     if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimView(line);
@@ -135,11 +138,8 @@ class TKnownSections {
 };
 
 // Reads the messages from the handle's position up to (not including) number `end`.
-// `scratch` is the reader's room for a text's lines: each kept text is then made once, at
-// its size (its memory is let go by other threads, so a reader allocates as little as it
-// can).
 void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& known,
-               std::int64_t end, TChunk& chunk, TLines& scratch) {
+               std::int64_t end, TChunk& chunk) {
   if (base.SeekFound()) chunk.Visits.reserve(static_cast<std::size_t>(end - base.Current()));
   for (; base.SeekFound() && base.Current() < end; base.SeekNext()) {
     TVisit& visit = chunk.Visits.emplace_back();
@@ -161,11 +161,10 @@ void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& 
         visit.Kind = TVisit::TKind::Section;
         if (known.TurnsAway(robot.Subject, written, robot.ByDate)) {
           visit.Kind = TVisit::TKind::TurnedAway;
-        } else if (!ReadSection(base, scratch)) {
+        } else if (!ReadSection(base, robot.Lines)) {
           visit.Kind = TVisit::TKind::Unreadable;
           visit.Status = base.GetStatus();
         } else {
-          robot.Lines = scratch;
           robot.LinesHash = robot.Lines.Hash();
         }
       }
@@ -277,7 +276,6 @@ class TChunkQueue {
   // A reader's loop on its own handle, until no message is left or the walk stops.
   void Read(TMessageBase& base) {
     try {
-      TLines scratch;
       for (;;) {
         std::unique_lock<std::mutex> hold(Lock_);
         Room_.wait(hold, [&] { return Over_ || Claimed_ - Taken_ < InFlight_; });
@@ -294,7 +292,7 @@ class TChunkQueue {
           return;
         }
         hold.unlock();
-        ReadChunk(base, Config_, Known_, end, chunk, scratch);
+        ReadChunk(base, Config_, Known_, end, chunk);
         hold.lock();
         Ready_.emplace(order, std::move(chunk));
         Arrived_.notify_all();
@@ -378,11 +376,10 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
   }
   TKnownSections known;
   if (others.empty()) {
-    TLines scratch;
     std::int64_t next = 1, end = 0;
     while (StartChunk(base, next, chunkNumbers, end)) {
       TChunk chunk;
-      ReadChunk(base, config, known, end, chunk, scratch);
+      ReadChunk(base, config, known, end, chunk);
       TakeChunk(base, postings, known, cutter, chunk);
     }
     return;
