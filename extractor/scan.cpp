@@ -137,10 +137,42 @@ class TKnownSections {
   std::vector<TAdded> Pending_;
 };
 
+// The open message's text into the robot's message, or why it cannot be read.
+void ReadText(TMessageBase& base, TVisit& visit, TRobotMessage& robot) {
+  if (!ReadSection(base, robot.Lines)) {
+    visit.Kind = TVisit::TKind::Unreadable;
+    visit.Status = base.GetStatus();
+  } else {
+    robot.LinesHash = robot.Lines.Hash();
+  }
+}
+
+// The texts announced while a chunk's headers were read, read after them: a cold area then
+// has them fetched from the disk together, meanwhile, instead of one after another as the
+// walk meets them.
+void ReadAnnounced(TMessageBase& base, TChunk& chunk, const std::vector<std::size_t>& announced) {
+  for (const std::size_t at : announced) {
+    TVisit& visit = chunk.Visits[at];
+    base.Seek(visit.Number);
+    if (!base.SeekFound() || base.Current() != visit.Number) {
+      visit.Kind = TVisit::TKind::Unreadable;  // gone meanwhile
+      visit.Status = KELBO_MSG_NOT_FOUND;
+    } else if (!base.OpenMessage()) {
+      visit.Kind = TVisit::TKind::Unreadable;
+      visit.Status = base.GetStatus();
+    } else {
+      ReadText(base, visit, chunk.Robots[visit.Robot]);
+      base.CloseMessage();
+    }
+  }
+}
+
 // Reads the messages from the handle's position up to (not including) number `end`.
 void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& known,
                std::int64_t end, TChunk& chunk) {
   if (base.SeekFound()) chunk.Visits.reserve(static_cast<std::size_t>(end - base.Current()));
+  const bool announces = base.FetchesAnnouncedTexts();
+  std::vector<std::size_t> announced;  // visits whose texts are read after the chunk's headers
   for (; base.SeekFound() && base.Current() < end; base.SeekNext()) {
     TVisit& visit = chunk.Visits.emplace_back();
     visit.Number = base.Current();
@@ -161,16 +193,17 @@ void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& 
         visit.Kind = TVisit::TKind::Section;
         if (known.TurnsAway(robot.Subject, written, robot.ByDate)) {
           visit.Kind = TVisit::TKind::TurnedAway;
-        } else if (!ReadSection(base, robot.Lines)) {
-          visit.Kind = TVisit::TKind::Unreadable;
-          visit.Status = base.GetStatus();
+        } else if (announces) {
+          base.WillReadText();
+          announced.push_back(chunk.Visits.size() - 1);
         } else {
-          robot.LinesHash = robot.Lines.Hash();
+          ReadText(base, visit, robot);
         }
       }
     }
     base.CloseMessage();
   }
+  ReadAnnounced(base, chunk, announced);
 }
 
 void ReportUnopened(std::int32_t status) {
