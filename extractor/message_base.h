@@ -28,6 +28,9 @@ class TMessageBase {
   // Whether each handle on the area holds a list of all its messages, so that opening it
   // again costs memory that grows with the area.
   virtual bool ListsEveryMessage() const { return false; }
+  // Whether texts announced while headers are read come sooner than texts read in turn:
+  // where texts lie apart from the headers, in a file of their own.
+  virtual bool FetchesAnnouncedTexts() const { return false; }
 
   bool Close() { return kelboapiClose(Handle_) != 0; }
   std::int32_t GetStatus() { return kelboapiGetStatus(Handle_); }
@@ -41,6 +44,8 @@ class TMessageBase {
   std::int32_t Current() { return kelboapiCurrent(Handle_); }
   bool OpenMessage() { return kelboapiOpenMessage(Handle_) != 0; }
   bool CloseMessage() { return kelboapiCloseMessage(Handle_) != 0; }
+  // The open message's text is read later: its bytes may be fetched meanwhile.
+  void WillReadText() { kelboapiWillReadText(Handle_); }
   // Texts come back in buffers of the object, one per kind of text, so that asking costs
   // no allocation; each holds until the same question is asked again.
   const std::string& GetFrom() { return Text(kelboapiGetFrom, From_); }
@@ -107,6 +112,7 @@ class TTextLines {
 class TJamMessageBase : public TMessageBase {
  public:
   using TMessageBase::TMessageBase;
+  bool FetchesAnnouncedTexts() const override { return true; }
 };
 class TFidoMessageBase : public TMessageBase {
  public:

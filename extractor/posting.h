@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,9 +16,9 @@
 
 namespace orvex {
 
-// The kept lines of a section, in order. They stay in memory until the whole area has been
-// walked, so they are held end to end in one text, each behind its length: a line costs its
-// bytes and one more (five from 255 bytes on), not a string of its own.
+// The kept lines of a section, in order. They stay in memory until their posting is cut, or
+// to the end of the walk, so they are held end to end in one text, each behind its length:
+// a line costs its bytes and one more (five from 255 bytes on), not a string of its own.
 class TLines {
  public:
   TLines() = default;
@@ -40,15 +41,21 @@ class TLines {
     Text_ += line;
     ++Size_;
   }
+  // Room for the kept lines of a text of `bytes`: a line's end makes way for its length,
+  // which takes four bytes more from 255 bytes on.
+  void reserve_for_text(std::size_t bytes) { Text_.reserve(bytes + bytes / 64 + 8); }
   // Empty; the room stays, for the next lines.
   void clear() {
     Text_.clear();
     Size_ = 0;
   }
-  // No more room than the lines take: for lines that are kept to the end of a walk.
-  void shrink_to_fit() { Text_.shrink_to_fit(); }
   std::size_t size() const { return Size_; }
   bool empty() const { return Size_ == 0; }
+  // Equal for equal lines, and all but surely different for different ones.
+  std::uint32_t Hash() const {
+    const std::uint64_t hash = std::hash<std::string>{}(Text_);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  }
   std::string_view operator[](std::size_t i) const {
     auto at = begin();
     while (i-- > 0) ++at;
@@ -92,8 +99,9 @@ class TLines {
 
 struct TSection {
   std::int32_t Number = 0;
-  TLines Lines;              // kept lines, trimmed, none empty
-  std::int32_t Message = 0;  // the message they came from, to read them again
+  TLines Lines;                 // kept lines, trimmed, none empty
+  std::int32_t Message = 0;     // the message they came from, to read them again
+  std::uint32_t LinesHash = 0;  // of the lines as the walk kept them, to know them again
 };
 
 struct TPosting {

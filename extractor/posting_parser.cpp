@@ -304,18 +304,91 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
   parser.ProcessLine(kBlockEnd);
 }
 
-void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
-  if (Start_.size() <= index) Start_.resize(index + 1, kNone);
-  if (Start_[index] != kNone ||
-      posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount))
+TPostingCutter::~TPostingCutter() {
+  if (!Thread_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> hold(Lock_);
+    Closing_ = true;
+    Jobs_.clear();
+  }
+  Queued_.notify_all();
+  Thread_.join();
+}
+
+void TPostingCutter::CutOnAThreadOfItsOwn() {
+  if (!Thread_.joinable()) Thread_ = std::thread([this] { Serve(); });
+}
+
+void TPostingCutter::Offer(TPosting& posting, std::size_t index) {
+  if (Offered_.size() <= index) Offered_.resize(index + 1, false);
+  if (Offered_[index] || posting.Sections.size() < static_cast<std::size_t>(posting.SectionCount))
     return;
   std::int32_t missing = 0;
   const auto sections = SectionsInOrder(posting, missing);
   if (missing != 0) return;
+  Offered_[index] = true;
+  TJob job;
+  job.Index = index;
+  job.Sections.reserve(sections.size());
+  // The posting is this thread's: its sections may be taken from.
+  for (const TSection* section : sections)
+    job.Sections.push_back(std::move(const_cast<TSection*>(section)->Lines));
+  for (auto& section : posting.Sections) {
+    TLines gone;
+    std::swap(section.Lines, gone);
+  }
+  posting.LinesLetGo = true;
+  if (!Thread_.joinable()) {
+    Cut(job);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(Lock_);
+    Jobs_.push_back(std::move(job));
+  }
+  Queued_.notify_one();
+}
+
+void TPostingCutter::Wait() {
+  if (!Thread_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> hold(Lock_);
+    Closing_ = true;
+  }
+  Queued_.notify_all();
+  Thread_.join();
+  Closing_ = false;
+  if (Failure_) std::rethrow_exception(std::exchange(Failure_, nullptr));
+}
+
+void TPostingCutter::Serve() {
+  for (;;) {
+    TJob job;
+    {
+      std::unique_lock<std::mutex> hold(Lock_);
+      Queued_.wait(hold, [&] { return Closing_ || !Jobs_.empty(); });
+      if (Jobs_.empty()) return;
+      job = std::move(Jobs_.front());
+      Jobs_.pop_front();
+    }
+    try {
+      Cut(job);
+    } catch (...) {
+      // Wait rethrows it; nothing more is cut.
+      const std::lock_guard<std::mutex> hold(Lock_);
+      Failure_ = std::current_exception();
+      Jobs_.clear();
+      return;
+    }
+  }
+}
+
+void TPostingCutter::Cut(const TJob& job) {
+  static const TPosting kNoPosting;  // a cut writes no text and reports nothing itself
   Blocks_.clear();
-  PostingParser parser(posting, Finder_, nullptr, &Finder_.Definitions(), &Blocks_);
-  for (const TSection* section : sections) {
-    for (const std::string_view line : section->Lines) parser.ProcessLine(line);
+  PostingParser parser(kNoPosting, Finder_, nullptr, &Finder_.Definitions(), &Blocks_);
+  for (const TLines& lines : job.Sections) {
+    for (const std::string_view line : lines) parser.ProcessLine(line);
   }
   parser.ProcessLine(kBlockEnd);
   constexpr std::size_t room = std::size_t{1} << kOffsetBits;
@@ -327,7 +400,8 @@ void TPostingCutter::Offer(const TPosting& posting, std::size_t index) {
   }
   std::string& text = Cuts_.back();
   const std::size_t at = text.size();  // below the room: a large cut has a text of its own
-  Start_[index] = static_cast<std::uint32_t>(((Cuts_.size() - 1) << kOffsetBits) | at);
+  if (Start_.size() <= job.Index) Start_.resize(job.Index + 1, kNone);
+  Start_[job.Index] = static_cast<std::uint32_t>(((Cuts_.size() - 1) << kOffsetBits) | at);
   PutNumber(text, Blocks_.size());
   text += Blocks_;
 }
@@ -340,6 +414,7 @@ std::string_view TPostingCutter::Blocks(std::size_t index) const {
 }
 
 void TPostingCutter::Release() {
+  std::vector<bool>().swap(Offered_);
   std::vector<std::uint32_t>().swap(Start_);
   std::deque<std::string>().swap(Cuts_);
   std::string().swap(Blocks_);
@@ -389,6 +464,7 @@ void LetLinesGo(TPosting& posting) {
 
 void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& channels,
                      TTopicStore& store, const TReadAgain& readAgain, TPostingCutter* cuts) {
+  if (cuts) cuts->Wait();
   // The store then decides without texts; only the postings that hold names keep their
   // lines, from which the winners' texts are made at the end.
   if (readAgain) store.TextsAtTheEnd();
@@ -397,6 +473,10 @@ void ProcessPostings(std::vector<TPosting>& postings, const TChannelFinder& chan
     if (readAgain && cuts && cuts->Made(i)) {
       ReplayCut(postings[i], i, cuts->Blocks(i), channels.Definitions(), store);
     } else {
+      if (postings[i].LinesLetGo && readAgain) {
+        readAgain(postings[i]);
+        postings[i].LinesLetGo = false;
+      }
       ProcessPosting(postings[i], i, channels, store);
     }
     if (!readAgain) continue;

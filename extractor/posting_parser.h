@@ -2,11 +2,15 @@
 // the programme store.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -54,17 +58,30 @@ class TChannelFinder {
   mutable std::string Word_;  // a word of the header, normalized
 };
 
-// Cuts complete postings as the walk completes them, on the thread that decides: their
-// day blocks as the headers read them, before the store is open, so that the store then
-// only takes the decisions. Thousands wait for the walk's end, so they are held end to end
-// in texts of a fixed room (no copy as they grow), each block in a few bytes (what it is and its
-// month, then the channel's index and the day, or the text to report).
+// Cuts complete postings as the walk completes them: their day blocks as the headers read
+// them, before the store is open, so that the store then only takes the decisions. A cut
+// posting's lines go with it (read again at the end for the few texts that are wanted), so
+// the walk holds the lines of unfinished postings only. The cuts are made on the offering
+// thread, or on a thread of their own while the offering thread goes on deciding. Thousands
+// wait for the walk's end, so they are held end to end in texts of a fixed room (no copy as
+// they grow), each block in a few bytes (what it is and its month, then the channel's index
+// and the day, or the text to report).
 class TPostingCutter {
  public:
   explicit TPostingCutter(const TChannelFinder& finder) : Finder_(finder) {}
-  // Cuts the posting of `index` when all its sections are in (later sections cannot
-  // change it) and it is not cut yet.
-  void Offer(const TPosting& posting, std::size_t index);
+  ~TPostingCutter();
+  TPostingCutter(const TPostingCutter&) = delete;
+  TPostingCutter& operator=(const TPostingCutter&) = delete;
+
+  // From here on, cuts are made on a thread of their own (at most one); Wait before the
+  // cuts are asked for. The finder is then the cutter's alone until Wait returns.
+  void CutOnAThreadOfItsOwn();
+  // Takes the lines of the posting of `index` for its cut when all its sections are in
+  // (later sections cannot change it) and it was not taken before; its LinesLetGo is then
+  // set.
+  void Offer(TPosting& posting, std::size_t index);
+  // Until every posting offered is cut; rethrows a failure of the cutting thread.
+  void Wait();
   bool Made(std::size_t index) const { return index < Start_.size() && Start_[index] != kNone; }
   // The cut blocks of a posting that is made.
   std::string_view Blocks(std::size_t index) const;
@@ -73,13 +90,29 @@ class TPostingCutter {
   void Release();
 
  private:
+  struct TJob {
+    std::size_t Index = 0;
+    std::vector<TLines> Sections;  // in number order
+  };
+  void Cut(const TJob& job);
+  void Serve();
+
   static constexpr std::uint32_t kNone = UINT32_MAX;
   static constexpr int kOffsetBits = 14;  // a text's room: a cut larger has one of its own
   const TChannelFinder& Finder_;
+  std::vector<bool> Offered_;  // by posting index, on the offering thread
   // By posting index: the text that holds its cut (the high bits) and where it starts.
   std::vector<std::uint32_t> Start_;
   std::deque<std::string> Cuts_;  // each cut behind its length
   std::string Blocks_;            // reused room
+
+  // The cutting thread's queue.
+  std::mutex Lock_;
+  std::condition_variable Queued_;
+  std::deque<TJob> Jobs_;
+  bool Closing_ = false;
+  std::exception_ptr Failure_;
+  std::thread Thread_;
 };
 
 // Offers the posting's day blocks to the store; `key` names the posting when the store
@@ -91,7 +124,8 @@ void ProcessPosting(const TPosting& posting, std::size_t key, const TChannelFind
 // `readAgain`, the store makes the winners' texts only at the end, and a posting's lines
 // are let go once it holds no name (and once its texts are made), so that no text is in
 // memory twice; `readAgain` gives them back when a text is wanted from a posting let go
-// (the next candidate of a name whose winner could not be written).
+// (a cut posting's winners, the next candidate of a name whose winner could not be
+// written), and a posting whose lines went with an offer but that was not cut.
 using TReadAgain = std::function<void(TPosting&)>;
 // With `readAgain`, a posting that `cuts` has made has its cut blocks offered instead of
 // its lines read; the cuts are let go before the writes.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -30,14 +31,17 @@ bool AnyMaskMatches(const std::vector<std::string>& masks, const std::string& ke
 }
 
 // The kept lines of the open message's text, cut from one view of the library's copy;
-// only the kept ones are copied, once, into `kept`, which every message reuses. False when
+// only the kept ones are copied, once, into `kept`, its room made for the whole text at
+// once (a reader's texts are let go by other threads: it allocates once a text). False when
 // the text could not be read whole (cut from the area while it is open), the status then
 // telling why.
 bool ReadSection(TMessageBase& base, TLines& kept) {
   base.SetTextPos(0);
   TLineFilter filter;
   kept.clear();
-  for (TTextLines lines(base.GetTextView()); !lines.AtEnd();) {
+  const std::string_view text = base.GetTextView();
+  kept.reserve_for_text(text.size());
+  for (TTextLines lines(text); !lines.AtEnd();) {
     std::string_view line = lines.Next();
     // Most lines have no space at either end to trim.
     if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimView(line);
@@ -66,6 +70,7 @@ struct TRobotMessage {
   TDateTime Written{};
   bool ByDate = false;  // its posting is told apart by its written date too
   TLines Lines;
+  std::uint32_t LinesHash = 0;  // made on the reader's thread
 };
 
 // The messages of consecutive numbers, in the order of the walk. The last chunk is empty
@@ -79,39 +84,95 @@ struct TChunk {
 // What the decisions so far say of a section to come, for the readers: most of the
 // robot's messages in a long area are sections met before or beyond their posting's
 // count, and their texts need no reading. The decisions only ever grow, so a section
-// turned away here is turned away when its turn comes, whatever comes between.
+// turned away here is turned away when its turn comes, whatever comes between. The
+// deciding thread's additions are published a chunk at a time: readers ask for every
+// robot's message, and a lock taken as often by both sides kept them waiting on it.
 class TKnownSections {
  public:
   bool TurnsAway(const TSubjectKey& subject, const TDateTime& written, bool byDate) const {
-    const std::lock_guard<std::mutex> hold(Lock_);
+    const std::shared_lock<std::shared_mutex> hold(Lock_);
     const std::size_t index = Postings_.Find(subject.Key, written, byDate);
     if (index == TPostings::npos) return false;
     const std::int32_t count = Postings_.List()[index].SectionCount;
     return subject.Count > count || subject.Section > count ||
            Postings_.HasSection(index, subject.Section);
   }
-  // As the deciding thread adds them to its postings, in the same order.
+  // As the deciding thread adds them to its postings, in the same order; seen by the
+  // readers once published.
   void Add(const TPosting& posting) {
-    TPosting known;
+    TAdded& added = Pending_.emplace_back();
+    added.NewPosting = true;
+    TPosting& known = added.Posting;
     known.Subject = posting.Subject;
     known.SectionCount = posting.SectionCount;
     known.Written = posting.Written;
-    const std::lock_guard<std::mutex> hold(Lock_);
-    Postings_.Add(std::move(known));
   }
   void AddSection(std::size_t posting, std::int32_t number) {
-    const std::lock_guard<std::mutex> hold(Lock_);
-    Postings_.AddSection(posting, number);
+    Pending_.push_back({{}, false, posting, number});
+  }
+  void Publish() {
+    if (Pending_.empty()) return;
+    {
+      const std::unique_lock<std::shared_mutex> hold(Lock_);
+      for (auto& added : Pending_) {
+        if (added.NewPosting) {
+          Postings_.Add(std::move(added.Posting));
+        } else {
+          Postings_.AddSection(added.Index, added.Section);
+        }
+      }
+    }
+    Pending_.clear();
   }
 
  private:
-  mutable std::mutex Lock_;
+  struct TAdded {
+    TPosting Posting;  // a posting added,
+    bool NewPosting = false;
+    std::size_t Index = 0;  // else a section of the posting of this index
+    std::int32_t Section = 0;
+  };
+  mutable std::shared_mutex Lock_;
   TPostings Postings_;  // without lines
+  std::vector<TAdded> Pending_;
 };
+
+// The open message's text into the robot's message, or why it cannot be read.
+void ReadText(TMessageBase& base, TVisit& visit, TRobotMessage& robot) {
+  if (!ReadSection(base, robot.Lines)) {
+    visit.Kind = TVisit::TKind::Unreadable;
+    visit.Status = base.GetStatus();
+  } else {
+    robot.LinesHash = robot.Lines.Hash();
+  }
+}
+
+// The texts announced while a chunk's headers were read, read after them: a cold area then
+// has them fetched from the disk together, meanwhile, instead of one after another as the
+// walk meets them.
+void ReadAnnounced(TMessageBase& base, TChunk& chunk, const std::vector<std::size_t>& announced) {
+  for (const std::size_t at : announced) {
+    TVisit& visit = chunk.Visits[at];
+    base.Seek(visit.Number);
+    if (!base.SeekFound() || base.Current() != visit.Number) {
+      visit.Kind = TVisit::TKind::Unreadable;  // gone meanwhile
+      visit.Status = KELBO_MSG_NOT_FOUND;
+    } else if (!base.OpenMessage()) {
+      visit.Kind = TVisit::TKind::Unreadable;
+      visit.Status = base.GetStatus();
+    } else {
+      ReadText(base, visit, chunk.Robots[visit.Robot]);
+      base.CloseMessage();
+    }
+  }
+}
 
 // Reads the messages from the handle's position up to (not including) number `end`.
 void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& known,
                std::int64_t end, TChunk& chunk) {
+  if (base.SeekFound()) chunk.Visits.reserve(static_cast<std::size_t>(end - base.Current()));
+  const bool announces = base.FetchesAnnouncedTexts();
+  std::vector<std::size_t> announced;  // visits whose texts are read after the chunk's headers
   for (; base.SeekFound() && base.Current() < end; base.SeekNext()) {
     TVisit& visit = chunk.Visits.emplace_back();
     visit.Number = base.Current();
@@ -132,16 +193,17 @@ void ReadChunk(TMessageBase& base, const TConfig& config, const TKnownSections& 
         visit.Kind = TVisit::TKind::Section;
         if (known.TurnsAway(robot.Subject, written, robot.ByDate)) {
           visit.Kind = TVisit::TKind::TurnedAway;
-        } else if (!ReadSection(base, robot.Lines)) {
-          visit.Kind = TVisit::TKind::Unreadable;
-          visit.Status = base.GetStatus();
+        } else if (announces) {
+          base.WillReadText();
+          announced.push_back(chunk.Visits.size() - 1);
         } else {
-          robot.Lines.shrink_to_fit();
+          ReadText(base, visit, robot);
         }
       }
     }
     base.CloseMessage();
   }
+  ReadAnnounced(base, chunk, announced);
 }
 
 void ReportUnopened(std::int32_t status) {
@@ -186,6 +248,7 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
       status = base.OpenMessage() ? KELBO_OK : base.GetStatus();
     if (status == KELBO_OK) {
       if (!ReadSection(base, robot.Lines)) status = base.GetStatus();
+      robot.LinesHash = robot.Lines.Hash();
       base.CloseMessage();
     }
   }
@@ -197,7 +260,8 @@ void TakeSection(TMessageBase& base, TPostings& postings, TKnownSections& known,
   TSection* section = postings.AddSection(index, subject.Section);
   section->Lines = std::move(robot.Lines);
   section->Message = number;
-  // While this thread would wait for the readers, not after the walk.
+  section->LinesHash = robot.LinesHash;
+  // During the walk, not after it.
   cutter.Offer(postings[index], index);
 }
 
@@ -219,6 +283,7 @@ void TakeChunk(TMessageBase& base, TPostings& postings, TKnownSections& known,
         break;
     }
   }
+  known.Publish();
 }
 
 // Puts the handle on the first message of the next chunk and moves `next` past the chunk;
@@ -315,7 +380,7 @@ class TChunkQueue {
 int ReaderCount(TMessageBase& base, const TWalkShape& shape) {
   if (shape.Threads > 0) return shape.Threads;
   if (base.ListsEveryMessage()) return 1;
-  constexpr int kMaxReaders = 3;
+  constexpr int kMaxReaders = 4;
   constexpr std::int64_t kChunksPerReader = 4;
   const std::int64_t lowest = base.GetLowest();
   const std::int64_t span = lowest == 0 ? 0 : base.GetHighest() - lowest + 1;
@@ -364,28 +429,29 @@ void Walk(TMessageBase& base, const TConfig& config, const TWalkShape& shape, TP
     }
   } join{queue, threads};
   for (auto& other : others) threads.emplace_back([&queue, &other] { queue.Read(*other); });
+  // Early in a walk most postings are new: cutting them would hold up the decisions that
+  // the readers wait for.
+  cutter.CutOnAThreadOfItsOwn();
   for (;;) {
     TChunk chunk = queue.Take();
     if (chunk.Last) break;
     TakeChunk(base, postings, known, cutter, chunk);
   }
+  cutter.Wait();
 }
 
-// The sections' lines as the walk read them, from their messages again. A message gone or
-// damaged since leaves its section without lines: its blocks are then not found again.
+}  // namespace
+
 void ReadAgain(TMessageBase& base, TPosting& posting) {
   TLines kept;
   for (auto& section : posting.Sections) {
     base.Seek(section.Message);
     if (!base.SeekFound() || base.Current() != section.Message) continue;
-    if (base.OpenMessage()) {
-      if (ReadSection(base, kept)) section.Lines = kept;
-      base.CloseMessage();
-    }
+    if (!base.OpenMessage()) continue;
+    if (ReadSection(base, kept) && kept.Hash() == section.LinesHash) section.Lines = kept;
+    base.CloseMessage();
   }
 }
-
-}  // namespace
 
 ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
                     const TWalkShape& shape) {

@@ -23,4 +23,12 @@ struct TWalkShape {
 ScanResult ScanBase(const TConfig& config, std::int64_t storeWaitMilliseconds,
                     const TWalkShape& shape = {});
 
+class TMessageBase;
+struct TPosting;
+// The sections' lines of a posting read again from their messages, for the texts wanted at
+// the end. A message gone, damaged, or whose kept lines are no longer those the walk kept
+// (the area packed or renumbered since) gives its section no lines: its blocks are then not
+// found again, and their names stay as they are.
+void ReadAgain(TMessageBase& base, TPosting& posting);
+
 }  // namespace orvex

@@ -12,6 +12,7 @@
 #include "common/platform.h"
 #include "common/testing/testutil.h"
 #include "extractor/message_base.h"
+#include "extractor/posting.h"
 #include "extractor/test_support.h"
 #include "kelbo/area_opener.h"
 #include "tools/fuzz/memory_area.h"
@@ -192,6 +193,54 @@ TEST_F(ScanTest, WalkOnSeveralThreadsDecidesAsOneThreadDoes) {
     EXPECT_EQ(spread.Console, alone.Console) << shape.Threads << " x " << shape.ChunkNumbers;
     EXPECT_EQ(spread.Files, alone.Files) << shape.Threads << " x " << shape.ChunkNumbers;
     EXPECT_EQ(spread.Modified, alone.Modified) << shape.Threads << " x " << shape.ChunkNumbers;
+  }
+}
+
+// A winner's lines are read again at the end: only from a message that still holds the
+// lines the walk kept, whatever happened to the area meanwhile.
+TEST_F(ScanTest, LinesAreReadAgainOnlyFromTheMessagesTheWalkRead) {
+  const auto keptOf = [](const char* day) {
+    return TLines{Cp866(std::string("СРЕДА ") + day + " ИЮНЯ НТВ"), "-----", Cp866("06.00 Утро"),
+                  "====="};
+  };
+  TPosting walked;
+  walked.Subject = Cp866("Программа ТВ");
+  walked.SectionCount = 2;
+  for (const auto& [number, day] : {std::pair{1, "13"}, std::pair{2, "14"}})
+    walked.Sections.push_back({number, {}, number, keptOf(day).Hash()});
+  MemoryMessage damaged = Section(2, 2, "14");
+  damaged.readable = false;
+  MemoryMessage moved = Section(1, 2, "14");  // the area packed: 2 is now 1
+  const struct {
+    const char* what;
+    std::vector<MemoryMessage> area;
+    std::vector<std::string> first, second;
+  } cases[] = {
+      {"as walked", {Section(1, 1, "13"), Section(2, 2, "14")}, {"13"}, {"14"}},
+      {"next week's in its place", {Section(1, 1, "13"), Section(2, 2, "21")}, {"13"}, {}},
+      {"damaged since", {Section(1, 1, "13"), damaged}, {"13"}, {}},
+      {"packed", {moved}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    fuzz::SetMemoryArea(c.area);
+    kelboHandle handle = 0;
+    ASSERT_EQ(kelboapiOpenMessageBase(&handle, "jam:memory"), 1);
+    TMessageBase base(handle);
+    TPosting posting = walked;
+    ReadAgain(base, posting);
+    const auto linesOf = [&](const std::vector<std::string>& days) {
+      std::vector<std::string> lines;
+      for (const auto& day : days)
+        for (const auto line : keptOf(day.c_str())) lines.emplace_back(line);
+      return lines;
+    };
+    std::vector<std::vector<std::string>> got;
+    for (const auto& section : posting.Sections) {
+      std::vector<std::string>& lines = got.emplace_back();
+      for (const auto line : section.Lines) lines.emplace_back(line);
+    }
+    EXPECT_EQ(got[0], linesOf(c.first)) << c.what;
+    EXPECT_EQ(got[1], linesOf(c.second)) << c.what;
   }
 }
 

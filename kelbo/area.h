@@ -58,6 +58,10 @@ class Area {
   // damage when its bytes are no longer all there (the file cut shorter meanwhile).
   // `text` is replaced whole: it comes with an earlier text, for its room.
   virtual int32_t ReadText(int32_t number, const Message& message, std::string& text) = 0;
+  // The text of a message whose header ReadHeader has just given will be read soon: its
+  // bytes may be fetched meanwhile. From the first call on, only the texts so announced are
+  // fetched ahead.
+  virtual void WillReadText(const Message&) {}
   // Header and text at once.
   int32_t Read(int32_t number, Message& message);
 };

@@ -46,8 +46,13 @@ class JamArea : public Area {
 
   int32_t ReadHeader(int32_t number, Message& message) override;
 
+  void WillReadText(const Message& message) override {
+    announced_ = true;
+    jdt_->WillNeed(message.textOffset, message.textLength);
+  }
+
   int32_t ReadText(int32_t, const Message& message, std::string& text) override {
-    TextsAhead(message.textOffset, message.textLength);
+    if (!announced_) TextsAhead(message.textOffset, message.textLength);
     readUpTo_ = std::max(readUpTo_, message.textOffset + message.textLength);
     return jdt_->Read(message.textOffset, message.textLength, text) ? KELBO_OK
                                                                     : KELBO_JAM_WRONG_DATA;
@@ -99,6 +104,7 @@ class JamArea : public Area {
   uint32_t decodedAt_ = jam::kNoHeader;  // where decoded_ was read; no header lies there
   uint64_t askedUpTo_ = 0;               // the text file is asked for up to here
   uint64_t readUpTo_ = 0;                // the end of the furthest text read
+  bool announced_ = false;               // the caller tells which texts it will read
 };
 
 // How far ahead of the walk the text file is asked for.
@@ -140,7 +146,7 @@ int32_t JamArea::ReadHeader(int32_t number, Message& message) {
     return KELBO_JAM_WRONG_DATA;
   message.textOffset = header.textOffset;
   message.textLength = header.textLength;
-  if (message.textOffset <= readUpTo_ + kTextsAhead)
+  if (!announced_ && message.textOffset <= readUpTo_ + kTextsAhead)
     TextsAhead(message.textOffset, message.textLength);
   return KELBO_OK;
 }

@@ -111,5 +111,35 @@ TEST(JamTextsAhead, AWalkThatReadsFewTextsAsksForLittleBeyondThem) {
   EXPECT_TRUE(reachesSecond);
 }
 
+// A walk that announces the texts it wants while it reads the headers, then reads them: past
+// the stretch at the file's start that the first header asks for, before anything is
+// announced, the file is asked for exactly those texts, each before it is read, and nothing
+// around them.
+TEST(JamTextsAhead, AnnouncedTextsAreAllThatIsAskedFor) {
+  Jam jam = MakeJam();
+  Ranges hints;
+  int32_t status = -1;
+  auto area = OpenJam(std::make_unique<MemorySource>(std::move(jam.jhr)),
+                      std::make_unique<MemorySource>(std::move(jam.jdx)),
+                      std::make_unique<HintedSource>(std::move(jam.jdt), hints), status);
+  ASSERT_TRUE(area);
+  Ranges wanted = {{0, kTextBytes + (2u << 20)}};
+  Message message;
+  for (int32_t n = area->FindFrom(1); n != 0; n = area->FindFrom(n + 1)) {
+    ASSERT_EQ(area->ReadHeader(n, message), KELBO_OK);
+    if (n % 7 != 3) continue;
+    area->WillReadText(message);
+    wanted.push_back({message.textOffset, message.textLength});
+  }
+  EXPECT_EQ(hints, wanted);
+  for (int32_t n = 3; n <= kMessages; n += 7) {
+    ASSERT_EQ(area->ReadHeader(n, message), KELBO_OK);
+    std::string text;
+    ASSERT_EQ(area->ReadText(n, message, text), KELBO_OK);
+    EXPECT_EQ(text, std::string(kTextBytes, static_cast<char>('a' + (n - 1) % 26)));
+  }
+  EXPECT_EQ(hints, wanted);  // reading them asked for no stretch beyond
+}
+
 }  // namespace
 }  // namespace kelbo

@@ -360,6 +360,15 @@ int32_t kelboapiGetString(kelboHandle handle, char text[KELBO_TEXT_SIZE]) {
   return CopyText(NextLine(handle), text);
 }
 
+void kelboapiWillReadText(kelboHandle handle) {
+  Base* base = Find(handle);
+  if (base == nullptr || !base->messageOpen || !base->area) return;
+  Guarded(0, [&] {
+    base->area->WillReadText(base->message);
+    return 0;
+  });
+}
+
 int32_t kelboapiGetTextView(kelboHandle handle, const char** text) {
   const kelbo::TextLines* lines = TextOf(Find(handle));
   const std::string_view rest = lines != nullptr ? lines->Rest() : std::string_view();

@@ -47,6 +47,10 @@ class SquishArea : public Area {
     return sqd_->Read(message.textOffset, message.textLength, text) ? KELBO_OK : KELBO_SQ_DATA;
   }
 
+  void WillReadText(const Message& message) override {
+    sqd_->WillNeed(message.textOffset, message.textLength);
+  }
+
  private:
   uint32_t FrameOffset(uint64_t entry) {
     std::string_view bytes;

@@ -166,6 +166,11 @@ int32_t kelboapiGetStringView(kelboHandle handle, const char** text);
  * comes in pieces of KELBO_TEXT_MAX (a piece that fills them owns the line end behind
  * it). With no text left the result is 0 and *text points at an empty text. */
 int32_t kelboapiGetTextView(kelboHandle handle, const char** text);
+/* The open message's text will be read soon, after other messages' headers perhaps: its
+ * bytes may be fetched from the disk meanwhile. Once a handle has been told so, it fetches
+ * ahead only the texts it is told of (a walk that wants a few texts of a large file no
+ * longer has the stretches around them read as well). Nothing without an open message. */
+void kelboapiWillReadText(kelboHandle handle);
 
 #ifdef __cplusplus
 }
