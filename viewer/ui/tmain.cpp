@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTextCharFormat>
 #include <QWindow>
 
@@ -44,6 +45,26 @@ void SubstituteFonts() {
   }();
   static_cast<void>(done);
 }
+
+// The grid's heading row. Its height is fixed and its sections are sized by the program,
+// so its labels are measured in the heading's own font: the toolkit measures them in bold
+// (for highlighted sections, which this grid never shows), a face the first frame would
+// open only to throw the measure away.
+class TGridHeader : public QHeaderView {
+ public:
+  explicit TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    if (model() != nullptr)
+      option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    option.fontMetrics = fontMetrics();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+  }
+};
 
 QFont PixelFont(const QString& family, QFont::StyleHint hint) {
   QFont font(family);
@@ -193,6 +214,7 @@ void TMain::BuildForm() {
   flat(menuButton, ":/orvexv/menu.png", texts.MenuHint, core::kMenuButtonPlace);
 
   Content.setGeometry(Place(core::kContentPlace));
+  Content.setHorizontalHeader(new TGridHeader(&Content));
   Content.setFont(PixelFont(QStringLiteral("Courier"), QFont::TypeWriter));
   Content.setColumnCount(2);
   Content.verticalHeader()->hide();

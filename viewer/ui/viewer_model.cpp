@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QThread>
+
+#include <future>
+#include <utility>
 
 #include "viewer/core/codepage.h"
 
@@ -43,8 +47,39 @@ QString WriteErrorText(const core::TSettingsWriteError& error) {
   return QFile::decodeName(error.what());
 }
 
+namespace {
+
+struct TPicturesAhead {
+  QStringList Resources;
+  std::shared_future<std::vector<QImage>> Images;
+};
+
+TPicturesAhead& PicturesAhead() {
+  static TPicturesAhead pictures;
+  return pictures;
+}
+
+}  // namespace
+
+void DecodePicturesAhead(const QStringList& resources) {
+  // The toolkit takes the first thread that asks for its thread data as the main one.
+  static_cast<void>(QThread::currentThread());
+  TPicturesAhead& ahead = PicturesAhead();
+  ahead.Resources = resources;
+  ahead.Images = std::async(std::launch::async, [resources] {
+                   std::vector<QImage> images;
+                   for (const QString& resource : resources) images.emplace_back(resource, "PNG");
+                   return images;
+                 }).share();
+}
+
 QIcon Picture(const QString& resource) {
-  return QIcon(QPixmap::fromImage(QImage(resource, "PNG")));
+  const TPicturesAhead& ahead = PicturesAhead();
+  const qsizetype index = ahead.Resources.indexOf(resource);
+  // QImage is implicitly shared: each use of a picture decoded ahead copies no pixels.
+  const QImage image = index >= 0 ? ahead.Images.get()[static_cast<std::size_t>(index)]
+                                  : QImage(resource, "PNG");
+  return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace orvex::viewer
