@@ -8,10 +8,7 @@
 #include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
-  orvex::viewer::DecodePicturesAhead(
-      {QStringLiteral(":/orvexv/orvexv.png"), QStringLiteral(":/orvexv/switch.png"),
-       QStringLiteral(":/orvexv/minimize.png"), QStringLiteral(":/orvexv/menu.png")});
-  orvex::viewer::WarmFontsUp();
+  orvex::viewer::WarmFontsUp(orvex::viewer::TMain::DesignedFonts());
   QApplication app(argc, argv);
   orvex::viewer::WarmSessionBusUp();
   QApplication::setApplicationName(QStringLiteral("orvexv"));

@@ -35,12 +35,28 @@ constexpr Qt::WindowFlags kTinyFlags = Qt::Window | Qt::FramelessWindowHint;
 
 // The designed sizes were made for a narrow 8-point face; where it is missing a condensed
 // one keeps the captions inside their boxes.
+const TFontRequest& WindowFontRequest() {
+  static const TFontRequest request{
+      QStringLiteral("MS Sans Serif"),
+      QFont::SansSerif,
+      {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+       QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial")}};
+  return request;
+}
+
+const TFontRequest& DateFontRequest() {
+  static const TFontRequest request{QStringLiteral("Courier New"), QFont::TypeWriter, {}};
+  return request;
+}
+
+const TFontRequest& GridFontRequest() {
+  static const TFontRequest request{QStringLiteral("Courier"), QFont::TypeWriter, {}};
+  return request;
+}
+
 void SubstituteFonts() {
   static const bool done = [] {
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
-         QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(WindowFontRequest().Family, WindowFontRequest().Substitutes);
     return true;
   }();
   static_cast<void>(done);
@@ -66,9 +82,11 @@ class TGridHeader : public QHeaderView {
   }
 };
 
-QFont PixelFont(const QString& family, QFont::StyleHint hint) {
-  QFont font(family);
-  font.setStyleHint(hint);
+// Each designed family under the name the system has it by, so that the toolkit finds a
+// face at once instead of querying the font configuration's fallbacks for it.
+QFont PixelFont(const TFontRequest& request) {
+  QFont font(FamilyFor(request));
+  font.setStyleHint(request.Hint);
   font.setPixelSize(11);
   return font;
 }
@@ -88,9 +106,13 @@ const core::TWindowTexts& Texts() {
 
 }  // namespace
 
+std::vector<TFontRequest> TMain::DesignedFonts() {
+  return {WindowFontRequest(), DateFontRequest(), GridFontRequest()};
+}
+
 TMain::TWindowFont::TWindowFont(QWidget& window) {
   SubstituteFonts();
-  window.setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+  window.setFont(PixelFont(WindowFontRequest()));
 }
 
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
@@ -178,7 +200,7 @@ void TMain::BuildForm() {
   Bevel.lower();
 
   DateSelector.setGeometry(Place(core::kDateSelectorPlace));
-  DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
+  DateSelector.setFont(PixelFont(DateFontRequest()));
   Hint(DateSelector, texts.DateHint);
   DateSelector.SetCalendarLook([](QCalendarWidget& calendar) {
     // The same month and weekday names as the grid's heading.
@@ -215,7 +237,7 @@ void TMain::BuildForm() {
 
   Content.setGeometry(Place(core::kContentPlace));
   Content.setHorizontalHeader(new TGridHeader(&Content));
-  Content.setFont(PixelFont(QStringLiteral("Courier"), QFont::TypeWriter));
+  Content.setFont(PixelFont(GridFontRequest()));
   Content.setColumnCount(2);
   Content.verticalHeader()->hide();
   // The minimum first: the default is held at or above it, and the font's would be 19.

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QThread>
 
-#include <future>
-#include <utility>
+#include <cstddef>
+
+#if ORVEX_HAVE_LIBPNG
+#include <png.h>
+#endif
 
 #include "viewer/core/codepage.h"
 
@@ -47,39 +49,33 @@ QString WriteErrorText(const core::TSettingsWriteError& error) {
   return QFile::decodeName(error.what());
 }
 
-namespace {
-
-struct TPicturesAhead {
-  QStringList Resources;
-  std::shared_future<std::vector<QImage>> Images;
-};
-
-TPicturesAhead& PicturesAhead() {
-  static TPicturesAhead pictures;
-  return pictures;
-}
-
-}  // namespace
-
-void DecodePicturesAhead(const QStringList& resources) {
-  // The toolkit takes the first thread that asks for its thread data as the main one.
-  static_cast<void>(QThread::currentThread());
-  TPicturesAhead& ahead = PicturesAhead();
-  ahead.Resources = resources;
-  ahead.Images = std::async(std::launch::async, [resources] {
-                   std::vector<QImage> images;
-                   for (const QString& resource : resources) images.emplace_back(resource, "PNG");
-                   return images;
-                 }).share();
+QImage PictureImage(const QString& resource) {
+#if ORVEX_HAVE_LIBPNG
+  // Read with the PNG library itself: the toolkit's image reader first scans the folder of
+  // its image plugins, milliseconds of the start for a few small pictures.
+  QFile file(resource);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, bytes.constData(),
+                                         static_cast<std::size_t>(bytes.size())) != 0) {
+      png.format = PNG_FORMAT_RGBA;
+      QImage image(static_cast<int>(png.width), static_cast<int>(png.height),
+                   QImage::Format_RGBA8888);
+      if (!image.isNull() &&
+          png_image_finish_read(&png, nullptr, image.bits(),
+                                static_cast<png_int_32>(image.bytesPerLine()), nullptr) != 0)
+        return image;
+      png_image_free(&png);
+    }
+  }
+#endif
+  return QImage(resource, "PNG");
 }
 
 QIcon Picture(const QString& resource) {
-  const TPicturesAhead& ahead = PicturesAhead();
-  const qsizetype index = ahead.Resources.indexOf(resource);
-  // QImage is implicitly shared: each use of a picture decoded ahead copies no pixels.
-  const QImage image = index >= 0 ? ahead.Images.get()[static_cast<std::size_t>(index)]
-                                  : QImage(resource, "PNG");
-  return QIcon(QPixmap::fromImage(image));
+  return QIcon(QPixmap::fromImage(PictureImage(resource)));
 }
 
 }  // namespace orvex::viewer

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QIcon>
+#include <QImage>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,7 @@ QString WriteErrorText(const core::TSettingsWriteError& error);
 // the file's name has each image plugin loaded to ask whether it reads the file, some
 // milliseconds of the start.
 QIcon Picture(const QString& resource);
-// Decodes these pictures on a thread of their own, started before the toolkit's own
-// start-up, which it overlaps; Picture then takes them from there. Called once, first.
-void DecodePicturesAhead(const QStringList& resources);
+// Its pixels, as the toolkit's own PNG reader would give them.
+QImage PictureImage(const QString& resource);
 
 }  // namespace orvex::viewer
