@@ -13,29 +13,38 @@
 # falls on all cases alike. Runs under its own Xvfb when DISPLAY is not set, and on a
 # session bus of its own when none is set and dbus-run-session is there, as on a desktop
 # (without one, each Qt program that shows text spawns dbus-launch to look for one). A
-# benchmark, not a test: it prints figures and asserts nothing about them.
+# benchmark, not a test: it prints figures and asserts nothing about them. With --baseline
+# another orvexv (an older build) takes its turns in the same rounds, on the same folders,
+# for its own rows.
 #
-#   tools/bench/viewer_start.sh [--orvexv PATH] [--runs N] [--hold SECONDS]
+#   tools/bench/viewer_start.sh [--orvexv PATH] [--baseline PATH] [--runs N] [--hold SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 orvexv=$here/../../build/bin/orvexv
+baseline=
 runs=9
 hold=20
 while [ $# -gt 0 ]; do
   case $1 in
     --orvexv) orvexv=$2; shift 2 ;;
+    --baseline) baseline=$(realpath "$2"); shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --hold) hold=$2; shift 2 ;;
-    *) echo "usage: viewer_start.sh [--orvexv PATH] [--runs N] [--hold SECONDS]" >&2; exit 2 ;;
+    *)
+      echo "usage: viewer_start.sh [--orvexv PATH] [--baseline PATH] [--runs N] [--hold SECONDS]" >&2
+      exit 2
+      ;;
   esac
 done
 orvexv=$(realpath "$orvexv")
+again=(--orvexv "$orvexv" --runs "$runs" --hold "$hold")
+[ -n "$baseline" ] && again+=(--baseline "$baseline")
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --orvexv "$orvexv" --runs "$runs" --hold "$hold"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "${again[@]}"
 fi
 if [ "${ORVEX_BENCH_BUS:-}" != 1 ] && command -v dbus-run-session >/dev/null; then
   export ORVEX_BENCH_BUS=1
-  exec dbus-run-session -- "$0" --orvexv "$orvexv" --runs "$runs" --hold "$hold"
+  exec dbus-run-session -- "$0" "${again[@]}"
 fi
 [ "${ORVEX_BENCH_BUS:-}" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
 
@@ -67,9 +76,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # map_ms of one start in a folder: "first" removes orvexv.ini before it.
 start_once() {
-  local folder=$1 kind=$2
+  local folder=$1 kind=$2 program=${3:-$orvexv}
   [ "$kind" = first ] && rm -f "$folder/orvexv.ini"
-  (cd "$folder" && "$work/map_time" "$orvexv") | awk '/map_ms/ { print $2 }'
+  (cd "$folder" && "$work/map_time" "$program") | awk '/map_ms/ { print $2 }'
 }
 
 syncs() {
@@ -96,6 +105,7 @@ for ((r = 0; r < runs; r++)); do
   for count in 4 2000; do
     for kind in first later; do
       times[$count-$kind]+="$(start_once "$work/c$count" "$kind") "
+      [ -n "$baseline" ] && times[base-$count-$kind]+="$(start_once "$work/c$count" "$kind" "$baseline") "
     done
   done
 done
@@ -114,6 +124,15 @@ for count in 4 2000; do
       "$(echo "$ms / $minimal" | bc -l)" "$(syncs "$work/c$count" "$kind")"
   done
 done
+if [ -n "$baseline" ]; then
+  for count in 4 2000; do
+    for kind in first later; do
+      ms=$(median_of "base-$count-$kind")
+      printf '%-34s %8s %8.2f %6s\n' "baseline, $count channels, $kind" "$ms" \
+        "$(echo "$ms / $minimal" | bc -l)" -
+    done
+  done
+fi
 
 # The X server's process, from the display's lock file, for its share while orvexv scrolls.
 display=${DISPLAY#*:}

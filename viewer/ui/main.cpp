@@ -8,7 +8,7 @@
 #include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
-  orvex::viewer::WarmFontsUp();
+  orvex::viewer::WarmFontsUp(orvex::viewer::TMain::DesignedFonts());
   QApplication app(argc, argv);
   orvex::viewer::WarmSessionBusUp();
   QApplication::setApplicationName(QStringLiteral("orvexv"));

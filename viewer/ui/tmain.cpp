@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTextCharFormat>
 #include <QWindow>
 
@@ -34,20 +35,58 @@ constexpr Qt::WindowFlags kTinyFlags = Qt::Window | Qt::FramelessWindowHint;
 
 // The designed sizes were made for a narrow 8-point face; where it is missing a condensed
 // one keeps the captions inside their boxes.
+const TFontRequest& WindowFontRequest() {
+  static const TFontRequest request{
+      QStringLiteral("MS Sans Serif"),
+      QFont::SansSerif,
+      {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+       QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial")}};
+  return request;
+}
+
+const TFontRequest& DateFontRequest() {
+  static const TFontRequest request{QStringLiteral("Courier New"), QFont::TypeWriter, {}};
+  return request;
+}
+
+const TFontRequest& GridFontRequest() {
+  static const TFontRequest request{QStringLiteral("Courier"), QFont::TypeWriter, {}};
+  return request;
+}
+
 void SubstituteFonts() {
   static const bool done = [] {
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
-         QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(WindowFontRequest().Family, WindowFontRequest().Substitutes);
     return true;
   }();
   static_cast<void>(done);
 }
 
-QFont PixelFont(const QString& family, QFont::StyleHint hint) {
-  QFont font(family);
-  font.setStyleHint(hint);
+// The grid's heading row. Its height is fixed and its sections are sized by the program,
+// so its labels are measured in the heading's own font: the toolkit measures them in bold
+// (for highlighted sections, which this grid never shows), a face the first frame would
+// open only to throw the measure away.
+class TGridHeader : public QHeaderView {
+ public:
+  explicit TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    if (model() != nullptr)
+      option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    option.fontMetrics = fontMetrics();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+  }
+};
+
+// Each designed family under the name the system has it by, so that the toolkit finds a
+// face at once instead of querying the font configuration's fallbacks for it.
+QFont PixelFont(const TFontRequest& request) {
+  QFont font(FamilyFor(request));
+  font.setStyleHint(request.Hint);
   font.setPixelSize(11);
   return font;
 }
@@ -67,9 +106,13 @@ const core::TWindowTexts& Texts() {
 
 }  // namespace
 
+std::vector<TFontRequest> TMain::DesignedFonts() {
+  return {WindowFontRequest(), DateFontRequest(), GridFontRequest()};
+}
+
 TMain::TWindowFont::TWindowFont(QWidget& window) {
   SubstituteFonts();
-  window.setFont(PixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+  window.setFont(PixelFont(WindowFontRequest()));
 }
 
 QSize TFixedItemHeight::sizeHint(const QStyleOptionViewItem& option,
@@ -157,7 +200,7 @@ void TMain::BuildForm() {
   Bevel.lower();
 
   DateSelector.setGeometry(Place(core::kDateSelectorPlace));
-  DateSelector.setFont(PixelFont(QStringLiteral("Courier New"), QFont::TypeWriter));
+  DateSelector.setFont(PixelFont(DateFontRequest()));
   Hint(DateSelector, texts.DateHint);
   DateSelector.SetCalendarLook([](QCalendarWidget& calendar) {
     // The same month and weekday names as the grid's heading.
@@ -193,7 +236,8 @@ void TMain::BuildForm() {
   flat(menuButton, ":/orvexv/menu.png", texts.MenuHint, core::kMenuButtonPlace);
 
   Content.setGeometry(Place(core::kContentPlace));
-  Content.setFont(PixelFont(QStringLiteral("Courier"), QFont::TypeWriter));
+  Content.setHorizontalHeader(new TGridHeader(&Content));
+  Content.setFont(PixelFont(GridFontRequest()));
   Content.setColumnCount(2);
   Content.verticalHeader()->hide();
   // The minimum first: the default is held at or above it, and the font's would be 19.

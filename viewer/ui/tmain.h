@@ -25,6 +25,7 @@
 #include "viewer/ui/date_field.h"
 #include "viewer/ui/informer_panel.h"
 #include "viewer/ui/notifier.h"
+#include "viewer/ui/start_warmup.h"
 #include "viewer/ui/tsearch.h"
 #include "viewer/ui/viewer_model.h"
 
@@ -53,6 +54,10 @@ class TMain : public QWidget, private core::TReminderWindow {
 
   explicit TMain(TOptions options = {});
   ~TMain() override;
+
+  // The font families of the window's design, with their stand-ins' order: the window's,
+  // the date selector's and the grid's.
+  static std::vector<TFontRequest> DesignedFonts();
 
   // Start-up; false when the control file failed and the viewer must end. askControlFile,
   // the per-user start: a failed control file opens the settings dialog for its path

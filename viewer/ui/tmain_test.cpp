@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QColorSpace>
 #include <QFile>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +92,54 @@ class TMainTest : public test::TGuardedTest {
     QVERIFY(!Find<QToolButton>(*main, "menuButton").icon().isNull());
     QCOMPARE(Find<QTimer>(*main, "Informationer").interval(), 1000);
     QVERIFY(Find<QTimer>(*main, "Informationer").isActive());
+  }
+
+  // Whatever name the window gives the toolkit for a designed family, each control lays
+  // its text out in the face the toolkit itself picks for that family (the window's through
+  // its substitutes), at 11 pixels.
+  void ControlsHaveTheFacesOfTheDesignedFamilies() {
+    auto main = Started();
+    QVERIFY(main);
+    const QTableWidget& content = Find<QTableWidget>(*main, "Content");
+    const struct {
+      const QWidget* Widget;
+      const char* Family;
+      QFont::StyleHint Hint;
+    } cases[] = {
+        {main.get(), "MS Sans Serif", QFont::SansSerif},
+        {&Find<QComboBox>(*main, "ChannelSelector"), "MS Sans Serif", QFont::SansSerif},
+        {&Find<TDateField>(*main, "DateSelector"), "Courier New", QFont::TypeWriter},
+        {&content, "Courier", QFont::TypeWriter},
+        {content.horizontalHeader(), "Courier", QFont::TypeWriter},
+    };
+    for (const auto& [widget, family, hint] : cases) {
+      QFont designed(QString::fromLatin1(family));
+      designed.setStyleHint(hint);
+      designed.setPixelSize(11);
+      const QFontInfo shown(widget->font());
+      // The family as the toolkit names it, less the foundry it adds where the family has
+      // several: the window may pick another foundry's outline face of the same design.
+      const auto named = [](const QFontInfo& info) {
+        return info.family().section(QStringLiteral(" ["), 0, 0);
+      };
+      QCOMPARE(named(shown), named(QFontInfo(designed)));
+      QCOMPARE(shown.pixelSize(), 11);
+      QVERIFY(!shown.bold());
+    }
+  }
+
+  // Read past the toolkit's image reader, the pictures have the pixels it reads (its reader
+  // also notes the files' colour space, which nothing here draws by).
+  void PicturesHaveTheToolkitsPixels() {
+    for (const char* name : {"orvexv", "switch", "minimize", "menu"}) {
+      const QString resource = QStringLiteral(":/orvexv/%1.png").arg(QString::fromLatin1(name));
+      QImage read = PictureImage(resource).convertToFormat(QImage::Format_ARGB32);
+      QImage expected = QImage(resource, "PNG").convertToFormat(QImage::Format_ARGB32);
+      QVERIFY(!expected.isNull());
+      read.setColorSpace(QColorSpace());
+      expected.setColorSpace(QColorSpace());
+      QCOMPARE(read, expected);
+    }
   }
 
   // The icon is no part of the first frame: it comes on the turn after the window's

@@ -4,6 +4,12 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <cstddef>
+
+#if ORVEX_HAVE_LIBPNG
+#include <png.h>
+#endif
+
 #include "viewer/core/codepage.h"
 
 namespace orvex::viewer {
@@ -43,8 +49,33 @@ QString WriteErrorText(const core::TSettingsWriteError& error) {
   return QFile::decodeName(error.what());
 }
 
+QImage PictureImage(const QString& resource) {
+#if ORVEX_HAVE_LIBPNG
+  // Read with the PNG library itself: the toolkit's image reader first scans the folder of
+  // its image plugins, milliseconds of the start for a few small pictures.
+  QFile file(resource);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, bytes.constData(),
+                                         static_cast<std::size_t>(bytes.size())) != 0) {
+      png.format = PNG_FORMAT_RGBA;
+      QImage image(static_cast<int>(png.width), static_cast<int>(png.height),
+                   QImage::Format_RGBA8888);
+      if (!image.isNull() &&
+          png_image_finish_read(&png, nullptr, image.bits(),
+                                static_cast<png_int_32>(image.bytesPerLine()), nullptr) != 0)
+        return image;
+      png_image_free(&png);
+    }
+  }
+#endif
+  return QImage(resource, "PNG");
+}
+
 QIcon Picture(const QString& resource) {
-  return QIcon(QPixmap::fromImage(QImage(resource, "PNG")));
+  return QIcon(QPixmap::fromImage(PictureImage(resource)));
 }
 
 }  // namespace orvex::viewer

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QIcon>
+#include <QImage>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -36,5 +37,7 @@ QString WriteErrorText(const core::TSettingsWriteError& error);
 // the file's name has each image plugin loaded to ask whether it reads the file, some
 // milliseconds of the start.
 QIcon Picture(const QString& resource);
+// Its pixels, as the toolkit's own PNG reader would give them.
+QImage PictureImage(const QString& resource);
 
 }  // namespace orvex::viewer
