@@ -48,16 +48,22 @@ Jam MakeJam() {
   return jam;
 }
 
-// Walks the whole area, reading the texts of the messages `wanted` says; gives the hints.
-template <typename Wanted>
-Ranges Walk(Wanted wanted, std::vector<std::pair<uint64_t, bool>>* covered = nullptr) {
+// The area of MakeJam, its text file remembering into `hints`.
+std::unique_ptr<Area> OpenHinted(Ranges& hints) {
   Jam jam = MakeJam();
-  Ranges hints;
   int32_t status = -1;
   auto area = OpenJam(std::make_unique<MemorySource>(std::move(jam.jhr)),
                       std::make_unique<MemorySource>(std::move(jam.jdx)),
                       std::make_unique<HintedSource>(std::move(jam.jdt), hints), status);
   EXPECT_EQ(status, KELBO_OK);
+  return area;
+}
+
+// Walks the whole area, reading the texts of the messages `wanted` says; gives the hints.
+template <typename Wanted>
+Ranges Walk(Wanted wanted, std::vector<std::pair<uint64_t, bool>>* covered = nullptr) {
+  Ranges hints;
+  auto area = OpenHinted(hints);
   if (!area) return hints;
   Message message;
   for (int32_t n = area->FindFrom(1); n != 0; n = area->FindFrom(n + 1)) {
@@ -116,12 +122,8 @@ TEST(JamTextsAhead, AWalkThatReadsFewTextsAsksForLittleBeyondThem) {
 // announced, the file is asked for exactly those texts, each before it is read, and nothing
 // around them.
 TEST(JamTextsAhead, AnnouncedTextsAreAllThatIsAskedFor) {
-  Jam jam = MakeJam();
   Ranges hints;
-  int32_t status = -1;
-  auto area = OpenJam(std::make_unique<MemorySource>(std::move(jam.jhr)),
-                      std::make_unique<MemorySource>(std::move(jam.jdx)),
-                      std::make_unique<HintedSource>(std::move(jam.jdt), hints), status);
+  auto area = OpenHinted(hints);
   ASSERT_TRUE(area);
   Ranges wanted = {{0, kTextBytes + (2u << 20)}};
   Message message;
