@@ -106,6 +106,11 @@ const core::TWindowTexts& Texts() {
 
 }  // namespace
 
+QStringList TMain::StartPictures() {
+  return {QStringLiteral(":/orvexv/orvexv.png"), QStringLiteral(":/orvexv/switch.png"),
+          QStringLiteral(":/orvexv/minimize.png"), QStringLiteral(":/orvexv/menu.png")};
+}
+
 std::vector<TFontRequest> TMain::DesignedFonts() {
   return {WindowFontRequest(), DateFontRequest(), GridFontRequest()};
 }

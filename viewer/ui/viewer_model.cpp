@@ -11,6 +11,7 @@
 #endif
 
 #include "viewer/core/codepage.h"
+#include "viewer/ui/start_read_ahead.h"
 
 namespace orvex::viewer {
 
@@ -49,7 +50,7 @@ QString WriteErrorText(const core::TSettingsWriteError& error) {
   return QFile::decodeName(error.what());
 }
 
-QImage PictureImage(const QString& resource) {
+QImage DecodedPicture(const QString& resource) {
 #if ORVEX_HAVE_LIBPNG
   // Read with the PNG library itself: the toolkit's image reader first scans the folder of
   // its image plugins, milliseconds of the start for a few small pictures.
@@ -72,6 +73,11 @@ QImage PictureImage(const QString& resource) {
   }
 #endif
   return QImage(resource, "PNG");
+}
+
+QImage PictureImage(const QString& resource) {
+  const QImage ahead = PictureReadAhead(resource);
+  return ahead.isNull() ? DecodedPicture(resource) : ahead;
 }
 
 QIcon Picture(const QString& resource) {

@@ -1,0 +1,75 @@
+#include "viewer/ui/start_read_ahead.h"
+
+#include <unistd.h>
+
+#include <QFile>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "viewer/ui/user_dir.h"
+#include "viewer/ui/viewer_model.h"
+
+namespace orvex::viewer {
+
+namespace {
+
+TStartReadAhead* living = nullptr;
+
+QByteArray Canonical(const QByteArray& path) {
+  char* resolved = ::realpath(path.constData(), nullptr);
+  if (resolved == nullptr) return {};
+  QByteArray canonical(resolved);
+  std::free(resolved);
+  return canonical;
+}
+
+}  // namespace
+
+TStartReadAhead::TStartReadAhead(QStringList pictures, QByteArray folder)
+    : names_(std::move(pictures)), folder_(std::move(folder)) {
+  living = this;
+  reader_ = std::thread([this] {
+    for (const QString& name : names_) pictures_[name] = DecodedPicture(name);
+    if (!folder_.isEmpty()) socket_ = TInstanceSocket::Open(InstanceSocketPath(folder_));
+  });
+}
+
+TStartReadAhead::~TStartReadAhead() {
+  Wait();
+  if (living == this) living = nullptr;
+}
+
+void TStartReadAhead::Wait() {
+  if (reader_.joinable()) reader_.join();
+}
+
+QByteArray TStartReadAhead::StartFolder(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    // The per-user folder is made and entered later; before it is there nothing of it
+    // can be opened ahead.
+    if (std::strcmp(argv[i], "--user-dir") == 0) return Canonical(QFile::encodeName(UserDir()));
+  }
+  return Canonical(".");
+}
+
+TInstanceSocket TStartReadAhead::TakeSocket(const QByteArray& path) {
+  Wait();
+  if (socket_.Path() == path && (socket_.ToFirst() || socket_.Listening()))
+    return std::move(socket_);
+  socket_ = TInstanceSocket();
+  return TInstanceSocket::Open(path);
+}
+
+QImage TStartReadAhead::Picture(const QString& resource) {
+  Wait();
+  const auto found = pictures_.find(resource);
+  return found != pictures_.end() ? found->second : QImage();
+}
+
+QImage PictureReadAhead(const QString& resource) {
+  return living != nullptr ? living->Picture(resource) : QImage();
+}
+
+}  // namespace orvex::viewer
