@@ -192,6 +192,8 @@ void TMain::NameComponents() {
 }
 
 void TMain::BuildForm() {
+  // Answered while the form is built, for the frame measured at start-up.
+  AskFrameAhead();
   NameComponents();
   setWindowFlags(kNormalFlags);
   const core::TWindowTexts& texts = Texts();
