@@ -278,6 +278,8 @@ class TSettingsFile::TBatch {
   bool Written = false;
   std::optional<bool> Writable;  // found at the first write
   int Depth = 0;
+  // The text to commit in place of the blocks', left by a load made ahead.
+  std::optional<std::string> Replacement;
 
   void Parse() {
     Blocks_.assign(1, TBlock{});  // the lines before any section
@@ -436,12 +438,42 @@ void TSettingsAction::Commit() {
   TSettingsFile::TBatch& batch = *File_.Batch_;
   if (!batch.Written) return;
   batch.Written = false;
-  std::string content = batch.Text();
+  std::string content = batch.Replacement ? std::move(*batch.Replacement) : batch.Text();
+  batch.Replacement.reset();
   // The same text again need not be written: the file is already what the writes make it.
   if (batch.Read == ReadResult::Read && content == batch.Bytes) return;
   WriteWholeProfile(File_.Path_, content);
   batch.Bytes = std::move(content);
   batch.Read = ReadResult::Read;
+}
+
+const std::string& TSettingsAction::ReadBytes() const {
+  return File_.Batch_->Bytes;
+}
+
+ReadResult TSettingsAction::Read() const {
+  return File_.Batch_->Read;
+}
+
+void TSettingsAction::AssumeWritable() {
+  File_.Batch_->Writable = true;
+}
+
+bool TSettingsAction::Written() const {
+  return File_.Batch_->Written;
+}
+
+std::string TSettingsAction::Text() const {
+  return File_.Batch_->Text();
+}
+
+void TSettingsAction::CheckWritable() {
+  File_.CheckWritable(*File_.Batch_);
+}
+
+void TSettingsAction::Replace(std::string text) {
+  File_.Batch_->Replacement = std::move(text);
+  File_.Batch_->Written = true;
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,

@@ -11,8 +11,12 @@
 #include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
-  orvex::viewer::TStartReadAhead ahead(orvex::viewer::TMain::StartPictures(),
-                                       orvex::viewer::TStartReadAhead::StartFolder(argc, argv));
+  // The per-user start's folder is entered later: its control file is loaded then.
+  const QByteArray folder = orvex::viewer::TStartReadAhead::StartFolder(argc, argv);
+  const bool plain = folder == orvex::viewer::TStartReadAhead::StartFolder(1, argv);
+  orvex::viewer::TStartReadAhead ahead(
+      orvex::viewer::TMain::StartPictures(), folder,
+      plain && !folder.isEmpty() ? (folder + "/orvexv.ini").toStdString() : std::string());
   orvex::viewer::WarmFontsUp(orvex::viewer::TMain::DesignedFonts());
   QApplication app(argc, argv);
   orvex::viewer::WarmSessionBusUp();

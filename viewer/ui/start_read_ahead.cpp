@@ -27,12 +27,19 @@ QByteArray Canonical(const QByteArray& path) {
 
 }  // namespace
 
-TStartReadAhead::TStartReadAhead(QStringList pictures, QByteArray folder)
-    : names_(std::move(pictures)), folder_(std::move(folder)) {
+TStartReadAhead::TStartReadAhead(QStringList pictures, QByteArray folder, std::string iniPath)
+    : names_(std::move(pictures)),
+      folder_(std::move(folder)),
+      iniPath_(std::move(iniPath)),
+      picturesReady_(picturesRead_.get_future().share()),
+      socketReady_(socketOpened_.get_future().share()) {
   living = this;
   reader_ = std::thread([this] {
     for (const QString& name : names_) pictures_[name] = DecodedPicture(name);
+    picturesRead_.set_value();
     if (!folder_.isEmpty()) socket_ = TInstanceSocket::Open(InstanceSocketPath(folder_));
+    socketOpened_.set_value();
+    if (!iniPath_.empty()) load_ = core::LoadControlAhead(iniPath_);
   });
 }
 
@@ -55,7 +62,7 @@ QByteArray TStartReadAhead::StartFolder(int argc, char** argv) {
 }
 
 TInstanceSocket TStartReadAhead::TakeSocket(const QByteArray& path) {
-  Wait();
+  socketReady_.wait();
   if (socket_.Path() == path && (socket_.ToFirst() || socket_.Listening()))
     return std::move(socket_);
   socket_ = TInstanceSocket();
@@ -63,9 +70,22 @@ TInstanceSocket TStartReadAhead::TakeSocket(const QByteArray& path) {
 }
 
 QImage TStartReadAhead::Picture(const QString& resource) {
-  Wait();
+  picturesReady_.wait();
   const auto found = pictures_.find(resource);
   return found != pictures_.end() ? found->second : QImage();
+}
+
+std::optional<core::TControlLoadAhead> TStartReadAhead::TakeControlLoad(
+    const std::string& iniPath) {
+  Wait();
+  if (!load_ || load_->IniPath != iniPath) return std::nullopt;
+  std::optional<core::TControlLoadAhead> load = std::move(load_);
+  load_.reset();
+  return load;
+}
+
+std::optional<core::TControlLoadAhead> ControlLoadReadAhead(const std::string& iniPath) {
+  return living != nullptr ? living->TakeControlLoad(iniPath) : std::nullopt;
 }
 
 QImage PictureReadAhead(const QString& resource) {

@@ -73,6 +73,21 @@ class TStartReadAheadTest : public QObject {
     QVERIFY(!QFile::exists(QFile::decodeName(wanted)));
   }
 
+  // The control file's load is handed out once, to the session of its settings file.
+  void TheLoadGoesOnceToItsSettingsFile() {
+    test::TFixture fixture("load");
+    fixture.WriteChannels({QStringLiteral("CHANNEL + \"первый\" \"Первый\" \"\" +")});
+    const std::string ini =
+        QFile::encodeName(fixture.Path(QStringLiteral("orvexv.ini"))).toStdString();
+    TStartReadAhead ahead({}, {}, ini);
+    QVERIFY(!ahead.TakeControlLoad(ini + ".other").has_value());
+    const std::optional<core::TControlLoadAhead> load = ahead.TakeControlLoad(ini);
+    QVERIFY(load.has_value());
+    QVERIFY(!load->Error.has_value());
+    QCOMPARE(load->Control.ChannelList.size(), std::size_t{1});
+    QVERIFY(!ahead.TakeControlLoad(ini).has_value());
+  }
+
   // Asked for the per-user folder, the read-ahead works there only once it exists.
   void TheUserFolderIsTheStartFolderOnceItIsThere() {
     const testutil::ScratchDir config("config");
