@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QThread>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,8 @@ TStartReadAhead::TStartReadAhead(QStringList pictures, QByteArray folder, std::s
       picturesReady_(picturesRead_.get_future().share()),
       socketReady_(socketOpened_.get_future().share()) {
   living = this;
+  // The toolkit takes the first thread that asks it which thread runs as its main one.
+  static_cast<void>(QThread::currentThread());
   reader_ = std::thread([this] {
     for (const QString& name : names_) pictures_[name] = DecodedPicture(name);
     picturesRead_.set_value();
