@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "viewer/ui/user_dir.h"
@@ -42,7 +43,12 @@ TStartReadAhead::TStartReadAhead(QStringList pictures, QByteArray folder, std::s
     picturesRead_.set_value();
     if (!folder_.isEmpty()) socket_ = TInstanceSocket::Open(InstanceSocketPath(folder_));
     socketOpened_.set_value();
-    if (!iniPath_.empty()) load_ = core::LoadControlAhead(iniPath_);
+    // A load that fails in any way the start's own load would meet is left to it.
+    try {
+      if (!iniPath_.empty()) load_ = core::LoadControlAhead(iniPath_);
+    } catch (const std::exception&) {
+      load_.reset();
+    }
   });
 }
 
