@@ -232,7 +232,8 @@ TControlLoadAhead LoadControlAhead(const std::string& iniPath) {
   action.AssumeWritable();
   load.IniRead = action.Read();
   load.IniBytes = action.ReadBytes();
-  const std::string text = ControlFilePath(settings);
+  load.ControlPath = ControlFilePath(settings);
+  const std::string& text = load.ControlPath;
   const std::string path = platform::FileName(text, CodePage::Cp1251);
   load.ControlRead = ReadWholeFile(path, load.ControlBytes);
   load.Error = LoadLines(path, load.ControlRead, load.ControlBytes, settings, load.Control,
@@ -251,7 +252,8 @@ bool TakeControlLoad(TControlLoadAhead&& load, TSettingsFile& settings, TControl
     return false;
   TSettingsAction action(settings);
   if (action.Read() != load.IniRead || action.ReadBytes() != load.IniBytes) return false;
-  const std::string text = ControlFilePath(settings);
+  // The same settings name the same control file.
+  const std::string& text = load.ControlPath;
   std::string bytes;
   if (ReadWholeFile(platform::FileName(text, CodePage::Cp1251), bytes) != load.ControlRead ||
       bytes != load.ControlBytes)

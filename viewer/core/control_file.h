@@ -65,6 +65,7 @@ struct TControlLoadAhead {
   std::string Folder;   // the current folder, from which a relative path was taken
   ReadResult IniRead = ReadResult::CannotOpen;
   std::string IniBytes;
+  std::string ControlPath;  // as the settings give it
   ReadResult ControlRead = ReadResult::CannotOpen;
   std::string ControlBytes;
   std::optional<TControlError> Error;

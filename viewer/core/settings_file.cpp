@@ -281,7 +281,11 @@ class TSettingsFile::TBatch {
   // The text to commit in place of the blocks', left by a load made ahead.
   std::optional<std::string> Replacement;
 
-  void Parse() {
+  // The lines are cut and looked up at the first read or write, not when the file is read:
+  // an action taken over from a load made ahead only compares and commits.
+  void Parse() const {
+    if (Parsed_) return;
+    Parsed_ = true;
     Blocks_.assign(1, TBlock{});  // the lines before any section
     for (std::string& line : ProfileLines(Bytes)) {
       std::string_view name;
@@ -316,6 +320,7 @@ class TSettingsFile::TBatch {
   }
 
   void Set(const std::string& section, const std::string& key, const std::string& value) {
+    Parse();
     const std::string keyName(TrimBlanks(key));
     TBlock* block = Find(section);
     if (block == nullptr) {
@@ -342,6 +347,7 @@ class TSettingsFile::TBatch {
   }
 
   std::string Text() const {
+    Parse();
     std::string content;
     for (const TBlock& block : Blocks_) {
       for (const std::string& line : block.Lines) content += line + "\r\n";
@@ -357,6 +363,7 @@ class TSettingsFile::TBatch {
   };
 
   TBlock* Find(std::string_view section) {
+    Parse();
     const auto found = Sections_.find(LowerCase1251(TrimBlanks(section)));
     return found == Sections_.end() ? nullptr : &Blocks_[found->second];
   }
@@ -364,8 +371,10 @@ class TSettingsFile::TBatch {
     return const_cast<TBatch*>(this)->Find(section);
   }
 
-  std::vector<TBlock> Blocks_{1};
-  std::unordered_map<std::string, std::size_t> Sections_;  // the first block of each name
+  mutable bool Parsed_ = false;
+  mutable std::vector<TBlock> Blocks_{1};
+  // The first block of each name.
+  mutable std::unordered_map<std::string, std::size_t> Sections_;
 };
 
 TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
@@ -423,7 +432,6 @@ TSettingsAction::TSettingsAction(const TSettingsFile& file) : File_(file), Outer
     auto batch = std::make_shared<TSettingsFile::TBatch>();
     batch->Read = ReadWholeFile(file.Path_, batch->Bytes);
     if (batch->Read != ReadResult::Read) batch->Bytes.clear();
-    batch->Parse();
     file.Batch_ = std::move(batch);
   }
   ++file.Batch_->Depth;
