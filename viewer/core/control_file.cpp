@@ -1,6 +1,8 @@
 #include "viewer/core/control_file.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "common/code_pages.h"
 #include "common/file_read.h"
@@ -149,12 +151,11 @@ std::string ControlFilePath(const TSettingsFile& settings) {
 
 namespace {
 
-std::optional<TControlError> LoadLines(const std::string& path, TSettingsFile& settings,
+std::optional<TControlError> LoadLines(const std::string& path, ReadResult read,
+                                       const std::string& bytes, TSettingsFile& settings,
                                        TControl& control, TWatchWriteBack writeBack,
                                        int& firstWrite) {
   control = TControl{};
-  std::string bytes;
-  const ReadResult read = ReadWholeFile(path, bytes);
   if (read == ReadResult::CannotOpen) return TControlError{path, 0, W("не смогли открыть")};
   TLines lines = SplitLines(bytes, TLoneLf::Ends);
   // A failed read is reported at the line it broke off in; the lines before it count.
@@ -197,7 +198,10 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
   // The flags stored so far go in at the end, as one write, even when a later line fails.
   TSettingsAction action(settings);
   int firstWrite = 0;
-  std::optional<TControlError> error = LoadLines(path, settings, control, writeBack, firstWrite);
+  std::string bytes;
+  const ReadResult read = ReadWholeFile(path, bytes);
+  std::optional<TControlError> error =
+      LoadLines(path, read, bytes, settings, control, writeBack, firstWrite);
   try {
     action.Commit();
   } catch (const std::exception&) {
@@ -214,6 +218,63 @@ std::optional<TControlError> ReadControlFile(TSettingsFile& settings, TControl& 
       ReadControlFile(platform::FileName(text, CodePage::Cp1251), settings, control, writeBack);
   if (error) error->Path = text;
   return error;
+}
+
+TControlLoadAhead LoadControlAhead(const std::string& iniPath) {
+  TControlLoadAhead load;
+  std::error_code failed;
+  load.Folder = std::filesystem::current_path(failed).string();
+  TSettingsFile settings(iniPath);
+  load.IniPath = settings.Path();
+  // Read, looked up and written as the start's load does, but no write is checked or made:
+  // the start does both when it takes the result.
+  TSettingsAction action(settings);
+  action.AssumeWritable();
+  load.IniRead = action.Read();
+  load.IniBytes = action.ReadBytes();
+  load.ControlPath = ControlFilePath(settings);
+  const std::string& text = load.ControlPath;
+  const std::string path = platform::FileName(text, CodePage::Cp1251);
+  load.ControlRead = ReadWholeFile(path, load.ControlBytes);
+  load.Error = LoadLines(path, load.ControlRead, load.ControlBytes, settings, load.Control,
+                         TWatchWriteBack::Store, load.FirstWrite);
+  if (load.Error) load.Error->Path = text;
+  load.Wrote = action.Written();
+  if (load.Wrote) load.IniText = action.Text();
+  return load;
+}
+
+bool TakeControlLoad(TControlLoadAhead&& load, TSettingsFile& settings, TControl& control,
+                     std::optional<TControlError>& error) {
+  std::error_code failed;
+  if (load.IniPath != settings.Path() ||
+      load.Folder != std::filesystem::current_path(failed).string())
+    return false;
+  TSettingsAction action(settings);
+  if (action.Read() != load.IniRead || action.ReadBytes() != load.IniBytes) return false;
+  // The same settings name the same control file.
+  const std::string& text = load.ControlPath;
+  std::string bytes;
+  if (ReadWholeFile(platform::FileName(text, CodePage::Cp1251), bytes) != load.ControlRead ||
+      bytes != load.ControlBytes)
+    return false;
+  if (load.Wrote) {
+    // Refused: the load now gives the error at the line of its first write.
+    try {
+      action.CheckWritable();
+    } catch (const TSettingsWriteError&) {
+      return false;
+    }
+    action.Replace(std::move(load.IniText));
+  }
+  control = std::move(load.Control);
+  error = std::move(load.Error);
+  try {
+    action.Commit();
+  } catch (const std::exception&) {
+    if (!error) error = TControlError{text, load.FirstWrite, W("не смогли отпарсить")};
+  }
+  return true;
 }
 
 void SetWatched(TChannel& channel, bool watched, TSettingsFile& settings) {

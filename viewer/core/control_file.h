@@ -56,6 +56,33 @@ std::optional<TControlError> ReadControlFile(const std::string& path, TSettingsF
 std::optional<TControlError> ReadControlFile(TSettingsFile& settings, TControl& control,
                                              TWatchWriteBack writeBack = TWatchWriteBack::Store);
 
+// The start's load of the control file, made ahead on any thread while the window's
+// toolkit starts: what ReadControlFile(settings, control) gives over orvexv.ini at
+// `iniPath`, with what it read, and the text it leaves orvexv.ini to hold. Nothing is
+// written and no write is checked.
+struct TControlLoadAhead {
+  std::string IniPath;  // full
+  std::string Folder;   // the current folder, from which a relative path was taken
+  ReadResult IniRead = ReadResult::CannotOpen;
+  std::string IniBytes;
+  std::string ControlPath;  // as the settings give it
+  ReadResult ControlRead = ReadResult::CannotOpen;
+  std::string ControlBytes;
+  std::optional<TControlError> Error;
+  TControl Control;
+  int FirstWrite = 0;
+  bool Wrote = false;
+  std::string IniText;
+};
+TControlLoadAhead LoadControlAhead(const std::string& iniPath);
+
+// ReadControlFile(settings, control) taken from a load made ahead, when the current
+// folder, orvexv.ini and the control file still are what it read and, where it stored
+// watch flags, the settings file can be written now; the flags are then written as that
+// load writes them. False, and nothing done, when any of it has changed: the caller loads.
+bool TakeControlLoad(TControlLoadAhead&& load, TSettingsFile& settings, TControl& control,
+                     std::optional<TControlError>& error);
+
 // Sets a channel's flag and stores it under [Watches]; throws TSettingsWriteError, and
 // then the flag is left as it was.
 void SetWatched(TChannel& channel, bool watched, TSettingsFile& settings);

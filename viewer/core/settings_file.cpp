@@ -278,8 +278,14 @@ class TSettingsFile::TBatch {
   bool Written = false;
   std::optional<bool> Writable;  // found at the first write
   int Depth = 0;
+  // The text to commit in place of the blocks', left by a load made ahead.
+  std::optional<std::string> Replacement;
 
-  void Parse() {
+  // The lines are cut and looked up at the first read or write, not when the file is read:
+  // an action taken over from a load made ahead only compares and commits.
+  void Parse() const {
+    if (Parsed_) return;
+    Parsed_ = true;
     Blocks_.assign(1, TBlock{});  // the lines before any section
     for (std::string& line : ProfileLines(Bytes)) {
       std::string_view name;
@@ -314,6 +320,7 @@ class TSettingsFile::TBatch {
   }
 
   void Set(const std::string& section, const std::string& key, const std::string& value) {
+    Parse();
     const std::string keyName(TrimBlanks(key));
     TBlock* block = Find(section);
     if (block == nullptr) {
@@ -340,6 +347,7 @@ class TSettingsFile::TBatch {
   }
 
   std::string Text() const {
+    Parse();
     std::string content;
     for (const TBlock& block : Blocks_) {
       for (const std::string& line : block.Lines) content += line + "\r\n";
@@ -355,6 +363,7 @@ class TSettingsFile::TBatch {
   };
 
   TBlock* Find(std::string_view section) {
+    Parse();
     const auto found = Sections_.find(LowerCase1251(TrimBlanks(section)));
     return found == Sections_.end() ? nullptr : &Blocks_[found->second];
   }
@@ -362,8 +371,10 @@ class TSettingsFile::TBatch {
     return const_cast<TBatch*>(this)->Find(section);
   }
 
-  std::vector<TBlock> Blocks_{1};
-  std::unordered_map<std::string, std::size_t> Sections_;  // the first block of each name
+  mutable bool Parsed_ = false;
+  mutable std::vector<TBlock> Blocks_{1};
+  // The first block of each name.
+  mutable std::unordered_map<std::string, std::size_t> Sections_;
 };
 
 TSettingsFile::TSettingsFile(const std::string& path) : Path_(platform::FullPath(path)) {}
@@ -421,7 +432,6 @@ TSettingsAction::TSettingsAction(const TSettingsFile& file) : File_(file), Outer
     auto batch = std::make_shared<TSettingsFile::TBatch>();
     batch->Read = ReadWholeFile(file.Path_, batch->Bytes);
     if (batch->Read != ReadResult::Read) batch->Bytes.clear();
-    batch->Parse();
     file.Batch_ = std::move(batch);
   }
   ++file.Batch_->Depth;
@@ -436,12 +446,42 @@ void TSettingsAction::Commit() {
   TSettingsFile::TBatch& batch = *File_.Batch_;
   if (!batch.Written) return;
   batch.Written = false;
-  std::string content = batch.Text();
+  std::string content = batch.Replacement ? std::move(*batch.Replacement) : batch.Text();
+  batch.Replacement.reset();
   // The same text again need not be written: the file is already what the writes make it.
   if (batch.Read == ReadResult::Read && content == batch.Bytes) return;
   WriteWholeProfile(File_.Path_, content);
   batch.Bytes = std::move(content);
   batch.Read = ReadResult::Read;
+}
+
+const std::string& TSettingsAction::ReadBytes() const {
+  return File_.Batch_->Bytes;
+}
+
+ReadResult TSettingsAction::Read() const {
+  return File_.Batch_->Read;
+}
+
+void TSettingsAction::AssumeWritable() {
+  File_.Batch_->Writable = true;
+}
+
+bool TSettingsAction::Written() const {
+  return File_.Batch_->Written;
+}
+
+std::string TSettingsAction::Text() const {
+  return File_.Batch_->Text();
+}
+
+void TSettingsAction::CheckWritable() {
+  File_.CheckWritable(*File_.Batch_);
+}
+
+void TSettingsAction::Replace(std::string text) {
+  File_.Batch_->Replacement = std::move(text);
+  File_.Batch_->Written = true;
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,

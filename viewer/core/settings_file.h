@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_read.h"
+
 namespace orvex::viewer::core {
 
 // A write the system refused. what() is "Unable to write to <full path>".
@@ -82,6 +84,19 @@ class TSettingsAction {
 
   // Throws TSettingsWriteError; the file then stays as it was.
   void Commit();
+
+  // For a load made ahead over one action and taken over by another (LoadControlAhead):
+  // the bytes this action read and how the read went; its writes let through without the
+  // check (the taker checks); whether it wrote, and the file's text after its writes; the
+  // first write's check made now (throws as that write would); the text a load made ahead
+  // left, to be committed here as if its writes were made here.
+  const std::string& ReadBytes() const;
+  ReadResult Read() const;
+  void AssumeWritable();
+  bool Written() const;
+  std::string Text() const;
+  void CheckWritable();
+  void Replace(std::string text);
 
  private:
   const TSettingsFile& File_;

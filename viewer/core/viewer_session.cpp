@@ -17,7 +17,11 @@ TViewerSession::TViewerSession(std::string iniPath, TClock clock, TErrorSink err
 bool TViewerSession::ReadControlFile(std::string& error) {
   Control_ = {};
   Store_.reset();
-  const std::optional<TControlError> failure = core::ReadControlFile(Settings_, Control_);
+  std::optional<TControlError> failure;
+  std::optional<TControlLoadAhead> ahead = std::move(Ahead_);
+  Ahead_.reset();
+  if (!ahead || !TakeControlLoad(std::move(*ahead), Settings_, Control_, failure))
+    failure = core::ReadControlFile(Settings_, Control_);
   if (failure) {
     Control_ = {};
     error = failure->Text();

@@ -146,7 +146,9 @@ class TViewerSession {
 
   // Loads the control file named in the settings, storing each watch flag. On failure
   // gives the error box's text (path, "(", line, "): ", message) and keeps no channel.
+  // The first load takes a load made ahead (SetLoadedAhead) where its files still hold.
   bool ReadControlFile(std::string& error);
+  void SetLoadedAhead(TControlLoadAhead load) { Ahead_ = std::move(load); }
   // The steps after a good load, in order: the channels and the start channel, the
   // columns, today's date, the grid and check box, the rotation from its start, the
   // informer's timer, the stored place, the informer shown or not, tiny mode.
@@ -245,6 +247,7 @@ class TViewerSession {
   std::unique_ptr<TLocale> Locale_;
   TControl Control_;
   std::optional<TStore> Store_;
+  std::optional<TControlLoadAhead> Ahead_;
   int RotationIndex_ = -1;
   bool TargetBesideControl_ = false;
 };

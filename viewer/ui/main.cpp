@@ -1,13 +1,22 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 
 #include "viewer/ui/single_instance.h"
+#include "viewer/ui/start_read_ahead.h"
 #include "viewer/ui/start_warmup.h"
 #include "viewer/ui/tmain.h"
 #include "viewer/ui/user_dir.h"
 #include "viewer/ui/viewer_model.h"
 
 int main(int argc, char** argv) {
+  // The per-user start's folder is entered later: its control file is loaded then.
+  const QByteArray folder = orvex::viewer::TStartReadAhead::StartFolder(argc, argv);
+  const bool plain = folder == orvex::viewer::TStartReadAhead::StartFolder(1, argv);
+  orvex::viewer::TStartReadAhead ahead(
+      orvex::viewer::TMain::StartPictures(), folder,
+      plain && !folder.isEmpty() ? (folder + "/orvexv.ini").toStdString() : std::string());
   orvex::viewer::WarmFontsUp(orvex::viewer::TMain::DesignedFonts());
   QApplication app(argc, argv);
   orvex::viewer::WarmSessionBusUp();
@@ -28,7 +37,8 @@ int main(int argc, char** argv) {
   }
 
   // A second start in the same folder brings the first one's window forward and ends.
-  orvex::viewer::TSingleInstance instance;
+  orvex::viewer::TSingleInstance instance(ahead.TakeSocket(
+      orvex::viewer::InstanceSocketPath(QFile::encodeName(QDir::current().canonicalPath()))));
   if (instance.Another()) return 0;
 
   orvex::viewer::TMain main;

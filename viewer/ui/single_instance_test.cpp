@@ -42,6 +42,45 @@ class TSingleInstanceTest : public QObject {
     QTRY_COMPARE(raised.count(), 2);
   }
 
+  // A start may connect before it knows it will ask: only the word brings the first
+  // forward, and a connection closed without it brings nothing.
+  void OnlyTheAskRaisesTheFirst() {
+    TSingleInstance first;
+    QSignalSpy raised(&first, &TSingleInstance::Raise);
+    const QByteArray path = QFile::encodeName(TSingleInstance::SocketPath());
+    {
+      TInstanceSocket dropped = TInstanceSocket::Open(path);
+      QVERIFY(dropped.ToFirst());
+    }
+    TInstanceSocket held = TInstanceSocket::Open(path);
+    QVERIFY(held.ToFirst());
+    QTest::qWait(50);
+    QCOMPARE(raised.count(), 0);
+    TSingleInstance second(std::move(held));
+    QVERIFY(second.Another());
+    QTRY_COMPARE(raised.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(raised.count(), 1);
+  }
+
+  // The first ended between the connection and the ask: this start is the first now.
+  void AFirstThatEndedBeforeTheAskLeavesTheStartFirst() {
+    const QByteArray path = QFile::encodeName(TSingleInstance::SocketPath());
+    TInstanceSocket held;
+    {
+      TSingleInstance first;
+      held = TInstanceSocket::Open(path);
+      QVERIFY(held.ToFirst());
+    }
+    TSingleInstance start(std::move(held));
+    QVERIFY(!start.Another());
+    QVERIFY(start.Listening());
+    QSignalSpy raised(&start, &TSingleInstance::Raise);
+    TSingleInstance second;
+    QVERIFY(second.Another());
+    QTRY_COMPARE(raised.count(), 1);
+  }
+
   void OnlyItsUserMayReachTheSocket() {
     TSingleInstance first;
     struct stat st;

@@ -20,6 +20,7 @@
 
 #include "viewer/core/window_texts.h"
 #include "viewer/ui/screen_copier.h"
+#include "viewer/ui/start_read_ahead.h"
 #include "viewer/ui/tsettings.h"
 #include "viewer/ui/window_frame.h"
 
@@ -106,6 +107,11 @@ const core::TWindowTexts& Texts() {
 
 }  // namespace
 
+QStringList TMain::StartPictures() {
+  return {QStringLiteral(":/orvexv/orvexv.png"), QStringLiteral(":/orvexv/switch.png"),
+          QStringLiteral(":/orvexv/minimize.png"), QStringLiteral(":/orvexv/menu.png")};
+}
+
 std::vector<TFontRequest> TMain::DesignedFonts() {
   return {WindowFontRequest(), DateFontRequest(), GridFontRequest()};
 }
@@ -187,6 +193,8 @@ void TMain::NameComponents() {
 }
 
 void TMain::BuildForm() {
+  // Answered while the form is built, for the frame measured at start-up.
+  AskFrameAhead();
   NameComponents();
   setWindowFlags(kNormalFlags);
   const core::TWindowTexts& texts = Texts();
@@ -305,6 +313,9 @@ bool TMain::FormCreate(bool askControlFile) {
       core::SystemLocale());
   // The per-user start runs in the settings folder, not where the control file lies.
   session_->SetTargetBesideControlFile(askControlFile);
+  if (std::optional<core::TControlLoadAhead> load =
+          ControlLoadReadAhead(session_->Settings().Path()))
+    session_->SetLoadedAhead(std::move(*load));
 
   std::string error;
   bool read = session_->ReadControlFile(error);

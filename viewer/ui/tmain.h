@@ -58,6 +58,8 @@ class TMain : public QWidget, private core::TReminderWindow {
   // The font families of the window's design, with their stand-ins' order: the window's,
   // the date selector's and the grid's.
   static std::vector<TFontRequest> DesignedFonts();
+  // The pictures the window shows from its start: its icon first, then its buttons'.
+  static QStringList StartPictures();
 
   // Start-up; false when the control file failed and the viewer must end. askControlFile,
   // the per-user start: a failed control file opens the settings dialog for its path

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 #include <cstddef>
 
@@ -11,6 +12,7 @@
 #endif
 
 #include "viewer/core/codepage.h"
+#include "viewer/ui/start_read_ahead.h"
 
 namespace orvex::viewer {
 
@@ -49,13 +51,15 @@ QString WriteErrorText(const core::TSettingsWriteError& error) {
   return QFile::decodeName(error.what());
 }
 
-QImage PictureImage(const QString& resource) {
+QImage DecodedPicture(const QString& resource) {
 #if ORVEX_HAVE_LIBPNG
   // Read with the PNG library itself: the toolkit's image reader first scans the folder of
   // its image plugins, milliseconds of the start for a few small pictures.
-  QFile file(resource);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
+  // A resource, not a file: no QObject is made, so that any thread may read it even before
+  // the application object exists.
+  const QResource file(resource);
+  if (file.isValid()) {
+    const QByteArray bytes = file.uncompressedData();
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&png, bytes.constData(),
@@ -72,6 +76,11 @@ QImage PictureImage(const QString& resource) {
   }
 #endif
   return QImage(resource, "PNG");
+}
+
+QImage PictureImage(const QString& resource) {
+  const QImage ahead = PictureReadAhead(resource);
+  return ahead.isNull() ? DecodedPicture(resource) : ahead;
 }
 
 QIcon Picture(const QString& resource) {

@@ -37,7 +37,10 @@ QString WriteErrorText(const core::TSettingsWriteError& error);
 // the file's name has each image plugin loaded to ask whether it reads the file, some
 // milliseconds of the start.
 QIcon Picture(const QString& resource);
-// Its pixels, as the toolkit's own PNG reader would give them.
+// Its pixels, as the toolkit's own PNG reader would give them: decoded by the start's
+// read-ahead, or now.
 QImage PictureImage(const QString& resource);
+// Decoded now, on any thread.
+QImage DecodedPicture(const QString& resource);
 
 }  // namespace orvex::viewer

@@ -11,5 +11,8 @@ namespace orvex::viewer {
 // of the window manager where it can answer before the window is mapped, else what the
 // platform reports. Null margins when neither knows.
 QMargins FrameBeforeShow(QWindow& window);
+// Sends what FrameBeforeShow will ask the server first, so that its answer is there by
+// then; once the application object exists.
+void AskFrameAhead();
 
 }  // namespace orvex::viewer

@@ -4,6 +4,8 @@
 
 namespace orvex::viewer {
 
+void AskFrameAhead() {}
+
 QMargins FrameBeforeShow(QWindow& window) {
   return window.frameMargins();
 }
