@@ -17,21 +17,15 @@
 
 namespace orvex::viewer {
 
-class TSingleInstanceTest : public QObject {
+class TSingleInstanceTest : public test::TRuntimeDirTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    runtime_ = std::make_unique<testutil::ScratchDir>("runtime");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_->Str()));
-  }
-  void cleanup() { runtime_.reset(); }
-
   void ASecondStartRaisesTheFirstAndEnds() {
     TSingleInstance first;
     QVERIFY(!first.Another());
     QVERIFY(first.Listening());
-    QVERIFY(TSingleInstance::SocketPath().startsWith(QString::fromStdString(runtime_->Str())));
+    QVERIFY(TSingleInstance::SocketPath().startsWith(QString::fromStdString(Runtime().Str())));
     QSignalSpy raised(&first, &TSingleInstance::Raise);
     TSingleInstance second;
     QVERIFY(second.Another());
@@ -73,12 +67,7 @@ class TSingleInstanceTest : public QObject {
       QVERIFY(held.ToFirst());
     }
     TSingleInstance start(std::move(held));
-    QVERIFY(!start.Another());
-    QVERIFY(start.Listening());
-    QSignalSpy raised(&start, &TSingleInstance::Raise);
-    TSingleInstance second;
-    QVERIFY(second.Another());
-    QTRY_COMPARE(raised.count(), 1);
+    IsTheFirst(start);
   }
 
   void OnlyItsUserMayReachTheSocket() {
@@ -121,12 +110,7 @@ class TSingleInstanceTest : public QObject {
       QVERIFY(stale.open(QIODevice::WriteOnly));
     }
     TSingleInstance start;
-    QVERIFY(!start.Another());
-    QVERIFY(start.Listening());
-    QSignalSpy raised(&start, &TSingleInstance::Raise);
-    TSingleInstance second;
-    QVERIFY(second.Another());
-    QTRY_COMPARE(raised.count(), 1);
+    IsTheFirst(start);
   }
 
   // A socket owned by someone else is never asked to raise anything.
@@ -143,6 +127,16 @@ class TSingleInstanceTest : public QObject {
   }
 
  private:
+  // A start that is the first viewer: it listens, and a second start raises it.
+  static void IsTheFirst(TSingleInstance& start) {
+    QVERIFY(!start.Another());
+    QVERIFY(start.Listening());
+    QSignalSpy raised(&start, &TSingleInstance::Raise);
+    TSingleInstance second;
+    QVERIFY(second.Another());
+    QTRY_COMPARE(raised.count(), 1);
+  }
+
   // What a viewer killed while it listened leaves: a bound socket with nobody behind it.
   static bool BoundSocket(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
@@ -156,8 +150,6 @@ class TSingleInstanceTest : public QObject {
     if (fd >= 0) ::close(fd);
     return bound;
   }
-
-  std::unique_ptr<testutil::ScratchDir> runtime_;
 };
 
 }  // namespace orvex::viewer

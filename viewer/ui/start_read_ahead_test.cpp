@@ -24,15 +24,10 @@ ino_t Inode(const QByteArray& path) {
 
 }  // namespace
 
-class TStartReadAheadTest : public QObject {
+class TStartReadAheadTest : public test::TRuntimeDirTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    runtime_ = std::make_unique<testutil::ScratchDir>("runtime");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_->Str()));
-  }
-  void cleanup() { runtime_.reset(); }
 
   // The window's pictures come from the read-ahead while it lives, pixel for pixel what
   // decoding them then gives.
@@ -104,9 +99,6 @@ class TStartReadAheadTest : public QObject {
              QFile::encodeName(QDir::current().canonicalPath()));
     qunsetenv("XDG_CONFIG_HOME");
   }
-
- private:
-  std::unique_ptr<testutil::ScratchDir> runtime_;
 };
 
 }  // namespace orvex::viewer

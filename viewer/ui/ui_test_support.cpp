@@ -182,4 +182,13 @@ void TGuardedTest::cleanup() {
   answerer_.reset();
 }
 
+void TRuntimeDirTest::init() {
+  runtime_ = std::make_unique<testutil::ScratchDir>("runtime");
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_->Str()));
+}
+
+void TRuntimeDirTest::cleanup() {
+  runtime_.reset();
+}
+
 }  // namespace orvex::viewer::test

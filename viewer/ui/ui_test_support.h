@@ -144,4 +144,20 @@ class TGuardedTest : public QObject {
   std::unique_ptr<TFixture> fixture_;
 };
 
+// A test class whose every test has a runtime folder of its own (XDG_RUNTIME_DIR), where
+// the single-instance socket lies.
+class TRuntimeDirTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  const testutil::ScratchDir& Runtime() const { return *runtime_; }
+
+ protected slots:
+  void init();
+  void cleanup();
+
+ private:
+  std::unique_ptr<testutil::ScratchDir> runtime_;
+};
+
 }  // namespace orvex::viewer::test
